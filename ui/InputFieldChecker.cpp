@@ -1,0 +1,84 @@
+#include "ui/InputFieldChecker.h"
+
+#include <cctype>
+#include <climits>
+#include <regex>
+
+#include "platform/core/Debug.h"
+#include "ui/ArabicToEnglishConvertor.h"
+
+namespace {
+
+size_t CodePointCount(std::string_view text) {
+    size_t n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+bool IsBlank(std::string_view text) {
+    for (unsigned char c : text)
+        if (!std::isspace(c)) return false;
+    return true;
+}
+
+}  // namespace
+
+bool InputFieldChecker::IsPhoneNumberValid(std::string_view number, bool /*isOTP*/) {
+    std::string digits = ArabicToEnglishConvertor::toEnglishNumber(number);
+    std::string compact;
+    for (char c : digits)
+        if (c != ' ') compact.push_back(c);
+    static const std::regex pattern(R"(^(?:0|98|\+98|\+980|0098|098|00980)?(9[0-9]{9})$)");
+    return std::regex_match(compact, pattern);
+}
+
+bool InputFieldChecker::IsTarveskIdValid(std::string_view id) {
+    if (id.empty() || IsBlank(id) || id.size() != 10 || id.substr(0, 4) != "TRV-") return false;
+    for (unsigned char c : id.substr(4))
+        if (!std::isalnum(c)) return false;
+    return true;
+}
+
+int InputFieldChecker::IsInputFieldLengthValid(std::string_view text, int maxLength, int minLength) {
+    auto len = static_cast<long long>(CodePointCount(text));
+    if (len > maxLength) return 1;
+    if (len < minLength) return -1;
+    return 0;
+}
+
+bool InputFieldChecker::IsInputFieldMatchedWithRegex(std::string_view text, const std::string& pattern) {
+    bool ok = false;
+    try {
+        ok = std::regex_search(std::string(text), std::regex(pattern));
+    } catch (const std::regex_error& e) {
+        Platform::Debug::LogError(std::string("[InputFieldChecker]: bad pattern: ") + e.what());
+        return false;
+    }
+    Platform::Debug::Log(ok ? "Valid" : "Invalid");
+    return ok;
+}
+
+bool InputFieldChecker::IsInputFieldOnlyNumber(std::string_view text) {
+    size_t b = 0, e = text.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
+    if (b == e) return false;
+    bool negative = false;
+    if (text[b] == '+' || text[b] == '-') {
+        negative = text[b] == '-';
+        ++b;
+    }
+    if (b == e) return false;
+    long long value = 0;
+    for (size_t i = b; i < e; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1) return false;
+    }
+    return negative ? -value >= INT_MIN : value <= INT_MAX;
+}
+
+std::string StringExtensionMethods::InsertSpaceBeforeAndAfter(std::string_view text) {
+    return " " + std::string(text) + " ";
+}

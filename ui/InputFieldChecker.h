@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+class InputFieldChecker {
+public:
+    // Persian and Arabic digits count as digits; spaces are ignored. `isOTP` is unused.
+    static bool IsPhoneNumberValid(std::string_view number, bool isOTP = false);
+    static bool IsTarveskIdValid(std::string_view id);
+    // 1 when longer than maxLength, -1 when shorter than minLength, else 0 (in characters).
+    static int IsInputFieldLengthValid(std::string_view text, int maxLength, int minLength);
+    // Logs "Valid" or "Invalid"; a malformed pattern logs an error and does not match.
+    static bool IsInputFieldMatchedWithRegex(std::string_view text, const std::string& pattern);
+    // True when the text parses as a 32-bit integer.
+    static bool IsInputFieldOnlyNumber(std::string_view text);
+};
+
+class StringExtensionMethods {
+public:
+    static std::string InsertSpaceBeforeAndAfter(std::string_view text);
+};
