@@ -1,0 +1,221 @@
+#include "foundation/JsonSerializer.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+namespace Foundation {
+
+namespace {
+
+// Nesting depth of a JSON text, counted outside strings; stops early past the cap.
+bool DepthWithin(std::string_view text, int cap) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        switch (c) {
+            case '"': inString = true; break;
+            case '[':
+            case '{':
+                if (++depth > cap) return false;
+                break;
+            case ']':
+            case '}': --depth; break;
+            default: break;
+        }
+    }
+    return true;
+}
+
+bool Digits(std::string_view s, size_t pos, size_t count, int& value) {
+    if (pos + count > s.size()) return false;
+    value = 0;
+    for (size_t i = pos; i < pos + count; ++i) {
+        if (s[i] < '0' || s[i] > '9') return false;
+        value = value * 10 + (s[i] - '0');
+    }
+    return true;
+}
+
+}  // namespace
+
+JsonSerializer::ParseResult JsonSerializer::Parse(std::string_view text, size_t maxSize) {
+    ParseResult result;
+    if (text.size() > maxSize) {
+        result.error = "JSON text of " + std::to_string(text.size()) + " bytes exceeds the limit of " +
+                       std::to_string(maxSize);
+        return result;
+    }
+    if (!DepthWithin(text, MaxDepth)) {
+        result.error = "JSON text nests deeper than " + std::to_string(MaxDepth);
+        return result;
+    }
+    try {
+        result.value = Json::parse(text.begin(), text.end());
+    } catch (const std::exception& e) {
+        result.value.reset();
+        result.error = e.what();
+    }
+    return result;
+}
+
+std::string JsonSerializer::Dump(const Json& value) {
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string JsonSerializer::DumpPretty(const Json& value) {
+    return value.dump(2, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string JsonSerializer::FormatDate(DateTime time) {
+    using namespace std::chrono;
+    const auto day = floor<days>(time);
+    const year_month_day ymd{day};
+    const auto sinceMidnight = time - day;
+    const auto secs = floor<seconds>(sinceMidnight);
+    const hh_mm_ss<seconds> hms{secs};
+    const auto ticks = duration_cast<nanoseconds>(sinceMidnight - secs).count() / 100;  // 100 ns units
+
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02d", static_cast<int>(ymd.year()),
+                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                  static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
+                  static_cast<int>(hms.seconds().count()));
+    std::string out = buf;
+    if (ticks > 0) {
+        char frac[32];
+        std::snprintf(frac, sizeof frac, "%07lld", static_cast<long long>(ticks));
+        std::string f = frac;
+        while (!f.empty() && f.back() == '0') f.pop_back();
+        out += '.';
+        out += f;
+    }
+    out += 'Z';
+    return out;
+}
+
+std::optional<DateTime> JsonSerializer::ParseDate(std::string_view s) {
+    using namespace std::chrono;
+    int y, mo, d, h, mi, sec;
+    if (s.size() < 19 || !Digits(s, 0, 4, y) || s[4] != '-' || !Digits(s, 5, 2, mo) || s[7] != '-' ||
+        !Digits(s, 8, 2, d) || (s[10] != 'T' && s[10] != 't' && s[10] != ' ') || !Digits(s, 11, 2, h) ||
+        s[13] != ':' || !Digits(s, 14, 2, mi) || s[16] != ':' || !Digits(s, 17, 2, sec))
+        return std::nullopt;
+    const year_month_day ymd{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
+    if (!ymd.ok() || h > 23 || mi > 59 || sec > 59) return std::nullopt;
+
+    size_t pos = 19;
+    int64_t ticks = 0;
+    if (pos < s.size() && s[pos] == '.') {
+        ++pos;
+        size_t digits = 0;
+        while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9') {
+            if (++digits > 7) return std::nullopt;
+            ticks = ticks * 10 + (s[pos] - '0');
+            ++pos;
+        }
+        if (digits == 0) return std::nullopt;
+        for (size_t i = digits; i < 7; ++i) ticks *= 10;
+    }
+    int offsetMinutes = 0;
+    if (pos < s.size()) {
+        const char sign = s[pos];
+        if ((sign == 'Z' || sign == 'z') && pos + 1 == s.size()) {
+            // UTC
+        } else if ((sign == '+' || sign == '-') && s.size() == pos + 6 && s[pos + 3] == ':') {
+            int oh, om;
+            if (!Digits(s, pos + 1, 2, oh) || !Digits(s, pos + 4, 2, om) || oh > 14 || om > 59)
+                return std::nullopt;
+            offsetMinutes = (oh * 60 + om) * (sign == '-' ? -1 : 1);
+        } else {
+            return std::nullopt;
+        }
+    }
+    // A text without a zone is taken as UTC.
+    DateTime t = sys_days{ymd} + hours{h} + minutes{mi} + seconds{sec};
+    t += duration_cast<DateTime::duration>(nanoseconds{ticks * 100});
+    t -= minutes{offsetMinutes};
+    return t;
+}
+
+bool JsonSerializer::EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+const Json* JsonSerializer::FindMember(const Json& object, std::string_view key) {
+    if (!object.is_object()) return nullptr;
+    auto it = object.find(std::string(key));
+    if (it != object.end()) return &*it;
+    for (auto i = object.begin(); i != object.end(); ++i)
+        if (EqualsIgnoreCase(i.key(), key)) return &*i;
+    return nullptr;
+}
+
+bool JsonSerializer::ReadInt64(const Json& node, int64_t& out) {
+    if (node.is_number_unsigned()) {
+        const uint64_t v = node.get<uint64_t>();
+        if (v > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return false;
+        out = static_cast<int64_t>(v);
+        return true;
+    }
+    if (node.is_number_integer()) {
+        out = node.get<int64_t>();
+        return true;
+    }
+    if (node.is_number_float()) {
+        // A whole float (3.0) is a number the writer formatted loosely; a fraction is not an integer.
+        const double d = node.get<double>();
+        if (!std::isfinite(d) || std::floor(d) != d || d < -9.2233720368547758e18 || d >= 9.2233720368547758e18)
+            return false;
+        out = static_cast<int64_t>(d);
+        return true;
+    }
+    return false;
+}
+
+bool JsonSerializer::ReadUInt64(const Json& node, uint64_t& out) {
+    if (node.is_number_unsigned()) {
+        out = node.get<uint64_t>();
+        return true;
+    }
+    if (node.is_number_integer()) {
+        const int64_t v = node.get<int64_t>();
+        if (v < 0) return false;
+        out = static_cast<uint64_t>(v);
+        return true;
+    }
+    if (node.is_number_float()) {
+        const double d = node.get<double>();
+        if (!std::isfinite(d) || std::floor(d) != d || d < 0 || d >= 1.8446744073709552e19) return false;
+        out = static_cast<uint64_t>(d);
+        return true;
+    }
+    return false;
+}
+
+bool JsonSerializer::ParseDecimal(const std::string& text, Json& number) {
+    if (text.empty() || text.size() > 24) return false;
+    size_t i = (text[0] == '-') ? 1 : 0;
+    if (i == text.size()) return false;
+    for (; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    try {
+        number = Json::parse(text);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return number.is_number_integer();
+}
+
+}  // namespace Foundation
