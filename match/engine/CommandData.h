@@ -1,0 +1,43 @@
+#pragma once
+// The base of every command's data record. Records write their fields as one JSON object,
+// base fields first, keys spelled exactly as on the wire.
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "match/commands/OpCode.h"
+
+namespace BoardGame::Command {
+
+using Json = nlohmann::ordered_json;
+
+class CommandData {
+public:
+    float commandTimer = 0.0f;
+    int commandNumber = 0;
+    OpCode opCode = OpCode::SetupGame;
+    int dayNumber = 0;
+    int receiveCommandNumber = 0;
+
+    CommandData() = default;
+    // A name literal that reads as a decimal number becomes commandTimer; words leave it 0.
+    CommandData(std::string_view commandName, int commandNumber, int dayNumber,
+                int receiveCommandNumber);
+    virtual ~CommandData() = default;
+    CommandData(const CommandData&) = default;
+    CommandData& operator=(const CommandData&) = default;
+
+    virtual void SetOpCode(OpCode code) { opCode = code; }
+    virtual void SetDayNumber(int day) { dayNumber = day; }
+    OpCode GetOpCode() const { return opCode; }
+
+    // Records override both and call the base first. ReadJson throws nlohmann::json errors
+    // on a missing or wrongly typed key; decoders catch them at their boundary.
+    virtual void WriteJson(Json& out) const;
+    virtual void ReadJson(const Json& in);
+
+    std::string ToJsonText() const;
+};
+
+}  // namespace BoardGame::Command
