@@ -15,30 +15,40 @@ CommandData::CommandData(std::string_view commandName, int number, int day, int 
     if (ec == std::errc() && ptr == last && !commandName.empty()) commandTimer = value;
 }
 
-void CommandData::WriteJson(Json& out) const
+using Foundation::JsonSerializer;
+
+void CommandData::ToJson(Json& out) const
 {
-    out["commandTimer"] = commandTimer;
-    out["commandNumber"] = commandNumber;
-    out["opCode"] = static_cast<int>(opCode);
-    out["dayNumber"] = dayNumber;
-    out["receiveCommandNumber"] = receiveCommandNumber;
+    JsonSerializer::Write(out, "commandTimer", commandTimer);
+    JsonSerializer::Write(out, "commandNumber", commandNumber);
+    JsonSerializer::Write(out, "opCode", static_cast<int>(opCode));
+    JsonSerializer::Write(out, "dayNumber", dayNumber);
+    JsonSerializer::Write(out, "receiveCommandNumber", receiveCommandNumber);
 }
 
-void CommandData::ReadJson(const Json& in)
+bool CommandData::FromJson(const Json& in)
 {
-    commandTimer = in.at("commandTimer").get<float>();
-    commandNumber = in.at("commandNumber").get<int>();
-    int code = in.at("opCode").get<int>();
-    if (!IsDefinedOpCode(code)) throw std::out_of_range("opCode " + std::to_string(code));
+    if (!in.is_object()) return false;
+    float timer = 0;
+    int number = 0, code = 0, day = 0, receive = 0;
+    if (!JsonSerializer::Read(in, "commandTimer", timer) ||
+        !JsonSerializer::Read(in, "commandNumber", number) ||
+        !JsonSerializer::Read(in, "opCode", code) || !IsDefinedOpCode(code) ||
+        !JsonSerializer::Read(in, "dayNumber", day) ||
+        !JsonSerializer::Read(in, "receiveCommandNumber", receive))
+        return false;
+    commandTimer = timer;
+    commandNumber = number;
     opCode = static_cast<OpCode>(code);
-    dayNumber = in.at("dayNumber").get<int>();
-    receiveCommandNumber = in.at("receiveCommandNumber").get<int>();
+    dayNumber = day;
+    receiveCommandNumber = receive;
+    return true;
 }
 
 std::string CommandData::ToJsonText() const
 {
     Json j = Json::object();
-    WriteJson(j);
+    ToJson(j);
     return j.dump();
 }
 

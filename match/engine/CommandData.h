@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "foundation/JsonSerializer.h"
 
 #include "match/commands/OpCode.h"
 
 namespace BoardGame::Command {
 
-using Json = nlohmann::ordered_json;
+using Json = Foundation::Json;
 
 class CommandData {
 public:
@@ -32,10 +32,10 @@ public:
     virtual void SetDayNumber(int day) { dayNumber = day; }
     OpCode GetOpCode() const { return opCode; }
 
-    // Records override both and call the base first. ReadJson throws nlohmann::json errors
-    // on a missing or wrongly typed key; decoders catch them at their boundary.
-    virtual void WriteJson(Json& out) const;
-    virtual void ReadJson(const Json& in);
+    // Records override both and call the base first (the shared serializer's record form).
+    // FromJson answers false on a missing or wrongly typed key or an undefined opcode.
+    virtual void ToJson(Json& out) const;
+    virtual bool FromJson(const Json& in);
 
     std::string ToJsonText() const;
 };

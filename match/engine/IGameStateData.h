@@ -4,19 +4,20 @@
 // model stay connected; what is not serialised (callbacks, listeners) is kept.
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "foundation/JsonSerializer.h"
 
 namespace BoardGame::Logic {
 
-using Json = nlohmann::ordered_json;
+using Json = Foundation::Json;
 
 class IGameStateData {
 public:
     virtual ~IGameStateData() = default;
     virtual std::string GetId() const = 0;
-    virtual void WriteState(Json& out) const = 0;
-    // Throws (nlohmann or std exceptions) on a missing or wrongly typed field.
-    virtual void ReadState(const Json& in) = 0;
+    virtual void ToJson(Json& out) const = 0;
+    // False on a missing or wrongly typed field. The manager rolls back a failed restore, so
+    // a model may leave itself half-read when it answers false.
+    virtual bool FromJson(const Json& in) = 0;
 };
 
 // Refreshed after a restore.

@@ -15,20 +15,21 @@ public:
     std::vector<int> logicalIds;
 
     std::string GetId() const override { return "uhr"; }
-    void WriteState(Json& out) const override
+    void ToJson(Json& out) const override
     {
-        out["ID"] = ID.empty() ? Json(nullptr) : Json(ID);
-        out["logicalIds"] = logicalIds;
+        Foundation::JsonSerializer::Write(out, "ID", ID);
+        Foundation::JsonSerializer::Write(out, "logicalIds", logicalIds);
     }
-    void ReadState(const Json& in) override
+    bool FromJson(const Json& in) override
     {
         std::vector<int> ids;
-        if (in.contains("logicalIds") && !in.at("logicalIds").is_null())
-            ids = in.at("logicalIds").get<std::vector<int>>();
         std::string id;
-        if (in.contains("ID") && !in.at("ID").is_null()) id = in.at("ID").get<std::string>();
-        logicalIds = std::move(ids);
+        if (!Foundation::JsonSerializer::ReadOptional(in, "ID", id) ||
+            !Foundation::JsonSerializer::ReadOptional(in, "logicalIds", ids))
+            return false;
         ID = std::move(id);
+        logicalIds = std::move(ids);
+        return true;
     }
 
     bool Has(int id) const { return std::find(logicalIds.begin(), logicalIds.end(), id) != logicalIds.end(); }
