@@ -71,36 +71,44 @@ std::vector<int> PlayerIdsOfSide(const IRoleGameModel& model, TeamsideRole side)
 
 // --- save data -------------------------------------------------------------------------
 
-void to_json(nlohmann::ordered_json& j, const RoleSaveData& d) {
-    j = nlohmann::ordered_json{{"roleType", static_cast<int>(d.roleType)},
-                               {"abilityUsed", d.abilityUsed},
-                               {"nightActionsCount", d.nightActionsCount},
-                               {"limitedAbilityUsed", d.limitedAbilityUsed},
-                               {"shieldUsed", d.shieldUsed}};
+using Foundation::JsonSerializer;
+
+void RoleSaveData::ToJson(Foundation::Json& j) const {
+    JsonSerializer::Write(j, "roleType", roleType);
+    JsonSerializer::Write(j, "abilityUsed", abilityUsed);
+    JsonSerializer::Write(j, "nightActionsCount", nightActionsCount);
+    JsonSerializer::Write(j, "limitedAbilityUsed", limitedAbilityUsed);
+    JsonSerializer::Write(j, "shieldUsed", shieldUsed);
 }
 
-void from_json(const nlohmann::ordered_json& j, RoleSaveData& d) {
-    const int role = j.at("roleType").get<int>();
+bool RoleSaveData::FromJson(const Foundation::Json& j) {
+    int role = -1;
+    RoleSaveData d;
+    if (!JsonSerializer::Read(j, "roleType", role)) return false;
     auto parsed = RoleListFromInt(role);
-    if (!parsed || !RoleTraitsOf(*parsed).creatable) {
-        throw nlohmann::json::other_error::create(
-            501, "unknown roleType " + std::to_string(role), &j);
-    }
+    if (!parsed || !RoleTraitsOf(*parsed).creatable) return false;
     d.roleType = *parsed;
-    d.abilityUsed = j.at("abilityUsed").get<int>();
-    d.nightActionsCount = j.at("nightActionsCount").get<int>();
-    d.limitedAbilityUsed = j.at("limitedAbilityUsed").get<int>();
-    // Older saves may lack it; only the die-hard reads it.
-    d.shieldUsed = j.contains("shieldUsed") ? j.at("shieldUsed").get<int>() : 0;
+    if (!JsonSerializer::Read(j, "abilityUsed", d.abilityUsed) ||
+        !JsonSerializer::Read(j, "nightActionsCount", d.nightActionsCount) ||
+        !JsonSerializer::Read(j, "limitedAbilityUsed", d.limitedAbilityUsed) ||
+        !JsonSerializer::ReadOptional(j, "shieldUsed", d.shieldUsed))
+        return false;
+    *this = d;
+    return true;
 }
 
-void to_json(nlohmann::ordered_json& j, const MayorAbilityData& d) {
-    j = nlohmann::ordered_json{{"abilityUsed", d.abilityUsed}, {"selectedId", d.selectedId}};
+void MayorAbilityData::ToJson(Foundation::Json& j) const {
+    JsonSerializer::Write(j, "abilityUsed", abilityUsed);
+    JsonSerializer::Write(j, "selectedId", selectedId);
 }
 
-void from_json(const nlohmann::ordered_json& j, MayorAbilityData& d) {
-    d.abilityUsed = j.at("abilityUsed").get<bool>();
-    d.selectedId = j.at("selectedId").get<int>();
+bool MayorAbilityData::FromJson(const Foundation::Json& j) {
+    MayorAbilityData d;
+    if (!JsonSerializer::Read(j, "abilityUsed", d.abilityUsed) ||
+        !JsonSerializer::Read(j, "selectedId", d.selectedId))
+        return false;
+    *this = d;
+    return true;
 }
 
 // --- PlayerRole --------------------------------------------------------------------------

@@ -9,8 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "foundation/JsonSerializer.h"
 #include "match/rules/RoleList.h"
 
 namespace BoardGame::Command {
@@ -70,20 +69,20 @@ struct RoleSaveData {
     int limitedAbilityUsed = 0;
     int shieldUsed = 0;
     bool operator==(const RoleSaveData&) const = default;
+    void ToJson(Foundation::Json& j) const;
+    // False on a missing or mistyped member and on a role number that has no role object,
+    // so a restore never makes a role of an unknown type. "shieldUsed" may be absent.
+    bool FromJson(const Foundation::Json& j);
 };
-void to_json(nlohmann::ordered_json& j, const RoleSaveData& d);
-// Throws nlohmann::json::exception on a missing key or wrong type; an unknown role number
-// is refused the same way, so a restore never makes a role object of an unknown type.
-void from_json(const nlohmann::ordered_json& j, RoleSaveData& d);
 
 // The mayor's decision.
 struct MayorAbilityData {
     bool abilityUsed = false;
     int selectedId = -1;
     bool operator==(const MayorAbilityData&) const = default;
+    void ToJson(Foundation::Json& j) const;
+    bool FromJson(const Foundation::Json& j);
 };
-void to_json(nlohmann::ordered_json& j, const MayorAbilityData& d);
-void from_json(const nlohmann::ordered_json& j, MayorAbilityData& d);
 
 class PlayerRole {
 public:

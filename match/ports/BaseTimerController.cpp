@@ -1,0 +1,143 @@
+#include "match/ports/BaseTimerController.h"
+
+#include <sstream>
+
+#include "match/ports/SynchronisedClock.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Loop.h"
+
+namespace BoardGame::Kovra::Featurs::Timer {
+namespace {
+
+std::string Seconds(float value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+void Run(const Action& action, std::string_view where) {
+    if (action) Platform::Loop::Guard(where, action);
+}
+
+}  // namespace
+
+// --- runner ---------------------------------------------------------------------------------
+
+TimerRunnerHost::~TimerRunnerHost() { StopAllRoutines(); }
+
+void TimerRunnerHost::StartRoutine(std::function<void()> step) {
+    StopAllRoutines();
+    hookId = Platform::Loop::Main().AddFixedHook(std::move(step));
+}
+
+void TimerRunnerHost::StopAllRoutines() {
+    if (hookId != 0) Platform::Loop::Main().RemoveFixedHook(hookId);
+    hookId = 0;
+}
+
+// --- controller -------------------------------------------------------------------------------
+
+BaseTimerController::BaseTimerController(const std::string& className)
+    : logPrefix("<color=cyan>[" + className + "] </color>") {}
+
+BaseTimerController::~BaseTimerController() = default;
+
+void BaseTimerController::StartTimer(std::shared_ptr<TimerDto> data) {
+    ResetTimer();
+    if (!data) {
+        Platform::Debug::LogWarning(logPrefix + "StartTimer without timer data ignored");
+        return;
+    }
+    Data = data;
+    Run(data->OnStart(), "timer start");
+    if (Data != data) return;  // OnStart started or reset another timer
+    isTimerActive = true;
+    paused = false;
+    Platform::Debug::Log("<color=cyan>BTC: " + logPrefix + "Timer started " +
+                         Seconds(data->Duration()) + "</color>");
+    if (!_timerRunner) _timerRunner = std::make_unique<TimerRunnerHost>();
+    _timerRunner->StartRoutine([this] { Step(); });
+    Step();  // a routine runs its first step when it starts
+}
+
+void BaseTimerController::Step() {
+    if (!isTimerActive || !Data) {
+        ResetTimer();
+        return;
+    }
+    Data->SetRemainingTime(GetRemainingTime());
+    if (IsTimerFinished()) Complete();
+}
+
+void BaseTimerController::Complete() {
+    std::shared_ptr<TimerDto> data = Data;
+    isTimerActive = false;
+    Run(data->OnComplete(), "timer complete");
+    Platform::Debug::Log("<color=cyan>BTC: " + logPrefix + "Timer completed " +
+                         Seconds(data->Duration()) + "</color>");
+}
+
+void BaseTimerController::ResetTimer() {
+    if (Data) {
+        Platform::Debug::Log("<color=cyan>BTC: " + logPrefix + "Timer reset " +
+                             Seconds(Data->Duration()) + "</color>");
+    }
+    isTimerActive = false;
+    Data = nullptr;
+    if (_timerRunner) _timerRunner->StopAllRoutines();
+}
+
+void BaseTimerController::KillTimer() {
+    if (_timerRunner) _timerRunner->StopAllRoutines();
+    _timerRunner.reset();
+}
+
+void BaseTimerController::CancelTimer() {
+    if (!Data) {
+        Platform::Debug::LogWarning("Data is empty so we cann't call OnCancel ");
+        return;
+    }
+    std::shared_ptr<TimerDto> data = Data;
+    Run(data->OnCancel(), "timer cancel");
+    if (Data != data) return;  // OnCancel started another timer
+    isTimerActive = false;
+    Platform::Debug::Log("<color=cyan>BTC: " + logPrefix + "Timer canceled " +
+                         Seconds(data->Duration()) + "</color>");
+}
+
+float BaseTimerController::GetRemainingTime() const {
+    if (!Data) return 0.0f;
+    return static_cast<float>(SecondsBetween(SynchronisedUtcNow(), Data->FinishTime()));
+}
+
+bool BaseTimerController::IsTimerFinished() const {
+    return Data != nullptr && Data->RemainingTime() <= -1.0f;
+}
+
+void BaseTimerController::OnApplicationPause(bool pausing) {
+    if (pausing) {
+        if (_timerRunner) _timerRunner->StopAllRoutines();
+        _timerRunner.reset();
+        paused = true;
+        return;
+    }
+    if (!paused) return;
+    paused = false;
+    if (!Data) return;
+    if (!isTimerActive) {
+        ResetTimer();  // finished or cancelled before the pause: its next step would reset it
+        return;
+    }
+    std::shared_ptr<TimerDto> data = Data;
+    if (TimerIsTimeOut(*data)) {
+        data->SetRemainingTime(GetRemainingTime());
+        Complete();
+        if (Data == data) ResetTimer();
+        return;
+    }
+    _timerRunner = std::make_unique<TimerRunnerHost>();
+    _timerRunner->StartRoutine([this] { Step(); });
+    Step();
+}
+
+}  // namespace BoardGame::Kovra::Featurs::Timer

@@ -1,0 +1,13 @@
+#pragma once
+// The clock every match timer measures on: UTC, corrected by the server's offset.
+#include "match/ports/TimerDto.h"
+
+namespace BoardGame::Kovra::Featurs::Timer {
+
+DateTime SynchronisedUtcNow();
+// Seconds from `from` to `to` (negative when `to` is earlier).
+double SecondsBetween(DateTime from, DateTime to);
+// True when more seconds than Duration have passed since SendTime; logs the time-out line.
+bool TimerIsTimeOut(const TimerDto& data);
+
+}  // namespace BoardGame::Kovra::Featurs::Timer
