@@ -33,7 +33,7 @@ public:
         }
     }
     // Marks the command done without telling anyone.
-    void FakeFinish() { isFinished = true; }
+    void FakeFinish() override { isFinished = true; }
 
     bool IsFinished() const override { return isFinished; }
     void SetOnComplete(std::function<void()> callback) override { onComplete = std::move(callback); }

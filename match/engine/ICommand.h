@@ -21,6 +21,8 @@ public:
     virtual int GetDayNumber() const = 0;
     virtual std::string GetCommandName() const = 0;
     virtual bool IsFinished() const = 0;
+    // Marks the command finished without running its completion.
+    virtual void FakeFinish() = 0;
     virtual void SetOnComplete(std::function<void()> onComplete) = 0;
     virtual void SetNumber(int) {}  // kept for the older family; nothing calls it
     virtual void Execute() = 0;

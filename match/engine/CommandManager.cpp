@@ -1,0 +1,87 @@
+#include "match/engine/CommandManager.h"
+
+#include <exception>
+#include <sstream>
+
+#include "platform/core/Debug.h"
+
+namespace BoardGame::Logic {
+
+using Platform::Debug;
+
+void CommandManager::AddCommand(CommandPtr command)
+{
+    if (!command) return;
+    queue_.push_back(std::move(command));
+}
+
+bool CommandManager::IsIdle() const
+{
+    return queue_.empty() && (history_.empty() || history_.back()->IsFinished());
+}
+
+void CommandManager::HandleCommands()
+{
+    if (queue_.empty()) return;
+    if (!history_.empty() && !history_.back()->IsFinished()) return;
+    if (admission_ && !admission_(*queue_.front())) return;
+
+    CommandPtr command = queue_.front();
+    queue_.pop_front();
+    history_.push_back(command);
+    std::string failure;
+    try {
+        command->Execute();
+        // Board powers are used up right after their command ran.
+        if (auto* action = dynamic_cast<Command::IBoardActionHook*>(command.get())) action->ExecuteAction();
+    } catch (const std::exception& e) {
+        failure = e.what();
+        if (failure.empty()) failure = "exception";
+    } catch (...) {
+        failure = "unknown exception";
+    }
+    if (!failure.empty()) {
+        Debug::LogError("[CommandManager] command " + command->GetCommandName() + " (opcode " +
+                        std::to_string(command->GetCommandOpCode()) + ") failed: " + failure);
+        // Finished without its completion: the queue moves on and the client asks for a resync.
+        // Only the flag: a half-run command must not advance the host's flow.
+        if (!command->IsFinished()) command->FakeFinish();
+        if (onCommandFailed) onCommandFailed(*command, failure);
+        return;
+    }
+    if (onExecuted) onExecuted(*command);
+}
+
+std::vector<CommandPtr> CommandManager::GetTodaysCommandHistory(int day) const
+{
+    std::vector<CommandPtr> today;
+    for (auto& command : history_)
+        if (command->GetDayNumber() == day) today.push_back(command);
+    return today;
+}
+
+void CommandManager::PrintMiniHistory() const
+{
+    std::ostringstream out;
+    out << "[CommandManager] history (" << history_.size() << "):";
+    size_t start = history_.size() > 5 ? history_.size() - 5 : 0;
+    for (size_t i = start; i < history_.size(); ++i)
+        out << " #" << history_[i]->Number() << ' ' << history_[i]->GetCommandName()
+            << (history_[i]->IsFinished() ? "" : "*");
+    out << " | received " << recieveCommandNumber;
+    Debug::Log(out.str());
+}
+
+void CommandManager::PrintMiniHistoryWithMessage(const std::string& message) const
+{
+    PrintMiniHistory();
+    Debug::Log("[CommandManager] message: " + message);
+}
+
+void CommandManager::Clear()
+{
+    queue_.clear();
+    history_.clear();
+}
+
+}  // namespace BoardGame::Logic
