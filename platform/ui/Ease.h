@@ -1,0 +1,9 @@
+#pragma once
+// Easing curves: map the linear progress t in [0, 1] to the eased progress.
+namespace Platform::Ui {
+
+enum class Ease { Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InBack, OutBack, InOutBack };
+
+double Evaluate(Ease ease, double t);
+
+}  // namespace Platform::Ui
