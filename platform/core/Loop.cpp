@@ -73,7 +73,8 @@ struct System {
 }  // namespace
 
 struct Loop::State {
-    double time = 0, unscaledTime = 0, deltaTime = 0, unscaledDelta = 0;
+    double time = 0, deltaTime = 0, unscaledDelta = 0;
+    std::atomic<double> unscaledTime{0};  // read by the UTC clock from any thread
     double timeScale = 1;
     uint64_t fixedSteps = 0;
     uint64_t frameCount = 0;
@@ -117,7 +118,7 @@ void Loop::Tick(double dt) {
     ++s.frameCount;
     s.unscaledDelta = dt;
     s.deltaTime = dt * s.timeScale;
-    s.unscaledTime += dt;
+    s.unscaledTime.store(s.unscaledTime.load() + dt);
     s.time += s.deltaTime;
 
     // Dispatcher: what other threads (and earlier frames) posted runs first.
@@ -232,7 +233,8 @@ void Loop::Reset() {
     s.frameHooks.Clear();
     s.fixedHooks.Clear();
     s.endOfFrame.clear();
-    s.time = s.unscaledTime = s.deltaTime = s.unscaledDelta = 0;
+    s.time = s.deltaTime = s.unscaledDelta = 0;
+    s.unscaledTime = 0;
     s.timeScale = 1;
     s.fixedSteps = 0;
     s.frameCount = 0;
