@@ -31,7 +31,7 @@ private:
     int hookId = 0;
 };
 
-class BaseTimerController : public ITimer {
+class BaseTimerController : public virtual ITimer {
 public:
     BaseTimerController(const BaseTimerController&) = delete;
     BaseTimerController& operator=(const BaseTimerController&) = delete;

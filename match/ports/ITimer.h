@@ -15,13 +15,7 @@ public:
 
 // Markers: the host timer moves the match on when a player never answers; the client timer
 // ends the local player's prompt.
-class IHostTimer {
-public:
-    virtual ~IHostTimer() = default;
-};
-class IClientTimer {
-public:
-    virtual ~IClientTimer() = default;
-};
+class IHostTimer : public virtual ITimer {};
+class IClientTimer : public virtual ITimer {};
 
 }  // namespace BoardGame::Kovra::Featurs::Timer

@@ -4,19 +4,12 @@
 
 #include "platform/core/Debug.h"
 
-#if __has_include("platform/core/UtcClock.h")
 #include "platform/core/UtcClock.h"
-#define PARDAVEL_HAS_UTC_CLOCK 1
-#endif
 
 namespace BoardGame::Kovra::Featurs::Timer {
 
 DateTime SynchronisedUtcNow() {
-#ifdef PARDAVEL_HAS_UTC_CLOCK
     return Platform::UtcClock::Now();
-#else
-    return std::chrono::system_clock::now();
-#endif
 }
 
 double SecondsBetween(DateTime from, DateTime to) {
