@@ -4,8 +4,11 @@
 // A file that cannot be read is moved aside ("prefs.corrupt-<time>") and the store starts empty.
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace Platform {
 
@@ -30,6 +33,24 @@ public:
     void SetLong(const std::string& key, int64_t value);
 
     const std::filesystem::path& File() const;
+
+private:
+    // A stored value: text, whole number or floating-point number, as the file holds it.
+    using Value = std::variant<std::string, int64_t, double>;
+
+    void Load();
+    void MoveAside(const std::string& reason);
+    void RemoveStaleTemporaries() const;
+    void Store(const std::string& key, Value value);
+    // Writes the whole map; the caller holds mutex_.
+    void Save();
+
+    std::filesystem::path file_;
+    bool secure_;
+    // Set when an unreadable file could not be moved aside: writing would destroy it.
+    bool blocked_ = false;
+    mutable std::mutex mutex_;
+    std::map<std::string, Value> values_;
 };
 
 // The user's data folder: $PARDAVEL_DATA_DIR, else $XDG_DATA_HOME/pardavel, else
