@@ -13,6 +13,9 @@ namespace {
 // Loops crossed one by one within a single step before the rest are skipped at once, so
 // that a very short looping tween cannot stall a long frame.
 constexpr int kMaxLoopsPerStep = 1000;
+// Summed frame times fall short by rounding (50 frames of 0.02 s give 0.99999...): this
+// slack lets a tween end on the frame its time is up.
+constexpr double kTimeSlack = 1e-9;
 }  // namespace
 
 Tween::Tween(double duration) : duration_(std::isfinite(duration) && duration > 0 ? duration : 0) {}
@@ -93,7 +96,7 @@ void Tween::Advance(double dt) {
         return;
     }
     if (std::isfinite(dt) && dt > 0) elapsed_ += dt;
-    double t = elapsed_ - delay_;
+    double t = elapsed_ - delay_ + kTimeSlack;
     if (t < 0) return;
     if (!started_) {
         started_ = true;
