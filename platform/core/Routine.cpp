@@ -15,6 +15,7 @@ struct Entry {
     RoutineScheduler* scheduler = nullptr;
     Routine::Handle root;  // null once finished or stopped
     Routine::Handle leaf;  // the innermost running routine
+    Wait wait;             // what the leaf waits for (kept here: checked every frame)
     bool running = false;
     bool stopRequested = false;
 };
@@ -67,7 +68,7 @@ void Routine::ChildAwaiter::await_resume() const {
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept {
     auto& loop = RoutineDetail::LoopOf(h);
-    auto& w = h.promise().wait;
+    auto& w = h.promise().entry->wait;
     w.kind = WaitKind::Seconds;
     w.frame = loop.FrameCount() + 1;
     w.until = loop.Time() + seconds;
@@ -75,27 +76,27 @@ void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept {
 
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const noexcept {
     auto& loop = RoutineDetail::LoopOf(h);
-    auto& w = h.promise().wait;
+    auto& w = h.promise().entry->wait;
     w.kind = WaitKind::RealSeconds;
     w.frame = loop.FrameCount() + 1;
     w.until = loop.UnscaledTime() + seconds;
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const noexcept {
-    auto& w = h.promise().wait;
+    auto& w = h.promise().entry->wait;
     w.kind = WaitKind::Frame;
     w.frame = RoutineDetail::LoopOf(h).FrameCount() + 1;
 }
 
 void WaitFrames::await_suspend(Routine::Handle h) const noexcept {
-    auto& w = h.promise().wait;
+    auto& w = h.promise().entry->wait;
     w.kind = WaitKind::Frame;
     w.frame = RoutineDetail::LoopOf(h).FrameCount() + static_cast<uint64_t>(frames);
 }
 
 void WaitUntil::await_suspend(Routine::Handle h) noexcept {
     handle = h;
-    auto& w = h.promise().wait;
+    auto& w = h.promise().entry->wait;
     w.kind = WaitKind::Until;
     w.frame = RoutineDetail::LoopOf(h).FrameCount() + 1;
     w.predicate = std::move(predicate);
@@ -143,7 +144,7 @@ RoutineHandle RoutineScheduler::Start(const void* owner, Routine routine) {
 void RoutineScheduler::Resume(Entry& e) {
     auto leaf = e.leaf;
     // An awaiter that is not ours (e.g. std::suspend_always) means "next frame".
-    auto& w = leaf.promise().wait;
+    auto& w = e.wait;
     w.kind = WaitKind::Frame;
     w.frame = loop_.FrameCount() + 1;
     e.running = true;
@@ -176,7 +177,7 @@ void RoutineScheduler::Finish(Entry& e) {
 }
 
 bool RoutineScheduler::Ready(Entry& e) {
-    auto& w = e.leaf.promise().wait;
+    auto& w = e.wait;
     if (loop_.FrameCount() < w.frame) return false;
     switch (w.kind) {
         case WaitKind::Frame: return true;

@@ -50,7 +50,6 @@ public:
     struct promise_type {
         RoutineDetail::Entry* entry = nullptr;
         std::coroutine_handle<> continuation;  // the routine awaiting this one, if any
-        RoutineDetail::Wait wait;
         std::exception_ptr error;      // escaped the body
         std::exception_ptr wakeError;  // thrown by a wait predicate, rethrown in the body
 
