@@ -35,6 +35,8 @@ struct RoleTraits {
     int shieldLimit = 0;         // die-hard
     int inquiryLimit = 0;        // die-hard
     int silenceLimit = 0;        // psychiatrist
+    int maxPerTable = 0;         // most seats of this role in one role set; 0 = no limit
+    int minPerTable = 0;         // fewest seats in a role set of its rule set
 };
 const RoleTraits& RoleTraitsOf(RoleList role);
 

@@ -98,3 +98,15 @@ bool IsHostStepMessage(MessageOpcodes kind) {
 }
 
 }  // namespace BoardGame::Logic
+
+const std::vector<std::pair<BoardGame::Logic::RoleList, std::string_view>>&
+Foundation::EnumNames<BoardGame::Logic::RoleList>::Table() {
+    static const auto table = [] {
+        std::vector<std::pair<BoardGame::Logic::RoleList, std::string_view>> t;
+        for (int i = 0; i < BoardGame::Logic::RoleListCount; ++i)
+            t.emplace_back(static_cast<BoardGame::Logic::RoleList>(i),
+                           BoardGame::Logic::kRoleNames[static_cast<size_t>(i)]);
+        return t;
+    }();
+    return table;
+}

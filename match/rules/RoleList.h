@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "foundation/JsonSerializer.h"
 
 namespace BoardGame::Logic {
 
@@ -135,3 +139,9 @@ bool IsExcludedFromDuplicateCheck(MessageOpcodes kind);
 bool IsHostStepMessage(MessageOpcodes kind);
 
 }  // namespace BoardGame::Logic
+
+// Configuration files may spell roles by name; the wire form stays the number.
+template <>
+struct Foundation::EnumNames<BoardGame::Logic::RoleList> {
+    static const std::vector<std::pair<BoardGame::Logic::RoleList, std::string_view>>& Table();
+};
