@@ -55,15 +55,17 @@ bool Tween::HasTarget(const std::weak_ptr<void>& target) const {
     return hasTarget_ && !target_.owner_before(target) && !target.owner_before(target_);
 }
 
-void Tween::Guarded(std::string_view what, const std::function<void()>& fn) {
-    if (!fn) return;
+bool Tween::Guarded(std::string_view what, const std::function<void()>& fn) {
+    if (!fn) return true;
     try {
         fn();
+        return true;
     } catch (const std::exception& e) {
         Debug::LogError(std::string("Tween ") + std::string(what) + " threw: " + e.what());
     } catch (...) {
         Debug::LogError(std::string("Tween ") + std::string(what) + " threw an unknown exception");
     }
+    return false;
 }
 
 double Tween::TotalLength() const { return delay_ + duration_ * std::max(loops_, 1); }
@@ -133,13 +135,17 @@ void Tween::Advance(double dt) {
     if (IsActive()) Guarded("OnUpdate", onUpdate_);
 }
 
-void ValueTween::Begin() { Guarded("start", begin_); }
+// A value that cannot be read or written would fail the same way every frame: the tween
+// is stopped after the first logged failure.
+void ValueTween::Begin() {
+    if (!Guarded("start", begin_)) Kill();
+}
 
 void ValueTween::Render(int loopIndex, double position) {
     double f = duration_ > 0 ? position / duration_ : 1;
     if (loopType_ == LoopType::Yoyo && loopIndex % 2 == 1) f = 1 - f;
     double eased = Evaluate(ease_, f);
-    if (apply_) Guarded("update", [&] { apply_(eased); });
+    if (apply_ && !Guarded("update", [&] { apply_(eased); })) Kill();
 }
 
 bool Sequence::Accept(const std::shared_ptr<Tween>& tween) {
@@ -148,7 +154,7 @@ bool Sequence::Accept(const std::shared_ptr<Tween>& tween) {
         Debug::LogWarning("Sequence: cannot add to a sequence that has started or ended");
         return false;
     }
-    if (tween->nested_ || tween->started_ || !tween->IsActive()) {
+    if (tween->nested_ || tween->elapsed_ > 0 || tween->started_ || !tween->IsActive()) {
         Debug::LogWarning("Sequence: a tween can join one sequence only, before it starts");
         return false;
     }

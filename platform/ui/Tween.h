@@ -59,7 +59,8 @@ protected:
     // A new loop of a restarting tween starts.
     virtual void OnLoopRestart() {}
 
-    void Guarded(std::string_view what, const std::function<void()>& fn);
+    // Runs a callback, logging what it throws; false when it threw.
+    bool Guarded(std::string_view what, const std::function<void()>& fn);
     double duration_;
     Ease ease_ = Ease::OutQuad;
     LoopType loopType_ = LoopType::Restart;

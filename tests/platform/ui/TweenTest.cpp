@@ -192,6 +192,13 @@ TEST_F(Tweens, TweenOfADestroyedWidgetStopsAndCallbacksMayThrow) {
     Step(0.2);
     EXPECT_TRUE(next);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "bad completion"));
+
+    // A setter that throws is logged once and its tween stopped, not retried every frame.
+    log.Clear();
+    auto broken = runner.To<float>([] { return 0.0f; }, [](float) { throw std::runtime_error("no setter"); }, 1, 1);
+    Step(0.5);
+    EXPECT_TRUE(broken->IsKilled());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
 }
 
 // The main runner on the main loop: scaled and real time, and Loop::Reset.
