@@ -1,0 +1,554 @@
+#include "servers/gameserver/GameServer.h"
+
+#include <boost/asio/post.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+#include <cstdio>
+
+#include "platform/core/Debug.h"
+#include "platform/net/Url.h"
+#include "servers/gameserver/GameServerImpl.h"
+
+namespace Servers::GameServer {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+using Codec = EssentialServices::Network::GameServerCodec;
+using Platform::Debug;
+
+namespace {
+
+constexpr size_t kMaxOutbox = 4096;
+
+class BeastWsConnection : public WsConnection {
+public:
+    BeastWsConnection(GameServer::Impl& server, tcp::socket socket)
+        : server_(server), ws_(std::move(socket))
+    {
+    }
+
+    void Start(http::request<http::string_body> request)
+    {
+        ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+        ws_.read_message_max(server_.options.maxMessageSize);
+        ws_.async_accept(request, [self = Self()](beast::error_code ec) {
+            if (ec) {
+                Debug::LogWarning("[GameServer]: websocket accept failed: " + ec.message());
+                return self->Finish();
+            }
+            self->open_ = true;
+            self->ws_.text(true);
+            self->server_.OnSocketOpen(self);
+            self->Read();
+        });
+    }
+
+    void Send(std::string text) override
+    {
+        if (!open_ || closing_) return;
+        if (outbox_.size() >= kMaxOutbox) {
+            Debug::LogWarning("[GameServer]: peer too slow, closing session " + sessionId);
+            return Close();
+        }
+        outbox_.push_back(std::move(text));
+        if (!writing_) Write();
+    }
+
+    void Close() override
+    {
+        if (!open_ || closing_) return;
+        closing_ = true;
+        if (!writing_) DoClose();
+    }
+
+private:
+    std::shared_ptr<BeastWsConnection> Self() { return std::static_pointer_cast<BeastWsConnection>(shared_from_this()); }
+
+    void Read()
+    {
+        ws_.async_read(buffer_, [self = Self()](beast::error_code ec, size_t n) {
+            if (ec) {
+                if (ec == websocket::error::message_too_big)
+                    Debug::LogWarning("[GameServer]: dropped oversized frame, closing session " + self->sessionId);
+                return self->Finish();
+            }
+            std::string text = beast::buffers_to_string(self->buffer_.data());
+            self->buffer_.consume(n);
+            self->server_.OnSocketMessage(self, text);
+            self->Read();
+        });
+    }
+
+    void Write()
+    {
+        writing_ = true;
+        ws_.async_write(asio::buffer(outbox_.front()), [self = Self()](beast::error_code ec, size_t) {
+            self->writing_ = false;
+            if (ec) return self->Finish();
+            self->outbox_.pop_front();
+            if (!self->outbox_.empty()) self->Write();
+            else if (self->closing_) self->DoClose();
+        });
+    }
+
+    void DoClose()
+    {
+        ws_.async_close(websocket::close_code::normal, [self = Self()](beast::error_code) { self->Finish(); });
+    }
+
+    void Finish()
+    {
+        if (finished_) return;
+        finished_ = true;
+        bool wasOpen = open_;
+        open_ = false;
+        beast::error_code ignored;
+        beast::get_lowest_layer(ws_).socket().close(ignored);
+        if (wasOpen) server_.OnSocketClosed(Self());
+    }
+
+    GameServer::Impl& server_;
+    websocket::stream<beast::tcp_stream> ws_;
+    beast::flat_buffer buffer_;
+    std::deque<std::string> outbox_;
+    bool open_ = false;
+    bool writing_ = false;
+    bool closing_ = false;
+    bool finished_ = false;
+};
+
+std::map<std::string, std::string> ParseQuery(const std::string& query)
+{
+    std::map<std::string, std::string> out;
+    size_t start = 0;
+    while (start <= query.size()) {
+        size_t end = query.find('&', start);
+        if (end == std::string::npos) end = query.size();
+        std::string pair = query.substr(start, end - start);
+        if (!pair.empty()) {
+            auto eq = pair.find('=');
+            auto key = Platform::Net::UrlDecode(pair.substr(0, eq));
+            auto value = Platform::Net::UrlDecode(eq == std::string::npos ? "" : pair.substr(eq + 1));
+            if (key && value) out[*key] = *value;
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
+bool ConstantTimeEquals(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size()) return false;
+    unsigned char diff = 0;
+    for (size_t i = 0; i < a.size(); ++i) diff |= (unsigned char)(a[i] ^ b[i]);
+    return diff == 0;
+}
+
+// Nakama-style codes: 3 invalid argument, 5 not found, 6 already exists, 7 permission denied,
+// 16 unauthenticated.
+Json ErrorBody(int code, const std::string& message) { return Json{{"error", message}, {"code", code}, {"message", message}}; }
+
+bool ValidUsername(const std::string& name)
+{
+    if (name.empty() || name.size() > 128) return false;
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7f || c == ' ') return false;
+    return true;
+}
+
+class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
+public:
+    HttpConnection(GameServer::Impl& server, tcp::socket socket) : server_(server), stream_(std::move(socket)) {}
+
+    void Start() { Read(); }
+
+private:
+    void Read()
+    {
+        parser_.emplace();
+        parser_->body_limit(server_.options.maxMessageSize);
+        stream_.expires_after(std::chrono::seconds(30));
+        http::async_read(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec, size_t) {
+            if (ec) {
+                if (ec == http::error::body_limit)
+                    self->Respond(http::status::payload_too_large, ErrorBody(3, "Request body too large"), false);
+                return;
+            }
+            self->Handle();
+        });
+    }
+
+    void Handle()
+    {
+        auto request = parser_->release();
+        std::string target(request.target());
+        auto q = target.find('?');
+        std::string path = target.substr(0, q);
+        auto query = ParseQuery(q == std::string::npos ? "" : target.substr(q + 1));
+
+        if (websocket::is_upgrade(request)) {
+            if (path != "/ws") return Respond(http::status::not_found, ErrorBody(5, "Not found"), false);
+            auto userId = server_.db->FindSession(query["token"], "access", GameServer::Impl::UnixNow());
+            if (!userId) return Respond(http::status::unauthorized, ErrorBody(16, "Auth token invalid"), false);
+            auto account = server_.db->FindAccountById(*userId);
+            if (!account) return Respond(http::status::unauthorized, ErrorBody(16, "Auth token invalid"), false);
+            stream_.expires_never();
+            auto ws = std::make_shared<BeastWsConnection>(server_, stream_.release_socket());
+            ws->sessionId = server_.NewId();
+            ClientSession session;
+            session.id = ws->sessionId;
+            session.userId = account->userId;
+            session.username = account->username;
+            server_.sessions[session.id] = std::move(session);
+            ws->Start(std::move(request));
+            return;
+        }
+
+        keepAlive_ = request.keep_alive();
+        std::string method(request.method_string());
+        if (method == "POST" && path == "/v2/account/authenticate/device") return Authenticate(request, query);
+        if (method == "POST" && path == "/v2/account/session/refresh") return Refresh(request);
+        if (path == "/healthcheck") return Respond(http::status::ok, Json::object());
+        static const std::string storagePrefix = "/v2/storage/";
+        if (method == "GET" && path.rfind(storagePrefix, 0) == 0) {
+            auto collection = Platform::Net::UrlDecode(path.substr(storagePrefix.size()));
+            if (!collection) return Respond(http::status::bad_request, ErrorBody(3, "Invalid collection"));
+            return ListStorage(request, *collection, query);
+        }
+        if (method == "PUT" && path == "/v2/storage") return WriteStorage(request);
+        Respond(http::status::not_found, ErrorBody(5, "Not found"));
+    }
+
+    bool CheckServerKey(const http::request<http::string_body>& request)
+    {
+        std::string auth(request[http::field::authorization]);
+        static const std::string basic = "Basic ";
+        if (auth.rfind(basic, 0) != 0) return false;
+        auto decoded = Codec::DecodeBase64Loose(auth.substr(basic.size()));
+        if (!decoded) return false;
+        auto colon = decoded->find(':');
+        return ConstantTimeEquals(decoded->substr(0, colon), server_.options.serverKey);
+    }
+
+    std::optional<std::string> BearerUser(const http::request<http::string_body>& request)
+    {
+        std::string auth(request[http::field::authorization]);
+        static const std::string bearer = "Bearer ";
+        if (auth.rfind(bearer, 0) != 0) return std::nullopt;
+        return server_.db->FindSession(auth.substr(bearer.size()), "access", GameServer::Impl::UnixNow());
+    }
+
+    Json IssueSession(const Account& account, bool created, const Json& vars)
+    {
+        int64_t now = GameServer::Impl::UnixNow();
+        auto makeToken = [&](const char* kind, int64_t lifetime) {
+            Json header = {{"alg", "HS256"}, {"typ", "JWT"}};
+            Json claims = {{"tid", server_.NewId()}, {"uid", account.userId}, {"usn", account.username},
+                           {"vrs", vars}, {"exp", now + lifetime}, {"iat", now}};
+            // Standard alphabet without padding: readable by every base64 decoder a client uses.
+            std::string token = Codec::EncodeBase64(header.dump(), false) + "." +
+                                Codec::EncodeBase64(claims.dump(), false) + "." +
+                                Codec::EncodeBase64(server_.RandomToken(32), false);
+            server_.db->InsertSession(token, account.userId, kind, now + lifetime);
+            return token;
+        };
+        return Json{{"created", created},
+                    {"token", makeToken("access", server_.options.tokenLifetimeSeconds)},
+                    {"refresh_token", makeToken("refresh", server_.options.tokenLifetimeSeconds * 4)}};
+    }
+
+    void Authenticate(const http::request<http::string_body>& request, std::map<std::string, std::string>& query)
+    {
+        if (!CheckServerKey(request)) {
+            Debug::LogWarning("[GameServer]: sign-in refused: bad server key");
+            return Respond(http::status::unauthorized, ErrorBody(16, "Server key invalid"));
+        }
+        auto body = Codec::Parse(request.body());
+        if (!body || !body->is_object()) return Respond(http::status::bad_request, ErrorBody(3, "Invalid body"));
+        std::string deviceId = Codec::StringOr(*body, "id");
+        if (deviceId.size() < 10 || deviceId.size() > 128)
+            return Respond(http::status::bad_request, ErrorBody(3, "Device ID invalid, must be 10-128 bytes."));
+        Json vars = Json::object();
+        if (body->contains("vars") && body->at("vars").is_object()) {
+            for (auto& [k, v] : body->at("vars").items())
+                if (v.is_string()) vars[k] = v;
+        }
+        if (auto existing = server_.db->FindAccountByDevice(deviceId))
+            return Respond(http::status::ok, IssueSession(*existing, false, vars));
+        if (query.count("create") && query["create"] == "false")
+            return Respond(http::status::not_found, ErrorBody(5, "User account not found."));
+        std::string username = query["username"];
+        if (username.empty()) {
+            username = server_.NewId().substr(0, 10);
+        } else if (!ValidUsername(username)) {
+            return Respond(http::status::bad_request, ErrorBody(3, "Username invalid, no spaces or control characters allowed."));
+        }
+        if (server_.db->UsernameTaken(username))
+            return Respond(http::status::conflict, ErrorBody(6, "Username is already in use."));
+        Account account{server_.NewId(), username, deviceId, GameServer::Impl::UnixNow()};
+        if (!server_.db->InsertAccount(account))
+            return Respond(http::status::internal_server_error, ErrorBody(13, "Error creating user account."));
+        Debug::Log("[GameServer]: created account " + account.userId);
+        Respond(http::status::ok, IssueSession(account, true, vars));
+    }
+
+    void Refresh(const http::request<http::string_body>& request)
+    {
+        if (!CheckServerKey(request)) return Respond(http::status::unauthorized, ErrorBody(16, "Server key invalid"));
+        auto body = Codec::Parse(request.body());
+        if (!body || !body->is_object()) return Respond(http::status::bad_request, ErrorBody(3, "Invalid body"));
+        auto userId = server_.db->FindSession(Codec::StringOr(*body, "token"), "refresh", GameServer::Impl::UnixNow());
+        if (!userId) return Respond(http::status::unauthorized, ErrorBody(16, "Refresh token invalid or expired."));
+        auto account = server_.db->FindAccountById(*userId);
+        if (!account) return Respond(http::status::not_found, ErrorBody(5, "User account not found."));
+        Respond(http::status::ok, IssueSession(*account, false, Json::object()));
+    }
+
+    void ListStorage(const http::request<http::string_body>& request, const std::string& collection,
+                     std::map<std::string, std::string>& query)
+    {
+        auto reader = BearerUser(request);
+        if (!reader) return Respond(http::status::unauthorized, ErrorBody(16, "Auth token invalid"));
+        int limit = 100;
+        if (!query["limit"].empty()) {
+            try {
+                limit = std::stoi(query["limit"]);
+            } catch (...) {
+                limit = -1;
+            }
+            if (limit < 1 || limit > 100)
+                return Respond(http::status::bad_request, ErrorBody(3, "Invalid limit - limit must be between 1 and 100."));
+        }
+        std::string afterUser, afterKey;
+        if (!query["cursor"].empty()) {
+            auto decoded = Codec::DecodeBase64Loose(query["cursor"]);
+            auto cursor = decoded ? Codec::Parse(*decoded, 4096) : std::nullopt;
+            if (!cursor || !cursor->is_array() || cursor->size() != 2 || !(*cursor)[0].is_string() ||
+                !(*cursor)[1].is_string())
+                return Respond(http::status::bad_request, ErrorBody(3, "Malformed cursor was used."));
+            afterUser = (*cursor)[0].get<std::string>();
+            afterKey = (*cursor)[1].get<std::string>();
+        }
+        // A match's history is readable by the players of that match only.
+        bool matchCollection = server_.db->IsMatchCollection(collection);
+        if (matchCollection && !server_.db->IsMatchPlayer(collection, *reader))
+            return Respond(http::status::forbidden, ErrorBody(7, "Not a player of this match."));
+        std::string owner = query["user_id"];
+        auto objects = server_.db->ListObjects(collection, *reader, matchCollection, afterUser, afterKey, limit + 1);
+        Json list = Json::array();
+        bool more = int(objects.size()) > limit;
+        if (more) objects.resize(size_t(limit));
+        for (const auto& o : objects) {
+            if (!owner.empty() && o.userId != owner) continue;
+            list.push_back(Json{{"collection", o.collection},
+                                {"key", o.key},
+                                {"user_id", o.userId},
+                                {"value", o.value},
+                                {"version", o.version},
+                                {"permission_read", o.permissionRead},
+                                {"permission_write", o.permissionWrite},
+                                {"create_time", o.createTime},
+                                {"update_time", o.updateTime}});
+        }
+        Json reply = {{"objects", list}};
+        if (more) {
+            Json cursor = Json::array({objects.back().userId, objects.back().key});
+            reply["cursor"] = Codec::EncodeBase64(cursor.dump(), false);
+        }
+        Respond(http::status::ok, reply);
+    }
+
+    void WriteStorage(const http::request<http::string_body>& request)
+    {
+        auto writer = BearerUser(request);
+        if (!writer) return Respond(http::status::unauthorized, ErrorBody(16, "Auth token invalid"));
+        auto body = Codec::Parse(request.body());
+        if (!body || !body->is_object() || !body->contains("objects") || !body->at("objects").is_array() ||
+            body->at("objects").empty() || body->at("objects").size() > 100)
+            return Respond(http::status::bad_request, ErrorBody(3, "Invalid objects"));
+        std::vector<StorageObject> objects;
+        for (const auto& item : body->at("objects")) {
+            StorageObject o;
+            o.collection = Codec::StringOr(item, "collection");
+            o.key = Codec::StringOr(item, "key");
+            o.value = Codec::StringOr(item, "value");
+            o.userId = *writer;
+            auto value = Codec::Parse(o.value);
+            if (o.collection.empty() || o.collection.size() > 128 || o.key.empty() || o.key.size() > 128 || !value ||
+                !value->is_object())
+                return Respond(http::status::bad_request, ErrorBody(3, "Invalid object"));
+            // Match histories are written by the server alone.
+            if (server_.db->IsMatchCollection(o.collection) || server_.matches.count(o.collection))
+                return Respond(http::status::forbidden, ErrorBody(7, "Collection is reserved."));
+            auto readPermission = item.contains("permission_read") ? Codec::ReadInteger(item["permission_read"]) : int64_t(1);
+            auto writePermission = item.contains("permission_write") ? Codec::ReadInteger(item["permission_write"]) : int64_t(1);
+            if (!readPermission || *readPermission < 0 || *readPermission > 2 || !writePermission ||
+                *writePermission < 0 || *writePermission > 1)
+                return Respond(http::status::bad_request, ErrorBody(3, "Invalid permission"));
+            o.permissionRead = int(*readPermission);
+            o.permissionWrite = int(*writePermission);
+            o.createTime = o.updateTime = GameServer::Impl::UnixNow();
+            objects.push_back(std::move(o));
+        }
+        Json acks = Json::array();
+        for (const auto& o : objects) {
+            auto version = server_.db->WriteObject(o);
+            if (!version) return Respond(http::status::internal_server_error, ErrorBody(13, "Storage write failed"));
+            acks.push_back(Json{{"collection", o.collection}, {"key", o.key}, {"version", *version}, {"user_id", o.userId}});
+        }
+        Respond(http::status::ok, Json{{"acks", acks}});
+    }
+
+    void Respond(http::status status, const Json& body, bool keepAlive = true)
+    {
+        auto response = std::make_shared<http::response<http::string_body>>(status, 11);
+        response->set(http::field::content_type, "application/json");
+        response->body() = body.dump();
+        response->keep_alive(keepAlive && keepAlive_);
+        response->prepare_payload();
+        http::async_write(stream_, *response, [self = shared_from_this(), response](beast::error_code ec, size_t) {
+            if (ec || !response->keep_alive()) {
+                beast::error_code ignored;
+                self->stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
+                return;
+            }
+            self->Read();
+        });
+    }
+
+    GameServer::Impl& server_;
+    beast::tcp_stream stream_;
+    beast::flat_buffer buffer_;
+    std::optional<http::request_parser<http::string_body>> parser_;
+    bool keepAlive_ = true;
+};
+
+}  // namespace
+
+GameServer::Impl::Impl(GameServerOptions o) : options(std::move(o)), rng(std::random_device{}()) {}
+
+int64_t GameServer::Impl::UnixNow()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string GameServer::Impl::NewId()
+{
+    uint64_t a = rng(), b = rng();
+    a = (a & 0xFFFFFFFFFFFF0FFFull) | 0x0000000000004000ull;
+    b = (b & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull;
+    char text[37];
+    std::snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%012llx", unsigned(a >> 32), unsigned((a >> 16) & 0xFFFF),
+                  unsigned(a & 0xFFFF), unsigned(b >> 48), (unsigned long long)(b & 0xFFFFFFFFFFFFull));
+    return text;
+}
+
+std::string GameServer::Impl::RandomToken(size_t bytes)
+{
+    std::random_device device;
+    std::string out;
+    while (out.size() < bytes) {
+        uint32_t v = device();
+        for (int i = 0; i < 4 && out.size() < bytes; ++i) out += char((v >> (8 * i)) & 0xFF);
+    }
+    return out;
+}
+
+void GameServer::Impl::Accept()
+{
+    acceptor->async_accept([this](beast::error_code ec, tcp::socket socket) {
+        if (!running) return;
+        if (!ec) std::make_shared<HttpConnection>(*this, std::move(socket))->Start();
+        Accept();
+    });
+}
+
+void GameServer::Impl::ScheduleTick()
+{
+    ticker->expires_after(std::chrono::milliseconds(int64_t(options.tickSeconds * 1000)));
+    ticker->async_wait([this](beast::error_code ec) {
+        if (ec || !running) return;
+        Tick();
+        ScheduleTick();
+    });
+}
+
+GameServer::GameServer(GameServerOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
+
+GameServer::~GameServer() { Stop(); }
+
+bool GameServer::Start()
+{
+    auto& s = *impl_;
+    if (s.running) return true;
+    s.db = std::make_unique<GameServerDatabase>(s.options.dbPath);
+    if (!s.db->IsOpen()) {
+        s.error = "cannot open database " + s.options.dbPath + ": " + s.db->Error();
+        return false;
+    }
+    try {
+        tcp::endpoint endpoint(asio::ip::make_address(s.options.address), s.options.port);
+        s.acceptor.emplace(s.ioc);
+        s.acceptor->open(endpoint.protocol());
+        s.acceptor->set_option(asio::socket_base::reuse_address(true));
+        s.acceptor->bind(endpoint);
+        s.acceptor->listen();
+        s.port = s.acceptor->local_endpoint().port();
+    } catch (const std::exception& e) {
+        s.error = std::string("cannot listen: ") + e.what();
+        s.acceptor.reset();
+        return false;
+    }
+    s.ticker.emplace(s.ioc);
+    s.running = true;
+    s.ioc.restart();
+    s.Accept();
+    s.ScheduleTick();
+    s.thread = std::thread([&s] {
+        for (;;) {
+            try {
+                s.ioc.run();
+                return;
+            } catch (const std::exception& e) {
+                Debug::LogError(std::string("[GameServer]: handler failed: ") + e.what());
+            }
+        }
+    });
+    Debug::Log("[GameServer]: listening on " + s.options.address + ":" + std::to_string(s.port));
+    return true;
+}
+
+void GameServer::Stop()
+{
+    auto& s = *impl_;
+    if (!s.thread.joinable()) return;
+    asio::post(s.ioc, [&s] {
+        s.running = false;
+        beast::error_code ignored;
+        if (s.acceptor) s.acceptor->close(ignored);
+        if (s.ticker) s.ticker->cancel();
+        for (auto& connection : std::set<std::shared_ptr<WsConnection>>(s.connections)) connection->Close();
+    });
+    // Let the close frames go out, then stop whatever is left.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    s.ioc.stop();
+    s.thread.join();
+    s.connections.clear();
+    s.sessions.clear();
+    s.tickets.clear();
+    s.matches.clear();
+    s.acceptor.reset();
+    s.ticker.reset();
+    s.db.reset();
+}
+
+uint16_t GameServer::Port() const { return impl_->port; }
+
+const std::string& GameServer::Error() const { return impl_->error; }
+
+}  // namespace Servers::GameServer

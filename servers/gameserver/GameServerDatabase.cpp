@@ -1,0 +1,234 @@
+#include "servers/gameserver/GameServerDatabase.h"
+
+#include <sqlite3.h>
+
+#include "platform/core/Debug.h"
+
+namespace Servers::GameServer {
+
+namespace {
+
+// One prepared statement, finalized on scope exit.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql)
+    {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+            Platform::Debug::LogError(std::string("[GameServerDB]: prepare failed: ") + sqlite3_errmsg(db));
+            stmt_ = nullptr;
+        }
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    explicit operator bool() const { return stmt_ != nullptr; }
+    Statement& Bind(int i, const std::string& v)
+    {
+        if (stmt_) sqlite3_bind_text(stmt_, i, v.data(), int(v.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& Bind(int i, int64_t v)
+    {
+        if (stmt_) sqlite3_bind_int64(stmt_, i, v);
+        return *this;
+    }
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int Step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
+    std::string Text(int col)
+    {
+        auto p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
+        return p ? std::string(p, size_t(sqlite3_column_bytes(stmt_, col))) : std::string();
+    }
+    int64_t Int(int col) { return sqlite3_column_int64(stmt_, col); }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+}  // namespace
+
+GameServerDatabase::GameServerDatabase(const std::string& file)
+{
+    if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) {
+        error_ = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return;
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    bool ok = Exec("PRAGMA journal_mode=WAL;") && Exec("PRAGMA synchronous=NORMAL;") &&
+              Exec("CREATE TABLE IF NOT EXISTS users (id TEXT PRIMARY KEY, username TEXT NOT NULL UNIQUE, "
+                   "device_id TEXT NOT NULL UNIQUE, create_time INTEGER NOT NULL);") &&
+              Exec("CREATE TABLE IF NOT EXISTS sessions (token TEXT PRIMARY KEY, user_id TEXT NOT NULL, "
+                   "kind TEXT NOT NULL, expires INTEGER NOT NULL);") &&
+              Exec("CREATE TABLE IF NOT EXISTS storage (collection TEXT NOT NULL, key TEXT NOT NULL, "
+                   "user_id TEXT NOT NULL, value TEXT NOT NULL, version TEXT NOT NULL, "
+                   "permission_read INTEGER NOT NULL, permission_write INTEGER NOT NULL, "
+                   "create_time INTEGER NOT NULL, update_time INTEGER NOT NULL, "
+                   "PRIMARY KEY (collection, user_id, key));") &&
+              Exec("CREATE TABLE IF NOT EXISTS match_players (match_id TEXT NOT NULL, user_id TEXT NOT NULL, "
+                   "PRIMARY KEY (match_id, user_id));") &&
+              Exec("CREATE TABLE IF NOT EXISTS match_results (match_id TEXT PRIMARY KEY, user_id TEXT NOT NULL, "
+                   "payload TEXT NOT NULL, time INTEGER NOT NULL);");
+    if (!ok) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+}
+
+GameServerDatabase::~GameServerDatabase()
+{
+    if (db_) sqlite3_close(db_);
+}
+
+bool GameServerDatabase::Exec(const char* sql)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        error_ = message ? message : "sqlite error";
+        sqlite3_free(message);
+        Platform::Debug::LogError("[GameServerDB]: " + error_);
+        return false;
+    }
+    return true;
+}
+
+static std::optional<Account> ReadAccount(Statement& s)
+{
+    if (s.Step() != SQLITE_ROW) return std::nullopt;
+    return Account{s.Text(0), s.Text(1), s.Text(2), s.Int(3)};
+}
+
+std::optional<Account> GameServerDatabase::FindAccountByDevice(const std::string& deviceId)
+{
+    Statement s(db_, "SELECT id, username, device_id, create_time FROM users WHERE device_id = ?1;");
+    s.Bind(1, deviceId);
+    return ReadAccount(s);
+}
+
+std::optional<Account> GameServerDatabase::FindAccountById(const std::string& userId)
+{
+    Statement s(db_, "SELECT id, username, device_id, create_time FROM users WHERE id = ?1;");
+    s.Bind(1, userId);
+    return ReadAccount(s);
+}
+
+bool GameServerDatabase::UsernameTaken(const std::string& username)
+{
+    Statement s(db_, "SELECT 1 FROM users WHERE username = ?1;");
+    s.Bind(1, username);
+    return s.Step() == SQLITE_ROW;
+}
+
+bool GameServerDatabase::InsertAccount(const Account& a)
+{
+    Statement s(db_, "INSERT INTO users (id, username, device_id, create_time) VALUES (?1, ?2, ?3, ?4);");
+    s.Bind(1, a.userId).Bind(2, a.username).Bind(3, a.deviceId).Bind(4, a.createTime);
+    return s.Step() == SQLITE_DONE;
+}
+
+bool GameServerDatabase::InsertSession(const std::string& token, const std::string& userId, const std::string& kind,
+                                       int64_t expires)
+{
+    Statement s(db_, "INSERT OR REPLACE INTO sessions (token, user_id, kind, expires) VALUES (?1, ?2, ?3, ?4);");
+    s.Bind(1, token).Bind(2, userId).Bind(3, kind).Bind(4, expires);
+    return s.Step() == SQLITE_DONE;
+}
+
+std::optional<std::string> GameServerDatabase::FindSession(const std::string& token, const std::string& kind,
+                                                           int64_t now)
+{
+    Statement s(db_, "SELECT user_id FROM sessions WHERE token = ?1 AND kind = ?2 AND expires > ?3;");
+    s.Bind(1, token).Bind(2, kind).Bind(3, now);
+    if (s.Step() != SQLITE_ROW) return std::nullopt;
+    return s.Text(0);
+}
+
+std::optional<std::string> GameServerDatabase::WriteObject(const StorageObject& o)
+{
+    int64_t version = 1;
+    {
+        Statement s(db_, "SELECT version FROM storage WHERE collection = ?1 AND user_id = ?2 AND key = ?3;");
+        s.Bind(1, o.collection).Bind(2, o.userId).Bind(3, o.key);
+        if (s.Step() == SQLITE_ROW) version = std::stoll("0" + s.Text(0)) + 1;
+    }
+    Statement s(db_,
+                "INSERT INTO storage (collection, key, user_id, value, version, permission_read, permission_write, "
+                "create_time, update_time) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?8) "
+                "ON CONFLICT (collection, user_id, key) DO UPDATE SET value = excluded.value, "
+                "version = excluded.version, permission_read = excluded.permission_read, "
+                "permission_write = excluded.permission_write, update_time = excluded.update_time;");
+    std::string v = std::to_string(version);
+    s.Bind(1, o.collection).Bind(2, o.key).Bind(3, o.userId).Bind(4, o.value).Bind(5, v);
+    s.Bind(6, int64_t(o.permissionRead)).Bind(7, int64_t(o.permissionWrite)).Bind(8, o.updateTime);
+    if (s.Step() != SQLITE_DONE) return std::nullopt;
+    return v;
+}
+
+std::vector<StorageObject> GameServerDatabase::ListObjects(const std::string& collection, const std::string& readerId,
+                                                           bool readAll, const std::string& afterUser,
+                                                           const std::string& afterKey, int limit)
+{
+    Statement s(db_,
+                "SELECT collection, key, user_id, value, version, permission_read, permission_write, create_time, "
+                "update_time FROM storage WHERE collection = ?1 AND (?2 = 1 OR permission_read = 2 OR "
+                "(permission_read >= 1 AND user_id = ?3)) AND (user_id > ?4 OR (user_id = ?4 AND key > ?5)) "
+                "ORDER BY user_id, key LIMIT ?6;");
+    s.Bind(1, collection).Bind(2, int64_t(readAll ? 1 : 0)).Bind(3, readerId).Bind(4, afterUser).Bind(5, afterKey);
+    s.Bind(6, int64_t(limit));
+    std::vector<StorageObject> out;
+    while (s.Step() == SQLITE_ROW) {
+        StorageObject o;
+        o.collection = s.Text(0);
+        o.key = s.Text(1);
+        o.userId = s.Text(2);
+        o.value = s.Text(3);
+        o.version = s.Text(4);
+        o.permissionRead = int(s.Int(5));
+        o.permissionWrite = int(s.Int(6));
+        o.createTime = s.Int(7);
+        o.updateTime = s.Int(8);
+        out.push_back(std::move(o));
+    }
+    return out;
+}
+
+bool GameServerDatabase::AddMatchPlayer(const std::string& matchId, const std::string& userId)
+{
+    Statement s(db_, "INSERT OR IGNORE INTO match_players (match_id, user_id) VALUES (?1, ?2);");
+    s.Bind(1, matchId).Bind(2, userId);
+    return s.Step() == SQLITE_DONE;
+}
+
+bool GameServerDatabase::IsMatchPlayer(const std::string& matchId, const std::string& userId)
+{
+    Statement s(db_, "SELECT 1 FROM match_players WHERE match_id = ?1 AND user_id = ?2;");
+    s.Bind(1, matchId).Bind(2, userId);
+    return s.Step() == SQLITE_ROW;
+}
+
+bool GameServerDatabase::IsMatchCollection(const std::string& collection)
+{
+    Statement s(db_, "SELECT 1 FROM match_players WHERE match_id = ?1 LIMIT 1;");
+    s.Bind(1, collection);
+    return s.Step() == SQLITE_ROW;
+}
+
+bool GameServerDatabase::SaveMatchResult(const std::string& matchId, const std::string& userId,
+                                         const std::string& payload, int64_t time)
+{
+    Statement s(db_, "INSERT OR IGNORE INTO match_results (match_id, user_id, payload, time) VALUES (?1, ?2, ?3, ?4);");
+    s.Bind(1, matchId).Bind(2, userId).Bind(3, payload).Bind(4, time);
+    return s.Step() == SQLITE_DONE && sqlite3_changes(db_) == 1;
+}
+
+std::optional<std::string> GameServerDatabase::FindMatchResult(const std::string& matchId)
+{
+    Statement s(db_, "SELECT payload FROM match_results WHERE match_id = ?1;");
+    s.Bind(1, matchId);
+    if (s.Step() != SQLITE_ROW) return std::nullopt;
+    return s.Text(0);
+}
+
+}  // namespace Servers::GameServer

@@ -1,0 +1,695 @@
+// The realtime side of the local game server: envelopes, matchmaker, matches and the match
+// logic the game relies on.
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/core/Debug.h"
+#include "servers/gameserver/GameServerImpl.h"
+
+namespace Servers::GameServer {
+
+using Codec = EssentialServices::Network::GameServerCodec;
+using Platform::Debug;
+
+namespace {
+
+// Realtime error codes of the protocol.
+constexpr int kErrorRuntime = 0;
+constexpr int kErrorUnrecognized = 1;
+constexpr int kErrorBadInput = 3;
+constexpr int kErrorMatchNotFound = 4;
+constexpr int kErrorMatchJoinRejected = 5;
+constexpr int kErrorRuntimeFunctionNotFound = 6;
+
+constexpr int64_t kOpReady = 142, kOpStart = 143, kOpNotSetUp = 151, kOpPing = 173, kOpHostAlive = 174,
+                  kOpTerminated = 185, kOpNotReady = 186, kOpStartFailed = 187, kOpRejoin = 198,
+                  kOpRejoinData = 199, kOpStatistics = 6969, kOpPresenceTable = 9090;
+constexpr int64_t kOpPlayerMessage = 32, kOpSendGameData = 39, kOpSendReact = 43;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+std::string BaseName(const std::string& username)
+{
+    auto separator = username.find("___");
+    return separator == std::string::npos ? username : username.substr(0, separator);
+}
+
+bool TicketsCompatible(const Ticket& a, const Ticket& b)
+{
+    return a.userId != b.userId && a.query.Accepts(b.properties) && b.query.Accepts(a.properties);
+}
+
+}  // namespace
+
+Row* Match::FindRow(const std::string& userId)
+{
+    for (auto& row : rows)
+        if (row.userId == userId) return &row;
+    return nullptr;
+}
+
+Row* Match::Host()
+{
+    for (auto& row : rows)
+        if (row.status == RowStatus::Host) return &row;
+    return nullptr;
+}
+
+size_t Match::OnlineCount() const
+{
+    return size_t(std::count_if(rows.begin(), rows.end(), [](const Row& r) { return r.Online(); }));
+}
+
+void GameServer::Impl::OnSocketOpen(const std::shared_ptr<WsConnection>& connection)
+{
+    connections.insert(connection);
+    auto it = sessions.find(connection->sessionId);
+    if (it == sessions.end()) return connection->Close();
+    it->second.connection = connection;
+    Debug::Log("[GameServer]: session " + it->first + " opened for user " + it->second.userId);
+}
+
+void GameServer::Impl::OnSocketClosed(const std::shared_ptr<WsConnection>& connection)
+{
+    connections.erase(connection);
+    auto it = sessions.find(connection->sessionId);
+    if (it == sessions.end()) return;
+    ClientSession& session = it->second;
+    tickets.erase(std::remove_if(tickets.begin(), tickets.end(),
+                                 [&](const Ticket& t) { return t.sessionId == session.id; }),
+                  tickets.end());
+    for (const auto& matchId : std::set<std::string>(session.matches)) LeaveMatch(session, matchId);
+    Debug::Log("[GameServer]: session " + session.id + " closed");
+    sessions.erase(it);
+}
+
+void GameServer::Impl::SendTo(const std::string& sessionId, const Json& envelope)
+{
+    auto it = sessions.find(sessionId);
+    if (it == sessions.end() || !it->second.connection) return;
+    it->second.connection->Send(envelope.dump());
+}
+
+void GameServer::Impl::Reply(ClientSession& session, const std::string& cid, Json body)
+{
+    if (cid.empty()) return;
+    Json envelope = {{"cid", cid}};
+    for (auto& [k, v] : body.items()) envelope[k] = v;
+    SendTo(session.id, envelope);
+}
+
+void GameServer::Impl::ReplyError(ClientSession& session, const std::string& cid, int code, const std::string& message)
+{
+    Json envelope = Json::object();
+    if (!cid.empty()) envelope["cid"] = cid;
+    envelope["error"] = Json{{"code", code}, {"message", message}};
+    SendTo(session.id, envelope);
+}
+
+void GameServer::Impl::OnSocketMessage(const std::shared_ptr<WsConnection>& connection, const std::string& text)
+{
+    auto it = sessions.find(connection->sessionId);
+    if (it == sessions.end()) return;
+    ClientSession& session = it->second;
+    auto envelope = Codec::Parse(text, options.maxMessageSize);
+    if (!envelope || !envelope->is_object()) {
+        Debug::LogWarning("[GameServer]: dropped malformed envelope from session " + session.id);
+        return ReplyError(session, "", kErrorUnrecognized, "Unrecognized message.");
+    }
+    std::string cid;
+    if (auto c = envelope->find("cid"); c != envelope->end()) {
+        if (c->is_string()) cid = c->get<std::string>();
+        else if (c->is_number_integer()) cid = std::to_string(c->get<int64_t>());
+    }
+    auto body = [&](const char* key) -> const Json* {
+        auto b = envelope->find(key);
+        if (b == envelope->end()) return nullptr;
+        return &*b;
+    };
+    static const Json empty = Json::object();
+    auto objectOf = [&](const Json* b) -> const Json& { return b && b->is_object() ? *b : empty; };
+
+    if (body("ping")) return Reply(session, cid, Json{{"pong", Json::object()}});
+    if (auto b = body("matchmaker_add")) return HandleMatchmakerAdd(session, cid, objectOf(b));
+    if (auto b = body("matchmaker_remove")) return HandleMatchmakerRemove(session, cid, objectOf(b));
+    if (body("match_create")) return HandleMatchCreate(session, cid);
+    if (auto b = body("match_join")) return HandleMatchJoin(session, cid, objectOf(b));
+    if (auto b = body("match_leave")) return HandleMatchLeave(session, cid, objectOf(b));
+    if (auto b = body("match_data_send")) return HandleMatchDataSend(session, objectOf(b));
+    if (auto b = body("rpc")) return HandleRpc(session, cid, objectOf(b));
+    if (body("status_update")) return Reply(session, cid, Json::object());
+    Debug::LogWarning("[GameServer]: dropped unrecognized envelope from session " + session.id);
+    ReplyError(session, cid, kErrorUnrecognized, "Unrecognized message.");
+}
+
+void GameServer::Impl::HandleMatchmakerAdd(ClientSession& s, const std::string& cid, const Json& body)
+{
+    std::optional<int64_t> minCount, maxCount;
+    if (body.contains("min_count")) minCount = Codec::ReadInteger(body["min_count"]);
+    if (body.contains("max_count")) maxCount = Codec::ReadInteger(body["max_count"]);
+    if (!minCount || *minCount < 2 || *minCount > 100)
+        return ReplyError(s, cid, kErrorBadInput, "Invalid minimum count, must be >= 2");
+    if (!maxCount || *maxCount < *minCount || *maxCount > 100)
+        return ReplyError(s, cid, kErrorBadInput, "Invalid maximum count, must be >= minimum count");
+    size_t owned = size_t(std::count_if(tickets.begin(), tickets.end(), [&](const Ticket& t) { return t.sessionId == s.id; }));
+    if (owned >= 3) return ReplyError(s, cid, kErrorBadInput, "Too many matchmaker tickets");
+    Ticket ticket;
+    ticket.id = NewId();
+    ticket.sessionId = s.id;
+    ticket.userId = s.userId;
+    ticket.username = s.username;
+    ticket.minCount = int(*minCount);
+    ticket.maxCount = int(*maxCount);
+    ticket.query = MatchmakerQuery::Parse(Codec::StringOr(body, "query", "*"));
+    ticket.stringProperties = Json::object();
+    ticket.numericProperties = Json::object();
+    if (body.contains("string_properties") && body["string_properties"].is_object()) {
+        for (auto& [k, v] : body["string_properties"].items()) {
+            if (!v.is_string()) return ReplyError(s, cid, kErrorBadInput, "Invalid string property " + k);
+            ticket.properties.strings[k] = v.get<std::string>();
+            ticket.stringProperties[k] = v;
+        }
+    }
+    if (body.contains("numeric_properties") && body["numeric_properties"].is_object()) {
+        for (auto& [k, v] : body["numeric_properties"].items()) {
+            if (!v.is_number()) return ReplyError(s, cid, kErrorBadInput, "Invalid numeric property " + k);
+            ticket.properties.numbers[k] = v.get<double>();
+            ticket.numericProperties[k] = v;
+        }
+    }
+    ticket.created = Clock::now();
+    Debug::Log("[GameServer]: matchmaker ticket " + ticket.id + " for user " + s.userId);
+    std::string id = ticket.id;
+    tickets.push_back(std::move(ticket));
+    Reply(s, cid, Json{{"matchmaker_ticket", Json{{"ticket", id}}}});
+    TryMatchmake(Clock::now());
+}
+
+void GameServer::Impl::HandleMatchmakerRemove(ClientSession& s, const std::string& cid, const Json& body)
+{
+    std::string id = Codec::StringOr(body, "ticket");
+    auto it = std::find_if(tickets.begin(), tickets.end(), [&](const Ticket& t) { return t.id == id && t.sessionId == s.id; });
+    if (it == tickets.end()) return ReplyError(s, cid, kErrorBadInput, "Matchmaker ticket not found");
+    tickets.erase(it);
+    Reply(s, cid, Json::object());
+}
+
+void GameServer::Impl::TryMatchmake(Clock::time_point now)
+{
+    bool formed = true;
+    while (formed) {
+        formed = false;
+        for (size_t seed = 0; seed < tickets.size() && !formed; ++seed) {
+            std::vector<size_t> group{seed};
+            int lower = tickets[seed].minCount, upper = tickets[seed].maxCount;
+            for (size_t i = 0; i < tickets.size() && int(group.size()) < upper; ++i) {
+                if (i == seed) continue;
+                const Ticket& candidate = tickets[i];
+                if (candidate.maxCount < int(group.size()) + 1 || candidate.minCount > upper) continue;
+                bool fits = std::all_of(group.begin(), group.end(),
+                                        [&](size_t g) { return TicketsCompatible(tickets[g], candidate); });
+                if (!fits) continue;
+                group.push_back(i);
+                lower = std::max(lower, candidate.minCount);
+                upper = std::min(upper, candidate.maxCount);
+            }
+            bool full = int(group.size()) == upper;
+            bool waited = Seconds(now - tickets[seed].created) >= options.matchmakerWaitSeconds;
+            if (int(group.size()) < lower || !(full || waited)) continue;
+            formed = true;
+            Match& match = CreateMatch(MatchKind::Matchmade, group.size());
+            Json users = Json::array();
+            for (size_t g : group) {
+                const Ticket& t = tickets[g];
+                match.expectedUsers.insert(t.userId);
+                users.push_back(Json{{"presence", PresenceJson({t.userId, t.sessionId, t.username})},
+                                     {"string_properties", t.stringProperties},
+                                     {"numeric_properties", t.numericProperties}});
+            }
+            for (size_t g : group) {
+                const Ticket& t = tickets[g];
+                Json matched = {{"ticket", t.id},
+                                {"match_id", match.id},
+                                {"users", users},
+                                {"self", Json{{"presence", PresenceJson({t.userId, t.sessionId, t.username})},
+                                              {"string_properties", t.stringProperties},
+                                              {"numeric_properties", t.numericProperties}}}};
+                SendTo(t.sessionId, Json{{"matchmaker_matched", matched}});
+            }
+            Debug::Log("[GameServer]: matched " + std::to_string(group.size()) + " players into " + match.id);
+            std::sort(group.begin(), group.end(), std::greater<size_t>());
+            for (size_t g : group) tickets.erase(tickets.begin() + long(g));
+        }
+    }
+}
+
+Match& GameServer::Impl::CreateMatch(MatchKind kind, size_t capacity)
+{
+    std::string id = NewId() + "." + options.nodeName;
+    Match& match = matches[id];
+    match.id = id;
+    match.kind = kind;
+    match.capacity = capacity;
+    match.created = Clock::now();
+    return match;
+}
+
+Json GameServer::Impl::PresenceJson(const Presence& p) const
+{
+    return Json{{"user_id", p.userId}, {"session_id", p.sessionId}, {"username", p.username}};
+}
+
+Presence GameServer::Impl::RowPresence(const Row& row) const { return Presence{row.userId, row.sessionId, row.username}; }
+
+Json GameServer::Impl::MatchJson(const Match& match, const ClientSession& self) const
+{
+    Json presences = Json::array();
+    size_t size = 0;
+    if (match.kind == MatchKind::Relayed) {
+        for (const auto& p : match.relayed) {
+            ++size;
+            if (p.sessionId != self.id) presences.push_back(PresenceJson(p));
+        }
+    } else {
+        for (const auto& row : match.rows) {
+            if (!row.Online()) continue;
+            ++size;
+            if (row.sessionId != self.id) presences.push_back(PresenceJson(RowPresence(row)));
+        }
+    }
+    return Json{{"match_id", match.id},
+                {"authoritative", match.kind != MatchKind::Relayed},
+                {"label", ""},
+                {"size", size},
+                {"presences", presences},
+                {"self", PresenceJson({self.userId, self.id, self.username})}};
+}
+
+void GameServer::Impl::HandleMatchCreate(ClientSession& s, const std::string& cid)
+{
+    Match& match = CreateMatch(MatchKind::Relayed, 100);
+    match.relayed.push_back({s.userId, s.id, s.username});
+    s.matches.insert(match.id);
+    Reply(s, cid, Json{{"match", MatchJson(match, s)}});
+}
+
+void GameServer::Impl::HandleMatchJoin(ClientSession& s, const std::string& cid, const Json& body)
+{
+    std::string matchId = Codec::StringOr(body, "match_id");
+    auto it = matches.find(matchId);
+    if (it == matches.end() || it->second.phase == MatchPhase::Ended)
+        return ReplyError(s, cid, kErrorMatchNotFound, "Match not found");
+    Match& match = it->second;
+    if (s.matches.count(matchId)) return Reply(s, cid, Json{{"match", MatchJson(match, s)}});
+
+    if (match.kind == MatchKind::Relayed) {
+        if (match.relayed.size() >= match.capacity) return ReplyError(s, cid, kErrorMatchJoinRejected, "Match join rejected");
+        Presence joined{s.userId, s.id, s.username};
+        for (const auto& p : match.relayed)
+            SendTo(p.sessionId, Json{{"match_presence_event", Json{{"match_id", match.id}, {"joins", Json::array({PresenceJson(joined)})}}}});
+        match.relayed.push_back(joined);
+        s.matches.insert(matchId);
+        return Reply(s, cid, Json{{"match", MatchJson(match, s)}});
+    }
+
+    Row* row = match.FindRow(s.userId);
+    if (!row) {
+        bool allowed = match.phase == MatchPhase::Gathering && match.rows.size() < match.capacity &&
+                       (match.kind == MatchKind::Room || match.expectedUsers.count(s.userId));
+        if (!allowed) {
+            Debug::LogWarning("[GameServer]: join of " + matchId + " by " + s.userId + " rejected");
+            return ReplyError(s, cid, kErrorMatchJoinRejected, "Match join rejected");
+        }
+        int logicalId = 0;
+        while (std::any_of(match.rows.begin(), match.rows.end(), [&](const Row& r) { return r.logicalId == logicalId; }))
+            ++logicalId;
+        Row fresh;
+        fresh.userId = s.userId;
+        fresh.username = s.username;
+        fresh.baseName = BaseName(s.username);
+        fresh.logicalId = logicalId;
+        fresh.status = RowStatus::NonHost;
+        match.rows.push_back(fresh);
+        std::sort(match.rows.begin(), match.rows.end(), [](const Row& a, const Row& b) { return a.logicalId < b.logicalId; });
+        row = match.FindRow(s.userId);
+    } else if (row->Online()) {
+        // The same user from a new session takes the row over.
+        auto old = sessions.find(row->sessionId);
+        if (old != sessions.end()) old->second.matches.erase(matchId);
+    } else {
+        row->status = RowStatus::NonHost;  // a rejoin: Offline -> NonHost
+    }
+    row->sessionId = s.id;
+    s.matches.insert(matchId);
+    db->AddMatchPlayer(matchId, s.userId);
+    Reply(s, cid, Json{{"match", MatchJson(match, s)}});
+
+    Json joins = Json::array({PresenceJson(RowPresence(*row))});
+    for (const auto& other : match.rows)
+        if (other.Online() && other.sessionId != s.id)
+            SendTo(other.sessionId, Json{{"match_presence_event", Json{{"match_id", match.id}, {"joins", joins}}}});
+
+    bool full = match.rows.size() == match.capacity && match.OnlineCount() == match.capacity;
+    if (full && !match.fullSince) match.fullSince = Clock::now();
+    if (!match.Host()) {
+        if (match.phase == MatchPhase::Running || full) ChooseHost(match, nullptr);
+    }
+    BroadcastTable(match);
+    CheckStart(match);
+}
+
+void GameServer::Impl::HandleMatchLeave(ClientSession& s, const std::string& cid, const Json& body)
+{
+    std::string matchId = Codec::StringOr(body, "match_id");
+    if (!s.matches.count(matchId)) return ReplyError(s, cid, kErrorMatchNotFound, "Match not found");
+    LeaveMatch(s, matchId);
+    Reply(s, cid, Json::object());
+}
+
+void GameServer::Impl::LeaveMatch(ClientSession& s, const std::string& matchId)
+{
+    s.matches.erase(matchId);
+    auto it = matches.find(matchId);
+    if (it == matches.end()) return;
+    Match& match = it->second;
+    Json leaves = Json::array({PresenceJson({s.userId, s.id, s.username})});
+    auto notify = [&](const std::string& sessionId) {
+        SendTo(sessionId, Json{{"match_presence_event", Json{{"match_id", match.id}, {"leaves", leaves}}}});
+    };
+    if (match.kind == MatchKind::Relayed) {
+        match.relayed.erase(std::remove_if(match.relayed.begin(), match.relayed.end(),
+                                           [&](const Presence& p) { return p.sessionId == s.id; }),
+                            match.relayed.end());
+        for (const auto& p : match.relayed) notify(p.sessionId);
+        if (match.relayed.empty()) EndMatch(match, 0);
+        return;
+    }
+    Row* row = match.FindRow(s.userId);
+    if (!row || row->sessionId != s.id) return;
+    for (const auto& other : match.rows)
+        if (other.Online() && other.sessionId != s.id) notify(other.sessionId);
+    bool wasHost = row->status == RowStatus::Host;
+    if (match.phase == MatchPhase::Gathering) {
+        // Before the match runs a leaving player gives the seat up.
+        std::string userId = row->userId;
+        match.rows.erase(std::remove_if(match.rows.begin(), match.rows.end(), [&](const Row& r) { return r.userId == userId; }),
+                         match.rows.end());
+    } else {
+        row->sessionId.clear();
+        row->status = RowStatus::Offline;
+        row->ready = false;
+        if (wasHost && match.phase == MatchPhase::Running) ChooseHost(match, row);
+    }
+    if (match.phase == MatchPhase::Ended) return;
+    if (match.OnlineCount() == 0 && match.phase == MatchPhase::Running) {
+        Debug::Log("[GameServer]: every player left " + match.id);
+        return EndMatch(match, 0);
+    }
+    BroadcastTable(match);
+}
+
+void GameServer::Impl::ChooseHost(Match& match, const Row* previousHost)
+{
+    // The next online row after the previous host in logical-id order, wrapping; the lowest
+    // online row when there was none.
+    std::vector<Row*> order;
+    for (auto& row : match.rows) order.push_back(&row);
+    size_t start = 0;
+    if (previousHost) {
+        for (size_t i = 0; i < order.size(); ++i)
+            if (order[i]->userId == previousHost->userId) start = i + 1;
+    }
+    for (size_t k = 0; k < order.size(); ++k) {
+        Row* candidate = order[(start + k) % order.size()];
+        if (!candidate->Online() || (previousHost && candidate->userId == previousHost->userId)) continue;
+        for (auto& row : match.rows)
+            if (row.status == RowStatus::Host) row.status = row.Online() ? RowStatus::NonHost : RowStatus::Offline;
+        candidate->status = RowStatus::Host;
+        match.awaitingPong = false;
+        match.missedPings = 0;
+        Debug::Log("[GameServer]: host of " + match.id + " is logical id " + std::to_string(candidate->logicalId));
+        return;
+    }
+}
+
+void GameServer::Impl::BroadcastTable(Match& match)
+{
+    Json table = Json::array();
+    for (auto& row : match.rows) {
+        table.push_back(Json{{"user_id", row.userId},
+                             {"user_username", row.baseName},
+                             {"logical_id", row.logicalId},
+                             {"user_stat", int(row.status)},
+                             {"prev_user_stat", int(row.sentStatus)}});
+        row.sentStatus = row.status;
+    }
+    ServerSend(match, kOpPresenceTable, table.dump());
+}
+
+void GameServer::Impl::ServerSend(Match& match, int64_t opCode, const std::string& data, const std::string& onlySession)
+{
+    Json envelope = {{"match_data", Json{{"match_id", match.id},
+                                         {"op_code", std::to_string(opCode)},
+                                         {"data", Codec::EncodeBase64(data)},
+                                         {"reliable", true}}}};
+    std::string text = envelope.dump();
+    for (const auto& row : match.rows) {
+        if (!row.Online() || (!onlySession.empty() && row.sessionId != onlySession)) continue;
+        auto it = sessions.find(row.sessionId);
+        if (it != sessions.end() && it->second.connection) it->second.connection->Send(text);
+    }
+}
+
+void GameServer::Impl::Relay(Match& match, const Presence& sender, int64_t opCode, const std::string& data,
+                             const Json& targets)
+{
+    Json envelope = {{"match_data", Json{{"match_id", match.id},
+                                         {"presence", PresenceJson(sender)},
+                                         {"op_code", std::to_string(opCode)},
+                                         {"data", Codec::EncodeBase64(data)},
+                                         {"reliable", true}}}};
+    std::string text = envelope.dump();
+    std::vector<Presence> members;
+    if (match.kind == MatchKind::Relayed) members = match.relayed;
+    else
+        for (const auto& row : match.rows)
+            if (row.Online()) members.push_back(RowPresence(row));
+    // An empty presence list means the whole match; the sender never gets its own message.
+    for (const auto& member : members) {
+        if (member.sessionId == sender.sessionId) continue;
+        bool wanted = targets.empty();
+        for (const auto& t : targets) {
+            std::string sessionId = Codec::StringOr(t, "session_id");
+            if (Codec::StringOr(t, "user_id") == member.userId && (sessionId.empty() || sessionId == member.sessionId))
+                wanted = true;
+        }
+        if (!wanted) continue;
+        auto it = sessions.find(member.sessionId);
+        if (it != sessions.end() && it->second.connection) it->second.connection->Send(text);
+    }
+}
+
+void GameServer::Impl::HandleMatchDataSend(ClientSession& s, const Json& body)
+{
+    std::string matchId = Codec::StringOr(body, "match_id");
+    auto it = matches.find(matchId);
+    if (it == matches.end() || !s.matches.count(matchId)) {
+        Debug::LogWarning("[GameServer]: dropped match data for a match the session is not in");
+        return;
+    }
+    std::optional<int64_t> opCode;
+    if (body.contains("op_code")) opCode = Codec::ReadInteger(body["op_code"]);
+    std::string data;
+    if (body.contains("data") && !body["data"].is_null()) {
+        auto decoded = body["data"].is_string() ? Codec::DecodeBase64Loose(body["data"].get<std::string>()) : std::nullopt;
+        if (!decoded) {
+            Debug::LogWarning("[GameServer]: dropped match data with a malformed payload");
+            return;
+        }
+        data = std::move(*decoded);
+    }
+    Json targets = Json::array();
+    if (body.contains("presences") && body["presences"].is_array()) targets = body["presences"];
+    if (!opCode) {
+        Debug::LogWarning("[GameServer]: dropped match data without an opcode");
+        return;
+    }
+    Match& match = it->second;
+    if (match.kind == MatchKind::Relayed) return Relay(match, {s.userId, s.id, s.username}, *opCode, data, targets);
+    Row* row = match.FindRow(s.userId);
+    if (!row || row->sessionId != s.id) return;
+    HandleKovraData(match, *row, *opCode, data, targets);
+}
+
+void GameServer::Impl::HandleKovraData(Match& match, Row& sender, int64_t op, const std::string& data, const Json& targets)
+{
+    std::string from = " from logical id " + std::to_string(sender.logicalId);
+    bool isHost = sender.status == RowStatus::Host;
+    if (op >= 0 && op <= 99) {
+        if (op == kOpSendReact) {
+            // A reaction names its sender in ids.Item2; it must be the real sender.
+            auto parsed = Codec::Parse(data);
+            const Json* ids = parsed && parsed->is_object() && parsed->contains("ids") ? &(*parsed)["ids"] : nullptr;
+            auto item2 = ids && ids->is_object() && ids->contains("Item2") ? Codec::ReadInteger((*ids)["Item2"]) : std::nullopt;
+            if (!item2 || *item2 != sender.logicalId) {
+                Debug::LogWarning("[GameServer]: dropped forged reaction" + from);
+                return;
+            }
+        } else if (op != kOpPlayerMessage && !isHost) {
+            Debug::LogWarning("[GameServer]: dropped command " + std::to_string(op) + " from a non-host" + from);
+            return;
+        }
+        Relay(match, RowPresence(sender), op, data, targets);
+        if (isHost && op != kOpPlayerMessage && op != kOpSendGameData && op != kOpSendReact) StoreHistory(match, data);
+        return;
+    }
+    // Lobby, chat and friendly-match messages travel between the players unchanged.
+    if (op >= 200 && op <= 409) return Relay(match, RowPresence(sender), op, data, targets);
+    switch (op) {
+    case kOpReady:
+        if (match.phase == MatchPhase::Gathering) {
+            sender.ready = true;
+            CheckStart(match);
+        } else if (match.phase == MatchPhase::Ended) {
+            ServerSend(match, kOpStartFailed, "", sender.sessionId);
+        }
+        return;
+    case kOpHostAlive:
+        if (isHost) {
+            match.awaitingPong = false;
+            match.missedPings = 0;
+        }
+        return;
+    case kOpRejoin: {
+        auto parsed = Codec::Parse(data);
+        auto id = parsed ? Codec::ReadInteger(*parsed) : std::nullopt;
+        if (!id || *id != sender.logicalId || match.phase != MatchPhase::Running) {
+            Debug::LogWarning("[GameServer]: dropped rejoin request" + from);
+            return;
+        }
+        ServerSend(match, kOpRejoinData, std::to_string(sender.logicalId));
+        return;
+    }
+    case kOpStatistics:
+        if (!isHost || match.statsSaved) {
+            Debug::LogWarning("[GameServer]: dropped match statistics" + from);
+            return;
+        }
+        if (db->SaveMatchResult(match.id, sender.userId, data, UnixNow())) match.statsSaved = true;
+        return;
+    case kOpPresenceTable:
+        Debug::LogWarning("[GameServer]: dropped a presence table sent by a client" + from);
+        return;
+    default:
+        Debug::LogWarning("[GameServer]: dropped opcode " + std::to_string(op) + from);
+        return;
+    }
+}
+
+void GameServer::Impl::StoreHistory(Match& match, const std::string& data)
+{
+    char key[24];
+    std::snprintf(key, sizeof key, "%012lld", (long long)++match.historySequence);
+    StorageObject object;
+    object.collection = match.id;
+    object.key = key;
+    object.userId = "";
+    object.value = Json{{"data", data}}.dump();
+    object.permissionRead = 1;
+    object.permissionWrite = 0;
+    object.createTime = object.updateTime = UnixNow();
+    if (!db->WriteObject(object)) Debug::LogError("[GameServer]: history write failed for " + match.id);
+}
+
+void GameServer::Impl::CheckStart(Match& match)
+{
+    if (match.phase != MatchPhase::Gathering || match.rows.size() != match.capacity || !match.Host()) return;
+    for (const auto& row : match.rows)
+        if (!row.Online() || !row.ready) return;
+    match.phase = MatchPhase::Running;
+    match.nextPing = Clock::now() + std::chrono::milliseconds(int64_t(options.pingIntervalSeconds * 1000));
+    Debug::Log("[GameServer]: match " + match.id + " starts");
+    ServerSend(match, kOpStart, "");
+}
+
+void GameServer::Impl::EndMatch(Match& match, int64_t opCode)
+{
+    if (opCode) ServerSend(match, opCode, "");
+    match.phase = MatchPhase::Ended;
+    match.endedAt = Clock::now();
+    Debug::Log("[GameServer]: match " + match.id + " ended" + (opCode ? " with " + std::to_string(opCode) : ""));
+}
+
+void GameServer::Impl::Tick()
+{
+    auto now = Clock::now();
+    if (!tickets.empty()) TryMatchmake(now);
+    for (auto it = matches.begin(); it != matches.end();) {
+        Match& match = it->second;
+        if (match.phase == MatchPhase::Ended) {
+            if (Seconds(now - match.endedAt) >= options.endedMatchLingerSeconds) {
+                for (auto& [id, session] : sessions) session.matches.erase(match.id);
+                it = matches.erase(it);
+                continue;
+            }
+        } else if (match.kind != MatchKind::Relayed) {
+            // A room waits for its players without limit; its time-out counts from when it filled.
+            std::optional<Clock::time_point> since = match.kind == MatchKind::Room ? match.fullSince : match.created;
+            if (match.phase == MatchPhase::Gathering && since && Seconds(now - *since) >= options.readyTimeoutSeconds) {
+                bool everyoneJoined = match.rows.size() == match.capacity && match.OnlineCount() == match.capacity;
+                EndMatch(match, everyoneJoined ? kOpNotReady : kOpNotSetUp);
+            } else if (match.phase == MatchPhase::Running) {
+                if (now >= match.nextPing) {
+                    if (match.awaitingPong && ++match.missedPings >= options.missedPingsToMoveHost) {
+                        Row* host = match.Host();
+                        Debug::LogWarning("[GameServer]: host of " + match.id + " missed " +
+                                          std::to_string(match.missedPings) + " pings");
+                        if (host) {
+                            Row previous = *host;
+                            ChooseHost(match, &previous);
+                            BroadcastTable(match);
+                        }
+                        match.missedPings = 0;
+                    }
+                    match.awaitingPong = true;
+                    match.nextPing = now + std::chrono::milliseconds(int64_t(options.pingIntervalSeconds * 1000));
+                    ServerSend(match, kOpPing, "");
+                }
+                if (match.OnlineCount() < 2) {
+                    if (!match.lowSince) match.lowSince = now;
+                    else if (Seconds(now - *match.lowSince) >= options.terminateGraceSeconds) EndMatch(match, kOpTerminated);
+                } else {
+                    match.lowSince.reset();
+                }
+            }
+        }
+        ++it;
+    }
+}
+
+void GameServer::Impl::HandleRpc(ClientSession& s, const std::string& cid, const Json& body)
+{
+    std::string id = Codec::StringOr(body, "id");
+    std::string payload = Codec::StringOr(body, "payload");
+    auto reply = [&](const Json& result) { Reply(s, cid, Json{{"rpc", Json{{"id", id}, {"payload", result.dump()}}}}); };
+    if (id == "get_utc_time") return reply(Json{{"raw_time", UnixNow()}});
+    if (id == "get_match_alive") {
+        auto parsed = Codec::Parse(payload);
+        std::string matchId = parsed ? Codec::StringOr(*parsed, "match_id") : "";
+        auto it = matches.find(matchId);
+        return reply(Json{{"is_alive", it != matches.end() && it->second.phase != MatchPhase::Ended}});
+    }
+    if (id == "create_room") {
+        auto parsed = Codec::Parse(payload);
+        auto size = parsed && parsed->is_object() && parsed->contains("roomSize") ? Codec::ReadInteger((*parsed)["roomSize"])
+                                                                                  : std::nullopt;
+        if (!size || *size < 2 || *size > 100) return ReplyError(s, cid, kErrorBadInput, "Invalid room size");
+        Match& match = CreateMatch(MatchKind::Room, size_t(*size));
+        Debug::Log("[GameServer]: room " + match.id + " created for " + std::to_string(*size));
+        return reply(Json{{"match_id", match.id}});
+    }
+    (void)kErrorRuntime;
+    ReplyError(s, cid, kErrorRuntimeFunctionNotFound, "RPC function not found");
+}
+
+}  // namespace Servers::GameServer
