@@ -2,6 +2,7 @@
 // Creates and drives tweens. Main() is driven by the main loop (scaled time
 // for ordinary tweens and unscaled time for those set to real time); any other runner is
 // driven by calling Update, which tests may also do directly.
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -19,6 +20,8 @@ class CanvasGroup;
 
 inline float Lerp(float a, float b, double t) { return static_cast<float>(a + (b - a) * t); }
 inline double Lerp(double a, double b, double t) { return a + (b - a) * t; }
+// Counters shown as whole numbers (a score counting up) round to the nearest.
+inline int Lerp(int a, int b, double t) { return static_cast<int>(std::lround(a + (double(b) - a) * t)); }
 inline Vector2 Lerp(Vector2 a, Vector2 b, double t) { return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t)}; }
 inline Vector3 Lerp(Vector3 a, Vector3 b, double t) {
     return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t)};
