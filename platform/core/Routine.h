@@ -195,6 +195,37 @@ RoutineHandle StartRoutine(const void* owner, Routine routine);
 void StopRoutine(RoutineHandle handle);
 void StopAllRoutines(const void* owner);
 
+namespace RoutineDetail {
+template <class T>
+Routine CompleteWhenDone(TaskCompletionSource<T> source, Routine body) {
+    // Stopped with its owner or ended without a result: the task ends as cancelled.
+    struct CancelOnExit {
+        TaskCompletionSource<T> source;
+        ~CancelOnExit() { source.SetCanceled(); }
+    } onExit{source};
+    try {
+        co_await std::move(body);
+    } catch (...) {
+        source.SetException(std::current_exception());
+    }
+}
+}  // namespace RoutineDetail
+
+// An asynchronous operation written as a routine with a result: body(source) returns the
+// Routine that sets source's result. The task fails when the routine throws and is
+// cancelled when it ends without a result or is stopped with its owner; cancelling the
+// task stops the routine in the following frame.
+template <class T, class Body>
+Task<T> RunAsync(const void* owner, Body body) {
+    TaskCompletionSource<T> source;
+    auto task = source.GetTask();
+    auto handle = StartRoutine(owner, RoutineDetail::CompleteWhenDone<T>(source, body(source)));
+    task.Then([handle](const Task<T>& t) {
+        if (t.IsCanceled()) StopRoutine(handle);
+    });
+    return task;
+}
+
 // A base for plain objects that own routines.
 class RoutineHost {
 public:

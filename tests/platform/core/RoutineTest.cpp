@@ -267,3 +267,33 @@ TEST_F(RoutineTest, CancelledWorkIsDroppedAndContinuationsAreGuarded) {
 }
 
 }  // namespace
+
+namespace {
+
+Routine Countdown(TaskCompletionSource<int> source, int n, bool fail) {
+    for (int i = 0; i < n; ++i) co_await NextFrame{};
+    if (fail) throw std::runtime_error("countdown boom");
+    source.SetResult(n);
+}
+
+TEST_F(RoutineTest, AsyncRoutinesCompleteFailOrCancelTheirTask) {
+    LogCapture cap;
+    int owner = 0;
+    auto ok = RunAsync<int>(&owner, [](auto source) { return Countdown(source, 3, false); });
+    auto failed = RunAsync<int>(&owner, [](auto source) { return Countdown(source, 3, true); });
+    auto stopped = RunAsync<int>(&owner, [](auto source) { return Countdown(source, 100, false); });
+    auto cancelled = RunAsync<int>(nullptr, [](auto source) { return Countdown(source, 100, false); });
+    cancelled.Cancel();
+    for (int i = 0; i < 5; ++i) loop.Tick(0.1);
+    EXPECT_EQ(ok.Get(), 3);
+    EXPECT_TRUE(failed.IsFailed());
+    EXPECT_EQ(failed.Error(), "countdown boom");
+    EXPECT_TRUE(cancelled.IsCanceled());
+    EXPECT_FALSE(stopped.IsDone());
+    EXPECT_EQ(RoutineScheduler::Main().Count(), 1u);  // the cancelled one was stopped
+    StopAllRoutines(&owner);
+    loop.Tick(0.1);
+    EXPECT_TRUE(stopped.IsCanceled());
+}
+
+}  // namespace
