@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "match/commands/CommandRecords.h"
+#include "match/engine/PolicyStateModels.h"
 
 namespace BoardGame::Command {
 
@@ -47,7 +48,7 @@ public:
 class AnnounceTop3StorageCardsToPresidentCommandData : public CommandDataOf<AnnounceTop3StorageCardsToPresidentCommandData> {
 public:
     int presidentId = 0;
-    std::vector<RecordObject> cardsToBeInspected{};
+    std::vector<Logic::PolicyCardModel> cardsToBeInspected{};
     DateTime utcTime{};
 
     using CommandDataOf::CommandDataOf;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "match/commands/CommandRecords.h"
+#include "match/engine/PolicyStateModels.h"
 
 namespace BoardGame::Command {
 
@@ -28,7 +29,7 @@ public:
 class AnnouncePresidentDiscardCardsCommandData : public CommandDataOf<AnnouncePresidentDiscardCardsCommandData> {
 public:
     int presidentId = 0;
-    RecordObject policySelection{};
+    Logic::PolicySelection policySelection{};
 
     using CommandDataOf::CommandDataOf;
 
@@ -44,7 +45,7 @@ class WaitForChancellorEnactPolicyCommandData : public CommandDataOf<WaitForChan
 public:
     int id = 0;
     DateTime utc{};
-    std::vector<RecordObject> cards{};
+    std::vector<Logic::PolicyCardModel> cards{};
 
     using CommandDataOf::CommandDataOf;
 
@@ -74,7 +75,7 @@ public:
 
 class AnnouncePresidentConfirmStatusCommandData : public CommandDataOf<AnnouncePresidentConfirmStatusCommandData> {
 public:
-    RecordObject vetoInfo{};
+    Logic::VetoInfo vetoInfo{};
 
     using CommandDataOf::CommandDataOf;
 
@@ -87,7 +88,7 @@ public:
 
 class EnactPolicyCommandData : public CommandDataOf<EnactPolicyCommandData> {
 public:
-    RecordObject cards{};
+    Logic::PolicySelection cards{};
     DateTime spendTime{};
 
     using CommandDataOf::CommandDataOf;

@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "match/commands/CommandRecords.h"
+#include "match/engine/PlayerRecords.h"
+#include "match/engine/PolicyStateModels.h"
 
 namespace BoardGame::Command {
 
-// users: UserSmallData (uuid, username, level); playersData: PlayerData records.
 class SetupGameCommandData : public CommandDataOf<SetupGameCommandData> {
 public:
-    std::vector<RecordObject> users{};
-    std::vector<RecordObject> playersData{};
+    std::vector<Logic::UserSmallData> users{};
+    std::vector<Logic::PlayerData> playersData{};
     int startingPlayerIndex = 0;
     std::string roomId{};
 
@@ -30,12 +31,12 @@ public:
     }
 };
 
-// DeckModel: storageCards, discardedCards, drewCards.
+// DeckModel: the host's policy deck (its UpdateUi is not sent).
 class StartGameCommandData : public CommandDataOf<StartGameCommandData> {
 public:
     std::vector<Logic::RoleList> playerRoles{};
     std::vector<int> playersWhoCanSpeak{};
-    RecordObject DeckModel{};
+    Logic::DeckModel DeckModel{};
     bool zulmekKnowsOtherFascists = false;
 
     using CommandDataOf::CommandDataOf;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "match/commands/CommandRecords.h"
+#include "match/engine/PlayerRecords.h"
 
 namespace BoardGame::Command {
 
@@ -64,7 +65,7 @@ class EndOfTheNightCommandData : public CommandDataOf<EndOfTheNightCommandData> 
 public:
     RecordObject nightResults{};
     std::map<Logic::RoleList, int> rolesData{};
-    RecordObject dayAnnouncementData{};
+    Logic::DayAnnouncementData dayAnnouncementData{};
 
     using CommandDataOf::CommandDataOf;
 
@@ -79,7 +80,7 @@ public:
 
 class DayAnnouncementCommandData : public CommandDataOf<DayAnnouncementCommandData> {
 public:
-    RecordObject dayAnnouncementData{};
+    Logic::DayAnnouncementData dayAnnouncementData{};
     std::vector<int> deadOfflines{};
     std::vector<int> remianSpeakers{};
 

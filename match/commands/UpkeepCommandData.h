@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "match/commands/CommandRecords.h"
+#include "match/engine/PolicyStateModels.h"
 
 namespace BoardGame::Command {
 
@@ -54,7 +55,7 @@ public:
 
 class ShuffleCommandData : public CommandDataOf<ShuffleCommandData> {
 public:
-    RecordObject deckModel{};
+    Logic::DeckModel deckModel{};
 
     using CommandDataOf::CommandDataOf;
 

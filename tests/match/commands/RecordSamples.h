@@ -45,6 +45,8 @@ public:
             value = GameStates::Voting;
         } else if constexpr (std::is_same_v<T, LastMove>) {
             value = LastMove::RedCarpet;
+        } else if constexpr (std::is_enum_v<T>) {
+            value = static_cast<T>(1);  // defined in every enumeration records carry
         } else if constexpr (std::is_same_v<T, RecordObject>) {
             value.value = Json::object();
             value.value["Id"] = next_++;
