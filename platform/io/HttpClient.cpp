@@ -193,6 +193,11 @@ size_t HttpClient::PendingCount() const { return transfers_.size() + refused_.si
 
 HttpRequestId HttpClient::Send(HttpRequest request, HttpCallback done) {
     const HttpRequestId id = nextId_++;
+    if (!closing_ && transfers_.empty() && refused_.empty()) {
+        // Going from idle to busy: hook in afresh, in case Loop::Reset dropped the old hook.
+        Loop::Main().RemoveFrameHook(hook_);
+        hook_ = Loop::Main().AddFrameHook([this] { Poll(); });
+    }
     auto refuse = [&](HttpError error, std::string text) {
         HttpResponse r;
         r.error = error;
@@ -371,9 +376,9 @@ void Finish(Transfer& t, HttpResponse response, Completions& out) {
 
 // Runs completions from a local list: a completion may send, cancel or even destroy the client.
 void Dispatch(Completions& done) {
-    for (auto& [cb, response] : done) {
-        if (!cb) continue;
-        Loop::Guard("HttpClient completion", [&] { cb(response); });
+    for (auto& entry : done) {
+        if (!entry.first) continue;
+        Loop::Guard("HttpClient completion", [&] { entry.first(entry.second); });
     }
 }
 

@@ -8,6 +8,8 @@
 // - inside Cancel(id), with HttpError::Cancelled, when cancelled before it finished;
 // - inside the destructor, with HttpError::Cancelled, for every request still open.
 // A completion that throws is caught and logged; the other completions still run.
+// The frame hook is added again whenever the client goes from idle to busy, so a client
+// outlives Loop::Reset between uses (requests open across a Reset wait for the next Send).
 #include <cstddef>
 #include <cstdint>
 #include <functional>

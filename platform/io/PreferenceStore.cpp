@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Debug.h"
+#include "platform/core/UtcClock.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
@@ -75,7 +76,7 @@ bool WriteAll(int fd, const std::string& text) {
 }
 
 std::string UtcStamp() {
-    std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::time_t t = std::chrono::system_clock::to_time_t(UtcClock::Now());
     std::tm tm{};
     gmtime_r(&t, &tm);
     char buf[32];
@@ -184,8 +185,8 @@ void PreferenceStore::Save() {
         return;
     }
     Json root = Json::object();
-    for (auto& [key, v] : values_) {
-        std::visit([&](const auto& x) { root[key] = x; }, v);
+    for (auto& entry : values_) {
+        std::visit([&](const auto& x) { root[entry.first] = x; }, entry.second);
     }
     const std::string text = root.dump(1, '\t');
 

@@ -307,14 +307,36 @@ TEST_F(HttpClientTest, ThrowingCompletionIsLoggedAndOthersStillRun) {
 }
 
 TEST_F(HttpClientTest, PollingNeverWaitsForTheNetwork) {
+    Probe slow;  // outlives the client, whose destruction completes the request
     HttpClient client;
-    Probe slow;
     client.Get(server.Url("/slow"), slow.Callback());
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 50; ++i) Loop::Main().Tick(1.0 / 60.0);
     auto spent = std::chrono::steady_clock::now() - start;
     EXPECT_LT(spent, std::chrono::milliseconds(500));
     EXPECT_EQ(slow.calls, 0);
+}
+
+TEST_F(HttpClientTest, ClientKeepsWorkingAcrossLoopReset) {
+    HttpClient client;
+    Probe first, second;
+    client.Get(server.Url("/ok"), first.Callback());
+    ASSERT_TRUE(TickUntil([&] { return first.calls > 0; }));
+    Loop::Main().Reset();  // forgets every hook, the client's too
+    client.Get(server.Url("/ok"), second.Callback());
+    ASSERT_TRUE(TickUntil([&] { return second.calls > 0; }));
+    EXPECT_TRUE(second.last.IsSuccess());
+}
+
+TEST_F(HttpClientTest, HttpsToAPlainServerFailsAsTls) {
+    HttpClient client;
+    Probe p;
+    std::string url = server.Url("/ok");
+    url.replace(0, 4, "https");
+    client.Get(url, p.Callback());
+    ASSERT_TRUE(TickUntil([&] { return p.calls > 0; }));
+    EXPECT_EQ(p.last.error, HttpError::Tls) << p.last.errorText;
+    EXPECT_EQ(p.last.body, "");
 }
 
 TEST_F(HttpClientTest, FailureLogOmitsQueryAndCredentials) {
