@@ -43,7 +43,7 @@ public:
     }
     void Run(std::string_view where) {
         size_t n = hooks_.size();
-        for (size_t i = 0; i < n; ++i) {
+        for (size_t i = 0; i < n && i < hooks_.size(); ++i) {
             if (!hooks_[i].fn) continue;
             auto fn = hooks_[i].fn;  // the hook may remove itself while it runs
             Loop::Guard(where, fn);
@@ -220,6 +220,10 @@ void Loop::AddSystem(Phase phase, std::function<void()> run, std::function<void(
 
 void Loop::Reset() {
     auto& s = *s_;
+    if (s.inFrame) {
+        Debug::LogError("[Loop] Reset called inside a frame; ignored");
+        return;
+    }
     // Systems first: destroying objects and routines may still post or remove hooks.
     for (size_t i = 0; i < s.systems.size(); ++i)
         if (s.systems[i].reset) {

@@ -121,6 +121,23 @@ TEST_F(LoopTest, PostIsThreadSafeAndRunsOnTheTickingThread) {
     EXPECT_EQ(offThread, 0);
 }
 
+TEST_F(LoopTest, TickAndResetInsideAFrameAreRefused) {
+    LogCapture cap;
+    int runs = 0;
+    loop.AddFrameHook([&] {
+        ++runs;
+        loop.Tick(1.0);
+        loop.Reset();
+    });
+    loop.Tick(0.5);
+    loop.Tick(0.5);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(loop.FrameCount(), 2u);
+    EXPECT_NEAR(loop.UnscaledTime(), 1.0, 1e-12);
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "Tick called inside a frame"));
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "Reset called inside a frame"));
+}
+
 TEST_F(LoopTest, AdvanceShortensTheLastFrame) {
     loop.Advance(0.1, 0.03);
     EXPECT_EQ(loop.FrameCount(), 4u);
