@@ -14,6 +14,9 @@ namespace {
 struct ZoneState {
     std::mutex mutex;
     std::optional<TimeZoneInfo> zone;  // empty: the system's
+    // The system's zone, read again after a minute (a daylight-saving change or a move).
+    std::optional<TimeZoneInfo> system;
+    std::chrono::steady_clock::time_point systemReadAt{};
 };
 
 ZoneState& State() {
@@ -83,11 +86,17 @@ TimeZoneInfo LocalTimeZone::FromSystem() {
 
 TimeZoneInfo LocalTimeZone::Current() {
     auto& s = State();
+    auto now = std::chrono::steady_clock::now();
     {
         std::lock_guard lock(s.mutex);
         if (s.zone) return *s.zone;
+        if (s.system && now - s.systemReadAt < std::chrono::minutes(1)) return *s.system;
     }
-    return FromSystem();
+    auto zone = FromSystem();
+    std::lock_guard lock(s.mutex);
+    s.system = zone;
+    s.systemReadAt = now;
+    return zone;
 }
 
 void LocalTimeZone::Set(TimeZoneInfo zone) {
@@ -100,6 +109,7 @@ void LocalTimeZone::UseSystem() {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.zone.reset();
+    s.system.reset();
 }
 
 std::chrono::system_clock::time_point LocalTimeZone::ToLocal(std::chrono::system_clock::time_point utc) {
