@@ -448,10 +448,11 @@ void GameServer::Impl::BroadcastTable(Match& match)
 
 void GameServer::Impl::ServerSend(Match& match, int64_t opCode, const std::string& data, const std::string& onlySession)
 {
-    Json envelope = {{"match_data", Json{{"match_id", match.id},
-                                         {"op_code", std::to_string(opCode)},
-                                         {"data", Codec::EncodeBase64(data)},
-                                         {"reliable", true}}}};
+    Json body = {{"match_id", match.id}, {"op_code", std::to_string(opCode)}};
+    // Like the real server, an empty payload is left out.
+    if (!data.empty()) body["data"] = Codec::EncodeBase64(data);
+    body["reliable"] = true;
+    Json envelope = {{"match_data", body}};
     std::string text = envelope.dump();
     for (const auto& row : match.rows) {
         if (!row.Online() || (!onlySession.empty() && row.sessionId != onlySession)) continue;
@@ -463,11 +464,10 @@ void GameServer::Impl::ServerSend(Match& match, int64_t opCode, const std::strin
 void GameServer::Impl::Relay(Match& match, const Presence& sender, int64_t opCode, const std::string& data,
                              const Json& targets)
 {
-    Json envelope = {{"match_data", Json{{"match_id", match.id},
-                                         {"presence", PresenceJson(sender)},
-                                         {"op_code", std::to_string(opCode)},
-                                         {"data", Codec::EncodeBase64(data)},
-                                         {"reliable", true}}}};
+    Json body = {{"match_id", match.id}, {"presence", PresenceJson(sender)}, {"op_code", std::to_string(opCode)}};
+    if (!data.empty()) body["data"] = Codec::EncodeBase64(data);
+    body["reliable"] = true;
+    Json envelope = {{"match_data", body}};
     std::string text = envelope.dump();
     std::vector<Presence> members;
     if (match.kind == MatchKind::Relayed) members = match.relayed;
