@@ -1,0 +1,180 @@
+#pragma once
+// The match's game model, one per agent: the players, the command machinery, the host flow,
+// the rule set's state models and the agent's own game-state backup.
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "match/commands/CommandRecords.h"
+#include "match/engine/CommandChecker.h"
+#include "match/engine/CommandManager.h"
+#include "match/engine/GameStateDataManager.h"
+#include "match/engine/LawCardController.h"
+#include "match/engine/PlayerController.h"
+#include "match/engine/PlayerRecords.h"
+#include "match/engine/PolicyStateModels.h"
+#include "match/engine/RoleSelector.h"
+
+namespace BoardGame::Kovra::Port {
+class ICommonPort;
+class IPlayerSelectionPort;
+class IAbilityUsePort;
+}  // namespace BoardGame::Kovra::Port
+
+namespace EssentialServices::Network {
+class MatchStateNetworkModel;
+}
+
+namespace BoardGame::Logic {
+
+class CommandInvoker;
+class CommandFlow;
+class AgentCommandRouter;
+
+enum class MatchRuleSet { NightAndDay, PolicyCard };
+
+// The speaking-turn service of the local player; built by the rules area.
+class IVoicePriorityProvider {
+public:
+    virtual ~IVoicePriorityProvider() = default;
+};
+
+// The seam of the economy's in-match items.
+class IInGameItemConsumer {
+public:
+    virtual ~IInGameItemConsumer() = default;
+    // Seconds of the player's extra-speech-time item; 0 when he has none.
+    virtual float GetExtraSpeechTimeAmount() const = 0;
+};
+
+// The offline match's stand-in: a fixed amount (0 by default).
+class OfflineInGameItemConsumer : public IInGameItemConsumer {
+public:
+    explicit OfflineInGameItemConsumer(float seconds = 0) : seconds_(seconds) {}
+    float GetExtraSpeechTimeAmount() const override { return seconds_; }
+
+private:
+    float seconds_;
+};
+
+class GameModel : public IRoleGameModel {
+public:
+    explicit GameModel(MatchRuleSet ruleSet = MatchRuleSet::NightAndDay);
+    ~GameModel() override;
+    GameModel(const GameModel&) = delete;
+    GameModel& operator=(const GameModel&) = delete;
+
+    // ---- IRoleGameModel ----
+    std::vector<int> GetInGamePlayerIds() const override { return playerController->GetPlayerIds(true); }
+    const PlayerRole* GetPlayerRole(int playerId) const override { return playerController->GetRoleOfPlayer(playerId); }
+    std::vector<int> GetExposedRolePlayerIds() const override { return playerController->exposedRolePlayers; }
+    std::vector<RoleList> GetShuffledRoles() const override { return roleSelector->GetShuffledRoles(); }
+
+    // ---- wiring ----
+    void SetPorts(Kovra::Port::ICommonPort* common, Kovra::Port::IPlayerSelectionPort* selection,
+                  Kovra::Port::IAbilityUsePort* abilityUse);
+    void SetCommandInvoker(CommandInvoker* invoker);
+    // Binds the invoker, stores the finish step (the model's own when none) and starts the flow.
+    void StartMatch(CommandInvoker* invoker, std::function<void()> onFinish = nullptr);
+    void SetPlayers(const std::vector<PlayerData>& playersData);
+    void SetUpLawCards(const std::vector<LawCardConfigData>& configs);
+    void SetUpVoicePriority(std::shared_ptr<IVoicePriorityProvider> provider) { voicePriority_ = std::move(provider); }
+    IVoicePriorityProvider* GetVoicePriorityProvider() const { return voicePriority_.get(); }
+    void SetGameEnded();
+    bool IsGameEnded() const { return gameEnded_; }
+
+    // Pending mode of a rejoining player. The Parts leave the admitting condition open; the rule
+    // here: queued history and live commands wait until this agent has executed the host's
+    // SendGameData (39) for it, or has been set ready by the server's 199. Only SendGameData
+    // itself may leave the queue meanwhile.
+    void StartPendingMode();
+    void EndPendingMode();
+    bool IsInPendingMode() const { return commandManager.InPendingMode(); }
+
+    // The day number of commands and messages: the government counter in the policy-card game,
+    // the game's own day counter (1 on the first day) in the night-and-day game.
+    int GetDayCounter() const;
+    void StartDayCounter() { dayCounter = 1; }
+    void AdvanceDayCounter() { ++dayCounter; }
+
+    // ---- votes ----
+    // The list of the player on trial is zero-filled to the player count when missing; a voter
+    // outside the table is ignored with a log.
+    bool SetInitialVote(int vote, int voter, int playerOnTrial);
+    bool SetInitialVote(const std::tuple<int, int, int>& vote)
+    {
+        return SetInitialVote(std::get<0>(vote), std::get<1>(vote), std::get<2>(vote));
+    }
+    void PrepareFinalVotes(const std::vector<int>& ids);
+    // Counts the vote; unless chosen is -1 appends the voter to the chosen player's list. A
+    // chosen player without a list is ignored with a log.
+    bool AddFinalVote(int voter, int chosen);
+    void SetPlayerVote(const Command::PlayerVoteData& vote);
+    void ClearElectionVotes();
+
+    // ---- rejoin snapshot ----
+    GameData BackupData() const;
+    // All or nothing; false (logged) when a player's role is unknown.
+    bool ApplyGameData(const GameData& data);
+
+    // ---- parts ----
+    MatchRuleSet ruleSet;
+    std::unique_ptr<RoleSelector> roleSelector;
+    GovernmentCabinetModel governmentCabinetModel;
+    std::unique_ptr<PlayerController> playerController;
+    CommandManager commandManager;
+    CommandInvoker* commandInvoker = nullptr;
+    CommandChecker commandChecker;
+    GameStateDataManager gameStateDataManager;
+    std::unique_ptr<CommandFlow> commandFlow;
+    AgentCommandRouter* agentCommandRouter = nullptr;
+    EssentialServices::Network::MatchStateNetworkModel* matchNetworkModel = nullptr;
+    LawCardController lawCardController;
+    std::shared_ptr<IInGameItemConsumer> inGameItemConsumer = std::make_shared<OfflineInGameItemConsumer>();
+    Kovra::Port::ICommonPort* commonPort = nullptr;
+    Kovra::Port::IPlayerSelectionPort* playerSelectionPort = nullptr;
+    Kovra::Port::IAbilityUsePort* abilityUsePort = nullptr;
+
+    // Policy-card state models, registered in this order.
+    BoardsModel boardsModel;
+    BoardActionsModel boardActionsModel;
+    ConversationGameStateModel conversationGameStateModel;
+    ZulmekZoneModel zulmekZoneModel;
+    SpecialElectionModel specialElectionModel;
+    VetoInfo vetoInfo;
+    ElectionDataModel electionDataModel;
+    ElectionRoundCounterModel electionRoundCounterModel;
+    ExecutionModel executionModel;
+    PartyKnowledgeModel partyKnowledgeModel;
+    DeckModel deckModel;
+
+    // ---- match values ----
+    int playerCount = 0;
+    bool isNight = false;
+    int dayCounter = 1;
+    DayAnnouncementData dayAnnouncement;
+    std::string lastMessage;
+    bool hostChanged = false;
+    int winnerSide = -1;
+    Command::Json matchStatsData;
+    std::string voiceRoomId;
+    // The older code's outgoing-event hook (one-byte code, payload).
+    std::function<void(uint8_t, const std::any&)> onOutgoingEvent;
+
+    std::map<int, std::vector<int>> initialVotes;  // player on trial -> vote by voter id
+    int initialVoteCount = 0;
+    std::map<int, std::vector<int>> finalVotes;    // player in defence -> voter ids
+    int finalVoteCount = 0;
+
+    std::function<void()> onGameFinish;
+
+private:
+    std::shared_ptr<IVoicePriorityProvider> voicePriority_;
+    bool gameEnded_ = false;
+};
+
+}  // namespace BoardGame::Logic
