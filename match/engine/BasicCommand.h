@@ -60,16 +60,23 @@ public:
     const TData& GetData() const { return data; }
 };
 
-// Opcode 44: does nothing and finishes at once. Its record has no fields of its own.
-class EmptyCommand : public BasicCommand<CommandData> {
+// The record of opcode 44: the base fields only.
+class EmptyCommandData : public CommandData {
+public:
+    using CommandData::CommandData;
+};
+
+// Opcode 44: does nothing and finishes at once.
+class EmptyCommand : public BasicCommand<EmptyCommandData> {
 public:
     EmptyCommand(int commandNumber, int dayNumber, int receiveCommandNumber, Logic::GameModel* model)
     {
         gameModel = model;
-        data = CommandData("EmptyCommand", commandNumber, dayNumber, receiveCommandNumber);
+        data = EmptyCommandData("EmptyCommand", commandNumber, dayNumber, receiveCommandNumber);
         data.SetOpCode(OpCode::EmptyCommand);
     }
-    EmptyCommand(Logic::GameModel* model, CommandData record) : BasicCommand<CommandData>(model, std::move(record)) {}
+    EmptyCommand(Logic::GameModel* model, EmptyCommandData record)
+        : BasicCommand<EmptyCommandData>(model, std::move(record)) {}
 
     void Execute() override { Finish(); }
     std::string GetCommandName() const override { return "EmptyCommand"; }
