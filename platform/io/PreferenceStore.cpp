@@ -180,10 +180,7 @@ void PreferenceStore::RemoveStaleTemporaries() const {
 }
 
 void PreferenceStore::Save() {
-    if (blocked_) {
-        Debug::LogError("PreferenceStore: not writing " + file_.string() + ": the unreadable file is still in place");
-        return;
-    }
+    if (blocked_) return;  // already reported when the file could not be moved aside
     Json root = Json::object();
     for (auto& entry : values_) {
         std::visit([&](const auto& x) { root[entry.first] = x; }, entry.second);
