@@ -1,0 +1,240 @@
+#include "match/rules/RulesAssets.h"
+
+#include <filesystem>
+
+#include "platform/core/Debug.h"
+
+namespace BoardGame::Logic {
+
+using Foundation::Json;
+
+namespace {
+
+// Loads one required asset into `asset` through its Read.
+template <typename Asset>
+bool LoadAsset(const std::string& folder, const std::string& file, Asset& asset, std::string& error) {
+    AssetReader reader(file);
+    auto json = reader.LoadFile(folder);
+    if (!json || !asset.Read(*json, reader)) {
+        error = reader.Error();
+        return false;
+    }
+    return true;
+}
+
+// A screen asset is content of the editor: when its file is absent the defaults stand.
+template <typename Asset>
+bool LoadOptionalAsset(const std::string& folder, const std::string& file, Asset& asset, std::string& error) {
+    if (!std::filesystem::exists(std::filesystem::path(folder) / file)) return true;
+    return LoadAsset(folder, file, asset, error);
+}
+
+struct TimersAsset {
+    TimersConfig& config;
+    bool Read(const Json& j, AssetReader& reader) {
+        std::string problem;
+        if (!config.FromJson(j, &problem)) return reader.Fail("", problem);
+        return true;
+    }
+};
+
+struct LawCardAsset {
+    LawCardConfig& config;
+    bool Read(const Json& j, AssetReader& reader) {
+        const Json* data = reader.RequireArray(j, "", "data");
+        if (data == nullptr) return false;
+        for (size_t i = 0; i < data->size(); ++i) {
+            const std::string path = AssetReader::Index("data", i);
+            int gameType = 0;
+            if (!reader.Require((*data)[i], path, "gameType", gameType)) return false;
+            const Json* cards = reader.RequireArray((*data)[i], path, "CardsData");
+            if (cards == nullptr) return false;
+            for (size_t k = 0; k < cards->size(); ++k) {
+                const std::string cPath = AssetReader::Index(AssetReader::Member(path, "CardsData"), k);
+                int type = 0, count = 0;
+                if (!reader.Require((*cards)[k], cPath, "type", type) ||
+                    !reader.Require((*cards)[k], cPath, "cardCaount", count))
+                    return false;
+                if (type != 0 && type != 1) return reader.Fail(AssetReader::Member(cPath, "type"), "not a card type");
+                if (count < 0) return reader.Fail(AssetReader::Member(cPath, "cardCaount"), "must not be negative");
+            }
+        }
+        if (!config.FromJson(j)) return reader.Fail("", "not a card configuration");
+        return true;
+    }
+};
+
+struct RoleSetsAsset {
+    std::vector<RolesConfig>& sets;
+    bool Read(const Json& j, AssetReader& reader) {
+        const Json* list = reader.RequireArray(j, "", "defaultRolesConfig");
+        if (list == nullptr) return false;
+        std::vector<RolesConfig> read;
+        for (size_t i = 0; i < list->size(); ++i) {
+            RolesConfig config;
+            if (!config.Read((*list)[i], reader, AssetReader::Index("defaultRolesConfig", i))) return false;
+            for (const auto& other : read)
+                if (other.configId == config.configId)
+                    return reader.Fail(AssetReader::Member(AssetReader::Index("defaultRolesConfig", i), "configId"),
+                                       "used twice");
+            read.push_back(std::move(config));
+        }
+        sets = std::move(read);
+        return true;
+    }
+};
+
+struct GameConfigsAsset {
+    std::vector<GameConfig>& configs;
+    bool Read(const Json& j, AssetReader& reader) {
+        const Json* list = reader.RequireArray(j, "", "gameConfigs");
+        if (list == nullptr) return false;
+        for (size_t i = 0; i < list->size(); ++i) {
+            const std::string path = AssetReader::Index("gameConfigs", i);
+            GameConfig c;
+            std::string ruleSet;
+            if (!reader.Require((*list)[i], path, "ruleSet", ruleSet) ||
+                !reader.Require((*list)[i], path, "roleConfigId", c.roleConfigId) ||
+                !reader.Optional((*list)[i], path, "lawCardGameType", c.lawCardGameType))
+                return false;
+            if (ruleSet == RoleRuleSetName(RoleRuleSet::NightAndDay)) c.ruleSet = RoleRuleSet::NightAndDay;
+            else if (ruleSet == RoleRuleSetName(RoleRuleSet::PolicyCard)) c.ruleSet = RoleRuleSet::PolicyCard;
+            else return reader.Fail(AssetReader::Member(path, "ruleSet"), "not a rule set");
+            for (const auto& other : configs)
+                if (other.ruleSet == c.ruleSet)
+                    return reader.Fail(AssetReader::Member(path, "ruleSet"), "rule set configured twice");
+            configs.push_back(std::move(c));
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+std::string CheckPolicyCardTables(const GameCardNumberConfig& roleSets, const PartyGroupRepository& groups,
+                                  const BoardRepository& boards) {
+    for (const auto& entry : roleSets.cards) {
+        const std::string count = std::to_string(entry.playerCounts);
+        int fascists = 0, liberals = 0;
+        for (const auto& r : entry.roleCountData)
+            (RoleTraitsOf(r.role).kovraSide ? fascists : liberals) += r.count;
+        const auto parties = groups.GetMatchingPartyGroupsConfigs(entry.playerCounts);
+        if (parties.empty()) return "PartyGroupRepository.json: groupRepositories: no group for player count " + count;
+        int seenFascist = -1, seenLiberal = -1;
+        for (const auto& p : parties) {
+            int& seen = p.partyType == PartyType::Fascist ? seenFascist : seenLiberal;
+            if (seen >= 0) return "PartyGroupRepository.json: groupRepositories: player count " + count + " lists a party twice";
+            seen = p.partyPlayerCount;
+            if (!boards.GetMatchingBoardConfigs(p.partyType, entry.playerCounts))
+                return "BoardRepository.json: boardConfigs: no " + std::string(PartyTypeName(p.partyType)) +
+                       " board for player count " + count;
+        }
+        if (seenFascist != fascists || seenLiberal != liberals)
+            return "PartyGroupRepository.json: groupRepositories: player count " + count +
+                   " does not match its role set (fascist " + std::to_string(fascists) + ", liberal " +
+                   std::to_string(liberals) + ")";
+    }
+    return {};
+}
+
+std::optional<RulesAssets> RulesAssets::Load(const std::string& folder, std::string* errorOut) {
+    RulesAssets assets;
+    assets.logic = std::make_shared<GameLogicDataConfigurer>();
+    assets.ui = std::make_shared<GameUIDataConfigurer>();
+    std::string error;
+    std::vector<GameConfig> games;
+    GameLogicDataConfigurer& logic = *assets.logic;
+    GameUIDataConfigurer& ui = *assets.ui;
+    TimersAsset timers{*ui.timersConfig};
+    LawCardAsset lawCards{*logic.lawCardConfig};
+    RoleSetsAsset roleSets{logic.defaultRolesConfig};
+    GameConfigsAsset gameConfigs{games};
+
+    bool ok = LoadAsset(folder, "TimersConfig.json", timers, error) &&
+              LoadAsset(folder, "RolesConfig.json", roleSets, error) &&
+              LoadAsset(folder, "GameConfigs.json", gameConfigs, error) &&
+              LoadAsset(folder, "GameChaosConfig.json", *logic.gameChaosConfig, error) &&
+              LoadAsset(folder, "BoardRepository.json", *logic.boardRepository, error) &&
+              LoadAsset(folder, "PartyGroupRepository.json", *logic.partyGroupRepository, error) &&
+              LoadAsset(folder, "NextPresidentConfig.json", *logic.nextPresidentConfig, error) &&
+              LoadAsset(folder, "DeckConfig.json", *logic.deckConfig, error) &&
+              LoadAsset(folder, "LawCardConfig.json", lawCards, error) &&
+              LoadAsset(folder, "VoiceChatTimeConfig.json", *logic.voiceChatTimeConfig, error) &&
+              LoadAsset(folder, "ChatActivationValidatorConfigRepository.json", *logic.chatActivationValidators, error) &&
+              LoadAsset(folder, "AIBehaviorRepository.json", *logic.aiBehaviorRepository, error) &&
+              LoadAsset(folder, "PresidentConfig.json", *logic.presidentConfig, error) &&
+              LoadOptionalAsset(folder, "LastMoveConfig.json", *ui.lastMove, error) &&
+              LoadOptionalAsset(folder, "RoleCardsConfigs.json", *ui.RoleCards, error) &&
+              LoadOptionalAsset(folder, "InGameStaticConfigs.json", *ui.inGameStatic, error) &&
+              LoadOptionalAsset(folder, "NightActionOptionConfig.json", *ui.nightActionOption, error) &&
+              LoadOptionalAsset(folder, "ModeratorTextConfig.json", *ui.moderatorTextConfig, error) &&
+              LoadOptionalAsset(folder, "PopupDynamicTextsConfig.json", *ui.popupDynamicTextsConfig, error) &&
+              LoadOptionalAsset(folder, "ToastTextConfig.json", *ui.ToastTextConfig, error);
+
+    if (ok && !logic.aiBehaviorRepository->GetConfigById(0)) {
+        error = "AIBehaviorRepository.json: _behaviorConfig: no behaviour with configId 0";
+        ok = false;
+    }
+    for (RoleRuleSet ruleSet : {RoleRuleSet::NightAndDay, RoleRuleSet::PolicyCard}) {
+        if (!ok) break;
+        GameConfig* game = nullptr;
+        for (auto& g : games)
+            if (g.ruleSet == ruleSet) game = &g;
+        if (game == nullptr) {
+            error = "GameConfigs.json: gameConfigs: no configuration for " + std::string(RoleRuleSetName(ruleSet));
+            ok = false;
+            break;
+        }
+        const RolesConfig* set = nullptr;
+        for (const auto& s : logic.defaultRolesConfig)
+            if (s.configId == game->roleConfigId) set = &s;
+        if (set == nullptr) {
+            error = "GameConfigs.json: roleConfigId: no role set " + std::to_string(game->roleConfigId) +
+                    " in RolesConfig.json";
+            ok = false;
+            break;
+        }
+        std::string problem = CheckRolesConfig(*set, ruleSet);
+        if (problem.empty() && set->cards.empty()) problem = "no table size";
+        if (!problem.empty()) {
+            error = "RolesConfig.json: defaultRolesConfig (configId " + std::to_string(set->configId) + "): " + problem;
+            ok = false;
+            break;
+        }
+        if (ruleSet == RoleRuleSet::PolicyCard) {
+            problem = CheckPolicyCardTables(*set, *logic.partyGroupRepository, *logic.boardRepository);
+            bool cardsFound = false;
+            for (const auto& d : logic.lawCardConfig->data) cardsFound = cardsFound || d.gameType == game->lawCardGameType;
+            if (problem.empty() && !cardsFound)
+                problem = "LawCardConfig.json: data: no cards for game type " + std::to_string(game->lawCardGameType);
+            if (!problem.empty()) {
+                error = problem;
+                ok = false;
+                break;
+            }
+        }
+        game->roleConfig = *set;
+        game->timersConfig = ui.timersConfig;
+        game->voiceChatTimeConfig = logic.voiceChatTimeConfig;
+        game->inGameStaticConfigs = ui.inGameStatic;
+        game->nightActionOption = ui.nightActionOption;
+        game->lastMoveConfig = ui.lastMove;
+        game->moderatorTextConfig = ui.moderatorTextConfig;
+        game->toastTextConfig = ui.ToastTextConfig;
+        game->roleCardsConfigs = ui.RoleCards;
+        (ruleSet == RoleRuleSet::PolicyCard ? assets.policyCard : assets.nightAndDay) = *game;
+    }
+
+    if (!ok) {
+        Platform::Debug::LogError("[RulesAssets]: configuration refused: " + error);
+        if (errorOut) *errorOut = error;
+        return std::nullopt;
+    }
+    return assets;
+}
+
+void RulesAssets::RegisterSelf(Foundation::ConfigurationManager& manager) const {
+    if (logic) logic->RegisterSelf(manager);
+}
+
+}  // namespace BoardGame::Logic
