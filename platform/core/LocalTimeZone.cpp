@@ -56,9 +56,10 @@ std::string FormatUtcOffset(std::chrono::minutes offset) {
     long total = static_cast<long>(offset.count());
     char sign = total < 0 ? '-' : '+';
     if (total < 0) total = -total;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%c%02ld:%02ld", sign, total / 60, total % 60);
-    return buf;
+    std::string hours = std::to_string(total / 60), minutes = std::to_string(total % 60);
+    if (hours.size() < 2) hours.insert(0, "0");
+    if (minutes.size() < 2) minutes.insert(0, "0");
+    return sign + hours + ":" + minutes;
 }
 
 TimeZoneInfo TimeZoneInfo::Utc() { return Fixed("UTC", "Coordinated Universal Time", std::chrono::minutes(0)); }
