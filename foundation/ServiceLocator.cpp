@@ -6,13 +6,19 @@
 
 namespace Foundation {
 
-std::string TypeName(const std::type_info& type) {
+namespace {
+std::string Demangle(const char* mangled) {
     int status = 0;
-    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = (status == 0 && demangled) ? demangled : type.name();
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = (status == 0 && demangled) ? demangled : mangled;
     std::free(demangled);
     return name;
 }
+}  // namespace
+
+std::string TypeName(const std::type_info& type) { return Demangle(type.name()); }
+
+std::string TypeName(std::type_index type) { return Demangle(type.name()); }
 
 ServiceNotFoundException::ServiceNotFoundException(const std::string& typeName)
     : std::runtime_error("Service of type '" + typeName + "' could not be found.") {}

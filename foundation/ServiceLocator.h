@@ -24,6 +24,7 @@ public:
 
 // Readable C++ name of a type ("Foundation::DataManager").
 std::string TypeName(const std::type_info& type);
+std::string TypeName(std::type_index type);
 template <typename T>
 std::string TypeName() {
     return TypeName(typeid(T));
