@@ -1,0 +1,101 @@
+#pragma once
+// The base of every main-server request: builds the call from GetLink, GetRequestType and
+// AddParametersToJsonObject, sends it with the default headers through the connection
+// service, and gives every send exactly one outcome (success or failure).
+//
+// Failure dispatch (ManageFailureResponse): the raw text is logged ("Server Raw Response:"),
+// its "code" and "detail" read; "token_not_valid" for the access token raises
+// AccessTokenExpiredEvent and parks the request until the token is refreshed (then it is sent
+// again, once) with no failure callback; for the refresh token, or "user_not_found", it raises
+// RefreshTokenExpiredEvent and fails; any other code runs the specific-error handler (while
+// handleError is set), then the specific-status handler, then the failure callback.
+// Transport errors fail with "timeout" or "host is unreachable".
+//
+// A request must be owned by a std::shared_ptr when sent: it keeps itself alive until its
+// outcome.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "foundation/JsonNode.h"
+#include "platform/io/HttpClient.h"
+#include "server/BaseRequest.h"
+#include "server/HTTPRequestType.h"
+
+class MainServerRequest : public BaseRequest, public std::enable_shared_from_this<MainServerRequest> {
+public:
+    using FailureAction = std::function<void(const std::string& text)>;
+    using DetailAction = std::function<void(const std::string& detail)>;
+    using BodyAction = std::function<void(const std::string& body)>;
+
+    // customBaseURL "NaN" (or empty) means the connection's default address.
+    MainServerRequest(bool shouldIncludeTokenHeader, std::string customBaseURL);
+    ~MainServerRequest() override = default;
+
+    virtual std::string GetLink() = 0;
+    virtual HTTPRequestType GetRequestType() = 0;
+    virtual void AddParametersToJsonObject(Foundation::JsonObject& body) { (void)body; }
+    // Builds the reply record and hands it to the success callback. An absent node stands for
+    // an empty reply (204).
+    virtual void ManageSucceedResponse(const Foundation::JsonNode& response) = 0;
+
+    // Reads the stored access token into the token header map ({"Authorization": "Bearer
+    // ..."} when the token is not empty, else empty).
+    void SetAccessToken();
+
+    bool handleError = true;
+    void SetHandleError(bool on) { handleError = on; }
+    // The first registration of a code wins.
+    void AddSpecificError(const std::string& code, DetailAction action);
+    void AddSpecificCode(int status, BodyAction action);
+    void AddSpecificStatus(std::pair<int, std::string> statusAndCode, DetailAction action);
+
+    // A time-out for this request only; otherwise the connection's.
+    void SetTimeoutSeconds(double seconds) { timeoutOverride_ = seconds; }
+
+    const FailureAction& GetOnFailed() const { return onFailure_; }
+    bool IsFinished() const { return finished_; }
+
+    // The transport's answer (public for tests and the reply fuzzer).
+    void ManageResponse(const Platform::HttpResponse& response);
+    void ManageFailureResponse(const std::string& text, long status);
+
+    struct FailureReply {
+        std::string code;
+        std::string detail;
+        std::string tokenType;  // messages[0].token_type
+    };
+    // Never throws; unreadable text gives empty fields.
+    static FailureReply DecodeFailure(const std::string& text);
+    // Hours east of UTC as the header carries them: "3.5", "-9.5", "0", "5.75".
+    static std::string FormatTimeZoneOffset(int offsetMinutes);
+
+protected:
+    // Sends with the stored callbacks. Subclasses' SendRequest set them first.
+    void Send(FailureAction onFailure);
+    // Replies of sign-in requests hold secrets: their bodies are not logged.
+    virtual bool IsReplySensitive() const { return false; }
+
+private:
+    void Dispatch();
+    void ManageSuccess(long status, const std::string& body);
+    void RunSpecificHandlers(const FailureReply& reply, long status);
+    void Fail(const std::string& text);
+    void Release();
+    void Propagate(bool accessExpired);
+
+    bool shouldIncludeTokenHeader_;
+    std::string customBaseURL_;
+    std::map<std::string, std::string> tokenHeader_;
+    std::string sentToken_;
+    std::map<std::string, DetailAction> specificErrors_;
+    std::map<int, BodyAction> specificCodes_;
+    std::map<std::pair<int, std::string>, DetailAction> specificStatuses_;
+    FailureAction onFailure_;
+    double timeoutOverride_ = 0;
+    bool finished_ = true;
+    bool refreshedOnce_ = false;
+    std::shared_ptr<MainServerRequest> self_;
+};

@@ -1,0 +1,55 @@
+// pardavel-mainserver --port P [--address A] [--no-test-control]
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "servers/mainserver/MainServer.h"
+
+namespace {
+volatile std::sig_atomic_t stopRequested = 0;
+void OnSignal(int) { stopRequested = 1; }
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Servers::MainServer::MainServerOptions options;
+    options.port = 8000;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                std::cerr << "missing value for " << arg << "\n";
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (arg == "--port") {
+            int port = std::atoi(value().c_str());
+            if (port < 0 || port > 65535) {
+                std::cerr << "bad port\n";
+                return 2;
+            }
+            options.port = port;
+        } else if (arg == "--address") {
+            options.address = value();
+        } else if (arg == "--no-test-control") {
+            options.testControl = false;
+        } else {
+            std::cerr << "usage: pardavel-mainserver --port P [--address A] [--no-test-control]\n";
+            return 2;
+        }
+    }
+    Servers::MainServer::MainServer server(options);
+    if (!server.Start()) {
+        std::cerr << "pardavel-mainserver: " << server.Error() << "\n";
+        return 1;
+    }
+    std::cout << "pardavel-mainserver listening on " << options.address << ":" << server.Port() << std::endl;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    server.Stop();
+    return 0;
+}

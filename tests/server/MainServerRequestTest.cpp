@@ -1,0 +1,334 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "foundation/DataFields.h"
+#include "platform/core/Debug.h"
+#include "server/RefreshFCMTokenRequest.h"
+#include "tests/server/MainServerFixture.h"
+
+using namespace TestSupport;
+using Foundation::JsonNode;
+
+namespace {
+
+struct Outcome {
+    int succeeded = 0;
+    int failed = 0;
+    std::string failureText;
+    JsonNode reply;
+};
+
+std::shared_ptr<JsonRequest> Send(std::shared_ptr<JsonRequest> request, Outcome& out) {
+    request->SendRequest(
+        [&out](const JsonNode& reply) {
+            ++out.succeeded;
+            out.reply = reply;
+        },
+        [&out](const std::string& text) {
+            ++out.failed;
+            out.failureText = text;
+        });
+    return request;
+}
+
+}  // namespace
+
+TEST_F(MainServerTest, DefaultHeadersAndBearerOnlyWhenAskedAndStored) {
+    Platform::LogCapture log;
+    struct Case {
+        bool withToken;
+        std::string stored;
+        std::string expectedAuthorization;  // "" = absent
+    };
+    const Case cases[] = {
+        {true, "secret-token-1", "Bearer secret-token-1"},
+        {true, "", ""},
+        {false, "secret-token-1", ""},
+    };
+    for (const auto& c : cases) {
+        UnityServerConnection::StoreAccessToken(c.stored);
+        Outcome out;
+        auto req = std::make_shared<JsonRequest>("/api/echo/", HTTPRequestType::GET, c.withToken);
+        req->AppendHeader("X-Extra", "1");
+        Send(req, out);
+        ASSERT_TRUE(TickUntil([&] { return out.succeeded + out.failed > 0; }));
+        ASSERT_EQ(out.succeeded, 1) << out.failureText;
+        JsonNode h = out.reply["headers"];
+        EXPECT_EQ(h.GetString("content-type"), "application/json");
+        EXPECT_EQ(h.GetString("time-zone-offset"), "3.5");
+        EXPECT_FALSE(h.GetString("accept-language").empty());
+        EXPECT_EQ(h.GetString("x-extra"), "1");
+        EXPECT_EQ(h.ContainsKey("authorization"), !c.expectedAuthorization.empty());
+        EXPECT_EQ(h.GetString("authorization"), c.expectedAuthorization);
+    }
+    EXPECT_FALSE(log.Contains("secret-token-1"));
+}
+
+TEST_F(MainServerTest, TimeZoneOffsetKeepsFractions) {
+    EXPECT_EQ(MainServerRequest::FormatTimeZoneOffset(210), "3.5");
+    EXPECT_EQ(MainServerRequest::FormatTimeZoneOffset(-570), "-9.5");
+    EXPECT_EQ(MainServerRequest::FormatTimeZoneOffset(345), "5.75");
+    EXPECT_EQ(MainServerRequest::FormatTimeZoneOffset(0), "0");
+    EXPECT_EQ(MainServerRequest::FormatTimeZoneOffset(-300), "-5");
+}
+
+TEST_F(MainServerTest, BodyOfPostAndVerbs) {
+    struct Case {
+        HTTPRequestType type;
+        std::string method;
+        bool hasBody;
+    };
+    const Case cases[] = {{HTTPRequestType::POST, "POST", true},
+                          {HTTPRequestType::PUT, "PUT", true},
+                          {HTTPRequestType::PATCH, "PATCH", true},
+                          {HTTPRequestType::DELETE, "DELETE", false},
+                          {HTTPRequestType::GET, "GET", false}};
+    for (const auto& c : cases) {
+        Outcome out;
+        auto req = std::make_shared<JsonRequest>("/api/echo/", c.type, false);
+        req->body_ = [](Foundation::JsonObject& b) { b.Add("n", 3); };
+        Send(req, out);
+        ASSERT_TRUE(TickUntil([&] { return out.succeeded + out.failed > 0; }));
+        ASSERT_EQ(out.succeeded, 1) << c.method;
+        EXPECT_EQ(out.reply.GetString("method"), c.method);
+        EXPECT_EQ(out.reply.GetString("body"), c.hasBody ? "{\"n\":3}" : "") << c.method;
+    }
+    Outcome none;
+    Send(std::make_shared<JsonRequest>("/api/echo/", HTTPRequestType::NONE, false), none);
+    EXPECT_EQ(none.failed, 1);
+}
+
+// One row per failure kind: what the server answers, how the request is set up, and what
+// must happen.
+TEST_F(MainServerTest, FailureDispatchTable) {
+    auto refresher = std::make_shared<TestRefresher>();
+    connection->SetTokenRefresher(refresher);
+    auto tokens = server.IssueTokens();
+    refresher->refreshToken = tokens.refresh;
+    UnityServerConnection::StoreAccessToken("stale-access");
+
+    const std::string refreshBody = Servers::MainServer::MainServer::TokenNotValidBody("refresh");
+    struct Case {
+        std::string name = "";
+        int status = 200;
+        std::string body = "";
+        int delayMs = 0;
+        bool handleError = true;
+        std::string baseURL = "NaN";
+        double timeout = 0;
+        // expectations
+        int succeeded = 0;
+        int failed = 1;
+        std::string failureText = "";  // "" = the body
+        int accessEvents = 0;
+        int refreshEvents = 0;
+        std::string specificError = "-";   // detail given to the "limit" handler, "-" = not called
+        std::string specificStatus = "-";  // detail given to the (400, "bad") handler, "-" = not called
+        std::string specificCode = "-";  // body given to the 204 handler
+    };
+    std::vector<Case> cases;
+    // Refreshed and sent again: the second answer is the echo route's.
+    cases.push_back({.name = "access expired", .status = 401, .body = "", .succeeded = 1, .failed = 0,
+                     .accessEvents = 1, .specificError = "-", .specificStatus = "-"});
+    cases.push_back({.name = "refresh expired", .status = 401, .body = refreshBody, .refreshEvents = 1,
+                     .specificError = "-", .specificStatus = "-"});
+    cases.push_back({.name = "user not found", .status = 404, .body = R"({"code":"user_not_found","detail":"x"})",
+                     .refreshEvents = 1, .specificError = "-", .specificStatus = "-"});
+    cases.push_back({.name = "registered code", .status = 429, .body = R"({"code":"limit","detail":"slow down"})",
+                     .specificError = "slow down", .specificStatus = "-"});
+    cases.push_back({.name = "registered code, handleError off", .status = 429,
+                     .body = R"({"code":"limit","detail":"slow down"})", .handleError = false,
+                     .specificError = "-", .specificStatus = "-"});
+    cases.push_back({.name = "specific status", .status = 400, .body = R"({"code":"bad","detail":"why"})",
+                     .specificError = "-", .specificStatus = "why"});
+    cases.push_back({.name = "no content", .status = 204, .body = "", .succeeded = 1, .failed = 0,
+                     .specificError = "-", .specificStatus = "-", .specificCode = ""});
+    cases.push_back({.name = "malformed failure", .status = 500, .body = "{oops", .specificError = "-",
+                     .specificStatus = "-"});
+    cases.push_back({.name = "malformed success", .status = 200, .body = "{\"a\":", .specificError = "-",
+                     .specificStatus = "-"});
+    cases.push_back({.name = "timeout", .status = 200, .body = "{}", .delayMs = 1500, .timeout = 0.3,
+                     .failureText = "timeout", .specificError = "-", .specificStatus = "-"});
+    cases.push_back({.name = "unreachable", .status = 200, .body = "", .baseURL = "http://127.0.0.1:1",
+                     .failureText = "host is unreachable", .specificError = "-", .specificStatus = "-"});
+
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = "/api/protected/echo/";
+        if (c.name != "access expired") {
+            path = "/api/case" + std::to_string(n++) + "/";
+            server.SetReply(path, {c.status, c.body, c.delayMs, 1});
+        } else {
+            server.ExpireAccessTokens();
+        }
+        listener.accessExpired = listener.refreshExpired = 0;
+        Outcome out;
+        std::string specificError = "-", specificError2 = "-", specificStatus = "-", specificCode = "-";
+        auto req = std::make_shared<JsonRequest>(path, HTTPRequestType::GET, true, c.baseURL);
+        req->SetHandleError(c.handleError);
+        req->AddSpecificError("limit", [&](const std::string& d) { specificError = d; });
+        req->AddSpecificError("limit", [&](const std::string& d) { specificError2 = d; });
+        req->AddSpecificStatus({400, "bad"}, [&](const std::string& d) { specificStatus = d; });
+        req->AddSpecificCode(204, [&](const std::string& b) { specificCode = b; });
+        if (c.timeout > 0) req->SetTimeoutSeconds(c.timeout);
+        Send(req, out);
+        ASSERT_TRUE(TickUntil([&] { return out.succeeded + out.failed > 0; }));
+        Settle();
+        EXPECT_EQ(out.succeeded, c.succeeded);
+        EXPECT_EQ(out.failed, c.failed);
+        if (c.failed) {
+            EXPECT_EQ(out.failureText, c.failureText.empty() ? c.body : c.failureText);
+        }
+        EXPECT_EQ(listener.accessExpired, c.accessEvents);
+        EXPECT_EQ(listener.refreshExpired, c.refreshEvents);
+        if (c.accessEvents) {
+            EXPECT_EQ(listener.lastSender, static_cast<const void*>(req.get()));
+        }
+        EXPECT_EQ(specificError, c.specificError);
+        EXPECT_EQ(specificError2, "-");  // the first registration of a code wins
+        EXPECT_EQ(specificStatus, c.specificStatus);
+        EXPECT_EQ(specificCode, c.specificCode);
+        EXPECT_TRUE(req->IsFinished());
+    }
+}
+
+TEST_F(MainServerTest, FailureIsLoggedRawButSignInRepliesAreNot) {
+    Platform::LogCapture log;
+    server.SetReply("/api/fail/", {400, R"({"code":"x","detail":"d"})", 0, 1});
+    Outcome out;
+    Send(std::make_shared<JsonRequest>("/api/fail/", HTTPRequestType::GET, false), out);
+    ASSERT_TRUE(TickUntil([&] { return out.failed > 0; }));
+    EXPECT_TRUE(log.Contains(R"(Server Raw Response:{"code":"x","detail":"d"})"));
+
+    server.SetReply("/api/token/refresh/", {400, R"({"code":"x","detail":"refresh-secret"})", 0, 1});
+    auto refresh = std::make_shared<RefreshTokenRequest>("refresh-secret");
+    int failed = 0;
+    refresh->SendRequest([](const std::string&) {}, [&](const std::string&) { ++failed; });
+    ASSERT_TRUE(TickUntil([&] { return failed > 0; }));
+    EXPECT_FALSE(log.Contains("refresh-secret"));
+}
+
+TEST_F(MainServerTest, ExceptionInSuccessCallbackIsLoggedAndNotAFailure) {
+    Platform::LogCapture log;
+    int failed = 0;
+    bool called = false;
+    auto req = std::make_shared<JsonRequest>("/api/echo/", HTTPRequestType::GET, false);
+    req->SendRequest(
+        [&](const JsonNode&) {
+            called = true;
+            throw std::runtime_error("caller bug");
+        },
+        [&](const std::string&) { ++failed; });
+    ASSERT_TRUE(TickUntil([&] { return called; }));
+    Settle();
+    EXPECT_EQ(failed, 0);
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "caller bug"));
+    EXPECT_TRUE(req->IsFinished());
+}
+
+TEST_F(MainServerTest, TenRequestsWithAnExpiredTokenShareOneRefresh) {
+    auto refresher = std::make_shared<TestRefresher>();
+    connection->SetTokenRefresher(refresher);
+    auto tokens = server.IssueTokens();
+    refresher->refreshToken = tokens.refresh;
+    UnityServerConnection::StoreAccessToken(tokens.access);
+    server.ExpireAccessTokens();
+    server.SetRefreshBehaviour(false, 200);
+
+    std::vector<Outcome> outs(10);
+    std::vector<std::shared_ptr<JsonRequest>> reqs;
+    for (auto& o : outs) reqs.push_back(Send(std::make_shared<JsonRequest>("/api/protected/echo/", HTTPRequestType::GET, true), o));
+    ASSERT_TRUE(TickUntil([&] {
+        for (auto& o : outs)
+            if (o.succeeded + o.failed == 0) return false;
+        return true;
+    }));
+    Settle(40);
+    EXPECT_EQ(server.RefreshCount(), 1);
+    EXPECT_EQ(refresher->calls, 1);
+    for (auto& o : outs) {
+        EXPECT_EQ(o.succeeded, 1);
+        EXPECT_EQ(o.failed, 0);
+        EXPECT_NE(o.reply["headers"].GetString("authorization"), "Bearer " + tokens.access);
+    }
+    EXPECT_EQ(listener.accessExpired, 10);
+    EXPECT_EQ(server.RequestCount("/api/protected/echo/"), 20);
+}
+
+TEST_F(MainServerTest, FailedRefreshFailsEachParkedRequestOnce) {
+    auto refresher = std::make_shared<TestRefresher>();
+    connection->SetTokenRefresher(refresher);
+    auto tokens = server.IssueTokens();
+    refresher->refreshToken = tokens.refresh;
+    UnityServerConnection::StoreAccessToken(tokens.access);
+    server.ExpireAccessTokens();
+    server.SetRefreshBehaviour(true, 100);
+
+    std::vector<Outcome> outs(10);
+    std::vector<std::shared_ptr<JsonRequest>> reqs;
+    for (auto& o : outs) reqs.push_back(Send(std::make_shared<JsonRequest>("/api/protected/echo/", HTTPRequestType::GET, true), o));
+    ASSERT_TRUE(TickUntil([&] {
+        for (auto& o : outs)
+            if (o.succeeded + o.failed == 0) return false;
+        return true;
+    }));
+    Settle(40);
+    EXPECT_EQ(server.RefreshCount(), 1);
+    for (auto& o : outs) {
+        EXPECT_EQ(o.succeeded, 0);
+        EXPECT_EQ(o.failed, 1);
+        EXPECT_NE(o.failureText.find("token_not_valid"), std::string::npos);
+    }
+    EXPECT_EQ(connection->ParkedCount(), 0u);
+}
+
+TEST_F(MainServerTest, WithoutARefresherAnExpiredTokenFailsOnce) {
+    UnityServerConnection::StoreAccessToken("gone");
+    Outcome out;
+    Send(std::make_shared<JsonRequest>("/api/protected/echo/", HTTPRequestType::GET, true), out);
+    ASSERT_TRUE(TickUntil([&] { return out.failed + out.succeeded > 0; }));
+    Settle();
+    EXPECT_EQ(out.failed, 1);
+    EXPECT_EQ(listener.accessExpired, 1);
+}
+
+TEST_F(MainServerTest, ATokenStillRefusedAfterTheRefreshFailsInsteadOfLooping) {
+    auto refresher = std::make_shared<TestRefresher>();
+    connection->SetTokenRefresher(refresher);
+    refresher->refreshToken = server.IssueTokens().refresh;
+    UnityServerConnection::StoreAccessToken("old");
+    server.SetReply("/api/always/", {401, Servers::MainServer::MainServer::TokenNotValidBody("access"), 0, -1});
+    Outcome out;
+    Send(std::make_shared<JsonRequest>("/api/always/", HTTPRequestType::GET, true), out);
+    ASSERT_TRUE(TickUntil([&] { return out.failed + out.succeeded > 0; }));
+    Settle();
+    EXPECT_EQ(out.failed, 1);
+    EXPECT_EQ(refresher->calls, 1);
+    EXPECT_EQ(server.RequestCount("/api/always/"), 2);
+}
+
+TEST_F(MainServerTest, RefreshFCMTokenRequestSendsItsBody) {
+    UnityServerConnection::StoreAccessToken(server.IssueTokens().access);
+    int ok = 0, failed = 0;
+    auto req = std::make_shared<RefreshFCMTokenRequest>("ali", "dev-1", "push-1");
+    req->SendRequest([&](const RefreshFCMTokenResponseData&) { ++ok; }, [&](const std::string&) { ++failed; });
+    ASSERT_TRUE(TickUntil([&] { return ok + failed > 0; }));
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(server.RequestCount("/api/fcm/"), 1);
+}
+
+TEST_F(MainServerTest, UpdateTimeoutValueKeepsTheDefaultForZeroOrLess) {
+    struct Case {
+        int stored;
+        double expected;
+    };
+    for (auto c : {Case{0, UnityServerConnection::DefaultTimeoutSeconds}, Case{-4, UnityServerConnection::DefaultTimeoutSeconds},
+                   Case{7, 7.0}}) {
+        Platform::Preferences().SetInt(Foundation::DataFields::ServerTimeoutValue().StorageKey(), c.stored);
+        connection->UpdateTimeoutValue();
+        EXPECT_DOUBLE_EQ(connection->TimeoutSeconds(), c.expected) << c.stored;
+    }
+}
