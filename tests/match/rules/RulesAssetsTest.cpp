@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "foundation/ServiceLocator.h"
+#include "match/rules/RulesAssets.h"
+#include "platform/core/Debug.h"
+
+using namespace BoardGame::Logic;
+using Foundation::Json;
+
+namespace {
+
+const std::string kAssets = std::string(PARDAVEL_SOURCE_DIR) + "/match/rules/assets";
+
+const RulesAssets& Shipped() {
+    static const RulesAssets assets = [] {
+        std::string error;
+        auto loaded = RulesAssets::Load(kAssets, &error);
+        EXPECT_TRUE(loaded.has_value()) << error;
+        return loaded ? *loaded : RulesAssets{};
+    }();
+    return assets;
+}
+
+int Seats(const PlayerCountList& entry, std::function<bool(RoleList)> which) {
+    int n = 0;
+    for (const auto& r : entry.roleCountData)
+        if (which(r.role)) n += r.count;
+    return n;
+}
+
+TEST(ShippedRoleSets, EveryTableSizeOfBothRuleSetsIsPlayable) {
+    const RulesAssets& assets = Shipped();
+    struct RuleSetCase {
+        RoleRuleSet ruleSet;
+        std::vector<int> counts;
+    };
+    const RuleSetCase cases[] = {{RoleRuleSet::NightAndDay, {6, 7, 8, 9, 10, 11, 12}},
+                                 {RoleRuleSet::PolicyCard, {5, 6, 7, 8, 9, 10}}};
+    for (const auto& c : cases) {
+        const GameConfig& game = assets.ForRuleSet(c.ruleSet);
+        EXPECT_EQ(game.ruleSet, c.ruleSet);
+        EXPECT_EQ(game.SupportedPlayerCounts(), c.counts);
+        for (int count : c.counts) {
+            SCOPED_TRACE(std::string(RoleRuleSetName(c.ruleSet)) + " " + std::to_string(count));
+            const PlayerCountList* entry = game.GetSuitableRoles(count);
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(entry->SeatCount(), count);
+            const int kovra = Seats(*entry, [](RoleList r) { return RoleTraitsOf(r).kovraSide; });
+            EXPECT_GT(kovra, 0);
+            EXPECT_LT(kovra, count - kovra);
+            for (const auto& r : entry->roleCountData) {
+                const RoleTraits& t = RoleTraitsOf(r.role);
+                EXPECT_EQ(t.ruleSet, c.ruleSet);
+                EXPECT_TRUE(t.dealt);
+                if (t.maxPerTable > 0) {
+                    EXPECT_LE(Seats(*entry, [&](RoleList x) { return x == r.role; }), t.maxPerTable);
+                }
+            }
+            EXPECT_EQ(CheckRoleSet(*entry, c.ruleSet), "");
+            if (c.ruleSet != RoleRuleSet::PolicyCard) continue;
+
+            // The party group matches the role set, and there is a board for each party.
+            EXPECT_EQ(Seats(*entry, [](RoleList r) { return r == RoleList::Zulmek; }), 1);
+            const auto parties = assets.logic->partyGroupRepository->GetMatchingPartyGroupsConfigs(count);
+            ASSERT_EQ(parties.size(), 2u);
+            for (const auto& p : parties) {
+                const int expected = p.partyType == PartyType::Fascist
+                    ? Seats(*entry, [](RoleList r) { return r == RoleList::Fascist || r == RoleList::Zulmek; })
+                    : Seats(*entry, [](RoleList r) { return r == RoleList::Liberal || r == RoleList::Radical; });
+                EXPECT_EQ(p.partyPlayerCount, expected);
+                EXPECT_NE(assets.logic->boardRepository->GetMatchingBoardConfigs(p.partyType, count), nullptr);
+            }
+            EXPECT_EQ(assets.logic->partyGroupRepository->DoesZulmekKnowsOtherFascists(count), count <= 6);
+        }
+    }
+}
+
+TEST(ShippedRoleSets, FascistBoardPowersGrowWithTheTable) {
+    const auto& boards = *Shipped().logic->boardRepository;
+    int previous = -1;
+    for (int count = 5; count <= 10; ++count) {
+        const BoardConfig* board = boards.GetMatchingBoardConfigs(PartyType::Fascist, count);
+        ASSERT_NE(board, nullptr);
+        ASSERT_EQ(board->boardActions.size(), 6u);
+        EXPECT_EQ(board->startZulmekZone, 3);
+        int powers = 0;
+        for (const auto& slot : board->boardActions)
+            for (auto a : slot.actionType) powers += a != BoardActionType::NoAction;
+        EXPECT_GE(powers, previous) << count;
+        previous = powers;
+        // Veto comes with the fifth fascist policy at every size.
+        const auto& fifth = board->boardActions[4].actionType;
+        EXPECT_NE(std::find(fifth.begin(), fifth.end(), BoardActionType::VetoPolicy), fifth.end());
+    }
+}
+
+TEST(ShippedAssets, GameDataValues) {
+    const RulesAssets& a = Shipped();
+    EXPECT_EQ(a.logic->gameChaosConfig->maxChaosCapacity, 3);
+    EXPECT_EQ(a.logic->deckConfig->deckTypeConfig.minimumDeckSizeToShuffle, 2);
+    EXPECT_EQ(a.logic->nextPresidentConfig->validatorsConfig.size(), 3u);
+    EXPECT_EQ(a.logic->voiceChatTimeConfig->maxVoiceTimeCount, 2);
+    EXPECT_EQ(a.logic->chatActivationValidators->validators.size(), 3u);
+    const AIBehaviorConfig* bot = a.logic->aiBehaviorRepository->GetConfigById(0);
+    ASSERT_NE(bot, nullptr);
+    EXPECT_TRUE(bot->electionVote.Value());
+    EXPECT_EQ(a.logic->aiBehaviorRepository->GetConfigById(1), nullptr);
+    ASSERT_EQ(a.logic->lawCardConfig->data.size(), 1u);
+    EXPECT_EQ(a.policyCard.timersConfig.get(), a.nightAndDay.timersConfig.get());
+    EXPECT_FLOAT_EQ(a.policyCard.timersConfig->NormalSpeak(), 35.0f);
+}
+
+TEST(ShippedAssets, TimersAssetHoldsTheDefaults) {
+    const TimersConfig fresh;
+    Json expected;
+    fresh.ToJson(expected);
+    EXPECT_EQ(expected.size(), 54u);
+    Json shipped;
+    Shipped().ui->timersConfig->ToJson(shipped);
+    EXPECT_EQ(shipped, expected);
+    EXPECT_TRUE(expected.contains("announceChancellerCandidate"));
+    EXPECT_TRUE(expected.contains("annunceInspectedPlayerCard"));
+    EXPECT_TRUE(expected.contains("announceExecuteedPlayer"));
+    EXPECT_TRUE(expected.contains("enactPolicyCard"));
+}
+
+// Copies the shipped folder, lets the case spoil one file, and loads it.
+class BrokenAsset : public ::testing::Test {
+public:
+    void SetUp() override {
+        dir = std::filesystem::path(PARDAVEL_BINARY_DIR) / "rules-assets-test";
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        for (const auto& f : std::filesystem::directory_iterator(kAssets))
+            std::filesystem::copy_file(f.path(), dir / f.path().filename());
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    Json Read(const std::string& file) {
+        std::ifstream in(dir / file);
+        return Json::parse(in);
+    }
+    void Write(const std::string& file, const std::string& text) { std::ofstream(dir / file) << text; }
+    void Write(const std::string& file, const Json& j) { Write(file, j.dump()); }
+
+    std::filesystem::path dir;
+};
+
+TEST_F(BrokenAsset, GivesOneStartUpErrorNamingTheFileAndKey) {
+    struct Case {
+        const char* name;
+        std::function<void(BrokenAsset&)> spoil;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"missing key",
+         [](BrokenAsset& t) { t.Write("GameChaosConfig.json", Json::object()); },
+         "GameChaosConfig.json: maxChaosCapacity: missing key"},
+        {"wrong type",
+         [](BrokenAsset& t) {
+             Json j = t.Read("BoardRepository.json");
+             j["boardConfigs"][1]["boardActions"] = "six slots";
+             t.Write("BoardRepository.json", j);
+         },
+         "BoardRepository.json: boardConfigs[1].boardActions: wrong type"},
+        {"misspelling corrected",
+         [](BrokenAsset& t) {
+             Json j = t.Read("TimersConfig.json");
+             j["announceChancellorCandidate"] = j["announceChancellerCandidate"];
+             j.erase("announceChancellerCandidate");
+             t.Write("TimersConfig.json", j);
+         },
+         "TimersConfig.json: (root): missing key \"announceChancellerCandidate\""},
+        {"role count of wrong type",
+         [](BrokenAsset& t) {
+             Json j = t.Read("RolesConfig.json");
+             j["defaultRolesConfig"][0]["cards"][2]["roleCountData"][0]["count"] = "two";
+             t.Write("RolesConfig.json", j);
+         },
+         "RolesConfig.json: defaultRolesConfig[0].cards[2].roleCountData[0].count: wrong type"},
+        {"unknown role",
+         [](BrokenAsset& t) {
+             Json j = t.Read("RolesConfig.json");
+             j["defaultRolesConfig"][1]["cards"][0]["roleCountData"][0]["role"] = 13;
+             t.Write("RolesConfig.json", j);
+         },
+         "RolesConfig.json: defaultRolesConfig[1].cards[0].roleCountData[0].role: not a role that can be dealt"},
+        {"unbalanced role set",
+         [](BrokenAsset& t) {
+             Json j = t.Read("RolesConfig.json");
+             j["defaultRolesConfig"][0]["cards"][0]["roleCountData"][1]["count"] = 2;
+             t.Write("RolesConfig.json", j);
+         },
+         "RolesConfig.json: defaultRolesConfig (configId 0): player count 6: deals 7 seats"},
+        {"party group off the role set",
+         [](BrokenAsset& t) {
+             Json j = t.Read("PartyGroupRepository.json");
+             j["groupRepositories"][2]["partyConfigs"][0]["partyPlayerCount"] = 2;
+             t.Write("PartyGroupRepository.json", j);
+         },
+         "PartyGroupRepository.json: groupRepositories: player count 7 does not match its role set"},
+        {"malformed text",
+         [](BrokenAsset& t) { t.Write("DeckConfig.json", std::string("{\"deckTypeConfig\": ")); },
+         "DeckConfig.json: (root): malformed JSON"},
+        {"missing file",
+         [](BrokenAsset& t) { std::filesystem::remove(t.dir / "NextPresidentConfig.json"); },
+         "NextPresidentConfig.json: (root): cannot open"},
+        {"no bot behaviour 0",
+         [](BrokenAsset& t) {
+             Json j = t.Read("AIBehaviorRepository.json");
+             j["_behaviorConfig"][0]["configId"] = 3;
+             t.Write("AIBehaviorRepository.json", j);
+         },
+         "AIBehaviorRepository.json: _behaviorConfig: no behaviour with configId 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.spoil(*this);
+        Platform::LogCapture log;
+        std::string error;
+        EXPECT_FALSE(RulesAssets::Load(dir.string(), &error).has_value());
+        EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error;
+        EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, c.expected));
+    }
+}
+
+TEST_F(BrokenAsset, ScreenAssetsAreOptionalButCheckedWhenPresent) {
+    std::string error;
+    ASSERT_TRUE(RulesAssets::Load(dir.string(), &error).has_value()) << error;
+    Write("ModeratorTextConfig.json", Json{{"gameStart", "بازی شروع شد"}});
+    auto loaded = RulesAssets::Load(dir.string(), &error);
+    ASSERT_TRUE(loaded.has_value()) << error;
+    EXPECT_EQ(loaded->nightAndDay.moderatorTextConfig->gameStart, "بازی شروع شد");
+    EXPECT_EQ(loaded->nightAndDay.moderatorTextConfig->empty, "");
+    Write("ModeratorTextConfig.json", Json{{"gameStart", 5}});
+    EXPECT_FALSE(RulesAssets::Load(dir.string(), &error).has_value());
+    EXPECT_EQ(error, "ModeratorTextConfig.json: gameStart: wrong type");
+}
+
+}  // namespace
