@@ -2,15 +2,14 @@
 
 #include <sstream>
 
+#include "foundation/Utility.h"
 #include "platform/core/Debug.h"
-
-#include "platform/core/UtcClock.h"
 
 namespace BoardGame::Kovra::Featurs::Timer {
 
-DateTime SynchronisedUtcNow() {
-    return Platform::UtcClock::Now();
-}
+// The host stamps send times on its own corrected clock, so every client must measure
+// against the server's time, not its device clock.
+DateTime SynchronisedUtcNow() { return Foundation::Utility::GetDateTimeUtc(); }
 
 double SecondsBetween(DateTime from, DateTime to) {
     return std::chrono::duration<double>(to - from).count();

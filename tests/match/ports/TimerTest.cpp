@@ -3,6 +3,7 @@
 #include <any>
 #include <memory>
 
+#include "foundation/Utility.h"
 #include "match/ports/HudTimerPresenter.h"
 #include "match/ports/SynchronisedClock.h"
 #include "match/ports/TimerDto.h"
@@ -256,6 +257,28 @@ TEST_F(TimerTest, EachAgentHasItsOwnCountdowns) {
     Platform::Loop::Main().Advance(3);
     EXPECT_EQ(hostCalls, 1);
     EXPECT_EQ(botCalls, 1);
+}
+
+TEST_F(TimerTest, TimersMeasureOnTheServerCorrectedClock) {
+    // The device clock runs 40 s ahead of the server; send times are server times.
+    const auto serverSeconds = std::chrono::duration_cast<std::chrono::seconds>(
+        (Platform::UtcClock::Now() - std::chrono::seconds(40)).time_since_epoch());
+    Foundation::Utility::SetServerTime(serverSeconds.count());
+    const Clock::time_point serverNow(serverSeconds);
+    TimersManagementService service;
+    int calls = 0;
+    bool done = false;
+    auto dto = std::make_shared<TimerDto>(serverNow, std::any(), TimerType::HUD, false,
+                                          [&] {
+                                              ++calls;
+                                              done = true;
+                                          },
+                                          nullptr, nullptr, 5.0f, -1, false);
+    EXPECT_FALSE(service.IsTimeOut(*dto));
+    service.StartTimer<IClientTimer>(dto);
+    EXPECT_NEAR(RunUntil(done, 20), 6.0, 0.05);
+    Foundation::Utility::ResetServerTime();
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(TimerTest, HudFollowsTheRemainingTime) {
