@@ -1,5 +1,6 @@
 #include "match/engine/CommandManager.h"
 
+#include <algorithm>
 #include <exception>
 #include <sstream>
 
@@ -24,10 +25,14 @@ void CommandManager::HandleCommands()
 {
     if (queue_.empty()) return;
     if (!history_.empty() && !history_.back()->IsFinished()) return;
-    if (admission_ && !admission_(*queue_.front())) return;
-
-    CommandPtr command = queue_.front();
-    queue_.pop_front();
+    auto next = queue_.begin();
+    if (admission_) {
+        // Parked commands stay in order; the first admitted one goes ahead of them.
+        next = std::find_if(queue_.begin(), queue_.end(), [this](const CommandPtr& c) { return admission_(*c); });
+        if (next == queue_.end()) return;
+    }
+    CommandPtr command = *next;
+    queue_.erase(next);
     history_.push_back(command);
     std::string failure;
     try {

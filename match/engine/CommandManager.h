@@ -42,8 +42,8 @@ public:
     void PrintMiniHistory() const;
     void PrintMiniHistoryWithMessage(const std::string& message) const;
 
-    // Pending mode: while an admission test is set, only commands it admits leave the queue,
-    // in order; the head of the queue waits until it is admitted.
+    // Pending mode: while an admission test is set, only commands it admits leave the queue
+    // (the first admitted one, ahead of the parked ones, which keep their order).
     void SetAdmission(std::function<bool(const Command::ICommand&)> admits) { admission_ = std::move(admits); }
     void ClearAdmission() { admission_ = nullptr; }
     bool InPendingMode() const { return static_cast<bool>(admission_); }

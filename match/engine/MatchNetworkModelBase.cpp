@@ -20,9 +20,17 @@ void MatchStateNetworkModel::SetHostLogicalId(int id)
     Debug::Log("HOST ID Updated ==>>> new host id is: " + std::to_string(id));
 }
 
+void MatchStateNetworkModel::SendToHost(int opCode, const std::string& text)
+{
+    if (hostLogicalId == localLogicalId)
+        DispatchReceivedMessage(opCode, text, localLogicalId);
+    else
+        SendToLogicalIds(opCode, text, std::vector<int>{hostLogicalId});
+}
+
 void MatchStateNetworkModel::SendCommandToHost(const BoardGame::Command::ICommand& command, int opCode)
 {
-    SendToLogicalIds(opCode, command.ToString(), std::vector<int>{hostLogicalId});
+    SendToHost(opCode, command.ToString());
 }
 
 void MatchStateNetworkModel::ResendLastMessageToHost()
@@ -34,7 +42,7 @@ void MatchStateNetworkModel::ResendLastMessageToHost()
     int code = lastGameFlowCommand->GetCommandOpCode();
     Debug::Log("#7 [ResendLastMessageToHost] it seems " + std::to_string(code) +
                " message must be resend again");
-    SendToLogicalIds(code, lastGameFlowCommand->ToString(), std::vector<int>{hostLogicalId});
+    SendToHost(code, lastGameFlowCommand->ToString());
 }
 
 void MatchStateNetworkModel::ResendLastNonGameFlowMessageToHost()
@@ -46,7 +54,7 @@ void MatchStateNetworkModel::ResendLastNonGameFlowMessageToHost()
     int code = lastNonGameFlowCommand->GetCommandOpCode();
     Debug::Log("#7 [ResendLastNonGameFlowMessageToHost] it seems " + std::to_string(code) +
                " message must be resend again");
-    SendToLogicalIds(code, lastNonGameFlowCommand->ToString(), std::vector<int>{hostLogicalId});
+    SendToHost(code, lastNonGameFlowCommand->ToString());
 }
 
 void MatchStateNetworkModel::ResetNewCommandFlag()

@@ -68,6 +68,11 @@ public:
     void UpdateHostId(int id) { SetHostLogicalId(id); }
     int GetHostLogicalId() const { return hostLogicalId; }
 
+    // This agent's own logical id: a message to the host while this agent hosts is handed to
+    // its own listeners, as transports never echo.
+    void SetLocalLogicalId(int id) { localLogicalId = id; }
+    int GetLocalLogicalId() const { return localLogicalId; }
+    void SendToHost(int opCode, const std::string& text);
     // Sends a command's text to the host only.
     void SendCommandToHost(const BoardGame::Command::ICommand& command, int opCode);
     void ResendLastMessageToHost();
@@ -99,6 +104,7 @@ public:
 protected:
     BoardGame::Logic::GameModel* gameModel = nullptr;
     int hostLogicalId = 0;
+    int localLogicalId = -1;
     CommandPtr newCommand;
     bool hasNewCommand = false;
     CommandPtr lastGameFlowCommand;

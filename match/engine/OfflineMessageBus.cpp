@@ -35,6 +35,7 @@ void OfflineMessageBus::SendToIds(int opCode, const std::string& message, int se
 OfflineMatchStateNetworkModel::OfflineMatchStateNetworkModel(OfflineMessageBus* bus, int localLogicalId)
     : MatchStateNetworkModel(true), bus_(bus), localId_(localLogicalId)
 {
+    SetLocalLogicalId(localLogicalId);
     if (bus_) bus_->Subscribe(localId_, this);
 }
 

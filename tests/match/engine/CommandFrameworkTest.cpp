@@ -139,11 +139,14 @@ TEST(CommandManagerTest, NumbersHistoryByDayAndAdmission)
     manager.AddCommand(std::make_shared<ProbeCommand>(3, OpCode::EmptyCommand, 2));
     manager.SetAdmission([](const BoardGame::Command::ICommand& c) { return c.GetOpCode() == OpCode::SendGameData; });
     manager.HandleCommands();
-    EXPECT_TRUE(manager.GetHistory().empty()) << "the head waits while pending";
+    ASSERT_EQ(manager.GetHistory().size(), 1u);
+    EXPECT_EQ(manager.GetHistory()[0]->Number(), 2) << "the admitted command goes ahead of the parked one";
+    manager.HandleCommands();
+    EXPECT_EQ(manager.GetHistory().size(), 1u) << "the rest stay parked";
     manager.ClearAdmission();
     manager.HandleCommands();
     manager.HandleCommands();
-    manager.HandleCommands();
+    EXPECT_EQ(manager.GetHistory()[1]->Number(), 1);
     EXPECT_EQ(manager.GetTodaysCommandHistory(2).size(), 2u);
     EXPECT_EQ(manager.GetTodaysCommandHistory(1).size(), 1u);
     EXPECT_TRUE(manager.IsIdle());

@@ -1,0 +1,85 @@
+#include "match/engine/SendGameDataCommand.h"
+
+#include "match/commands/CommandRegistry.h"
+#include "match/engine/CommandFactory.h"
+#include "match/engine/CommandFlow.h"
+#include "match/engine/GameModel.h"
+#include "match/engine/PackedGameData.h"
+#include "platform/core/Debug.h"
+
+namespace BoardGame::Command {
+
+using Logic::GameModel;
+using Logic::PackedGameData;
+using Platform::Debug;
+
+std::shared_ptr<SendGameDataCommand> SendGameDataCommand::Build(GameModel& model, int commandNumber, int dayNumber,
+                                                                int receiveCommandNumber, int rejoinedUserId)
+{
+    auto data = CommandRegistry::MakeData<SendGameDataCommandData>(OpCode::SendGameData, commandNumber, dayNumber,
+                                                                   receiveCommandNumber);
+    Json game = Json::object();
+    model.BackupData().ToJson(game);
+    data.gameData = PackedGameData::Pack(game.dump());
+    data.backupData = PackedGameData::Pack(model.gameStateDataManager.BackupAllData());
+    data.voiceChatRoomId = model.voiceRoomId;
+    data.rejoinedUserId = rejoinedUserId;
+    return std::make_shared<SendGameDataCommand>(&model, std::move(data));
+}
+
+bool SendGameDataCommand::Apply()
+{
+    auto gameText = PackedGameData::Unpack(data.gameData);
+    auto backupText = PackedGameData::Unpack(data.backupData);
+    if (!gameText || !backupText) return false;
+    auto parsed = Foundation::JsonSerializer::Parse(*gameText, PackedGameData::MaxUnpackedSize);
+    Logic::GameData gameData;
+    if (!parsed || !gameData.FromJson(*parsed.value)) {
+        Debug::LogError("[SendGameDataCommand] game data (" + std::to_string(gameText->size()) +
+                        " bytes) is malformed; dropped");
+        return false;
+    }
+    // Check the backup before touching the model, so a bad one changes nothing.
+    auto backup = Foundation::JsonSerializer::Parse(*backupText, PackedGameData::MaxUnpackedSize);
+    if (!backup || !backup.value->is_object()) {
+        Debug::LogError("[SendGameDataCommand] backup (" + std::to_string(backupText->size()) +
+                        " bytes) is malformed; dropped");
+        return false;
+    }
+    const std::string before = gameModel->gameStateDataManager.BackupAllData();
+    if (!gameModel->gameStateDataManager.RestoreAll(*backup.value)) return false;
+    if (!gameModel->ApplyGameData(gameData)) {
+        gameModel->gameStateDataManager.RestoreAllData(before);
+        return false;
+    }
+    gameModel->gameStateDataManager.UpdateStates();
+    if (!data.voiceChatRoomId.empty()) gameModel->commandFlow->JoinVoiceRoom(data.voiceChatRoomId);
+    return true;
+}
+
+void SendGameDataCommand::Execute()
+{
+    Finish();
+    if (!gameModel) return;
+    int local = gameModel->playerController->localPlayerId;
+    if (data.rejoinedUserId != local) return;  // addressed to another player
+    if (Apply())
+        Debug::Log("[SendGameDataCommand] game data applied for " + std::to_string(local));
+}
+
+namespace {
+const bool kRegistered = [] {
+    Logic::CommandFactory::Register(OpCode::SendGameData,
+                                    [](GameModel& model, std::unique_ptr<CommandData> record, int) -> Logic::CommandPtr {
+                                        auto* typed = dynamic_cast<SendGameDataCommandData*>(record.get());
+                                        if (!typed) return nullptr;
+                                        return std::make_shared<SendGameDataCommand>(&model, *typed);
+                                    });
+    return true;
+}();
+}  // namespace
+
+// Referenced by the router so that this file is always linked with it.
+bool SendGameDataCommandRegistered() { return kRegistered; }
+
+}  // namespace BoardGame::Command

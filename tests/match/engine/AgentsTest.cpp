@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "match/commands/CommandRegistry.h"
+#include "match/commands/MatchSetupCommandData.h"
+#include "match/commands/PlayerMessageCommandData.h"
+#include "match/engine/CommandFactory.h"
+#include "match/engine/CommandFlow.h"
+#include "match/engine/GameplayControllers.h"
+#include "match/engine/SendGameDataCommand.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Loop.h"
+
+using namespace BoardGame::Logic;
+using BoardGame::Command::OpCode;
+using Platform::Loop;
+
+namespace {
+
+std::vector<PlayerData> Seats(int count)
+{
+    std::vector<PlayerData> seats;
+    for (int i = 0; i < count; ++i) {
+        PlayerData p;
+        p.playerName = "p" + std::to_string(i);
+        p.userId = i;
+        seats.push_back(p);
+    }
+    return seats;
+}
+
+struct TwoAgents : ::testing::Test {
+    void SetUp() override
+    {
+        Loop::Main().Reset();
+        match = std::make_unique<MultipleAgentGameplayController>(2, true, MatchRuleSet::PolicyCard);
+        host = match->GetAgent(0);
+        client = match->GetAgent(1);
+        for (auto* agent : {host, client}) {
+            agent->gameModel->SetPlayers(Seats(2));
+            agent->gameModel->roleSelector->SetShuffledRoles({RoleList::Liberal, RoleList::Zulmek});
+            ASSERT_TRUE(agent->gameModel->playerController->AssignRoles(0));
+        }
+    }
+    void TearDown() override
+    {
+        match.reset();
+        Loop::Main().Reset();
+    }
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i) Loop::Main().Tick(1.0 / 30);
+    }
+    bool SendEmpty()
+    {
+        auto n = host->gameModel->commandFlow->NextNumbers();
+        return host->gameModel->commandFlow->SendCommandToAll(
+            std::make_shared<BoardGame::Command::EmptyCommand>(n.commandNumber, n.dayNumber, n.receiveCommandNumber,
+                                                               host->gameModel.get()));
+    }
+
+    std::unique_ptr<MultipleAgentGameplayController> match;
+    SingleAgentGameplayController* host = nullptr;
+    SingleAgentGameplayController* client = nullptr;
+};
+
+TEST_F(TwoAgents, EveryAgentHasItsOwnMachineryAndCommandsRunOnBoth)
+{
+    EXPECT_TRUE(host->IsHost());
+    EXPECT_FALSE(client->IsHost());
+    EXPECT_NE(&host->GetCommandManager(), &client->GetCommandManager());
+    EXPECT_NE(&host->gameModel->gameStateDataManager, &client->gameModel->gameStateDataManager);
+    EXPECT_TRUE(client->gameModel->playerController->isBot);
+    EXPECT_EQ(match->GetClientAgents(), (std::vector<SingleAgentGameplayController*>{client}));
+
+    int steps = 0;
+    host->gameModel->commandFlow->nextStepHandler = [&](BoardGame::Command::ICommand&) { ++steps; };
+    ASSERT_TRUE(SendEmpty());
+    ASSERT_TRUE(SendEmpty());
+    EXPECT_EQ(host->GetCommandManager().QueuedCount(), 2u) << "the host's own copies reach its queue once";
+    EXPECT_EQ(client->GetCommandManager().QueuedCount(), 2u);
+    EXPECT_EQ(client->GetCommandManager().recieveCommandNumber, 2);
+    Frames(1);
+    EXPECT_EQ(host->GetCommandManager().GetHistory().size(), 1u) << "one command per frame";
+    Frames(1);
+    EXPECT_EQ(client->GetCommandManager().GetHistory().size(), 2u);
+    EXPECT_EQ(steps, 2) << "the host's flow continues from each finished command";
+}
+
+TEST_F(TwoAgents, RejoinedPlayerGetsTheStateAndTheBackupsAgree)
+{
+    auto& hm = *host->gameModel;
+    hm.deckModel.storageCards = {FascistCardModel(0), LiberalCardModel(1), FascistCardModel(2)};
+    hm.boardsModel.boards[PartyType::Liberal] = GameBoard(5, PartyType::Liberal, {}, 0);
+    hm.boardsModel.boards[PartyType::Liberal].AddPolicy(LiberalCardModel(9));
+    hm.electionRoundCounterModel.SetRoundCounter(3);
+    hm.governmentCabinetModel.presidentId = 1;
+    hm.commandChecker.SetGameState(BoardGame::Command::GameStates::Nomination);
+    hm.playerController->SetSpectatorState(0);
+
+    auto& cm = *client->gameModel;
+    int deckRedraws = 0, boardRefreshes = 0;
+    DeckModel* liveDeck = &cm.deckModel;
+    cm.deckModel.UpdateUi = [&] { ++deckRedraws; };
+    cm.boardsModel.onRefresh = [&] { ++boardRefreshes; };
+    cm.StartPendingMode();
+
+    ASSERT_TRUE(SendEmpty());  // a live command that reaches the rejoiner before its data
+    host->network->NotifyRejoinForHost(1);
+    EXPECT_TRUE(host->router->HasLogicalId(1));
+    Frames(4);
+
+    EXPECT_FALSE(host->router->HasLogicalId(1)) << "served";
+    EXPECT_FALSE(cm.IsInPendingMode());
+    ASSERT_GE(cm.commandManager.GetHistory().size(), 2u);
+    EXPECT_EQ(cm.commandManager.GetHistory()[0]->GetOpCode(), OpCode::SendGameData) << "game data first";
+    EXPECT_EQ(cm.commandManager.GetHistory()[1]->GetOpCode(), OpCode::EmptyCommand) << "then what was parked";
+
+    EXPECT_EQ(cm.gameStateDataManager.BackupAllData(), hm.gameStateDataManager.BackupAllData());
+    EXPECT_EQ(cm.GetDayCounter(), 3);
+    EXPECT_EQ(cm.commandChecker.GetGameState(), BoardGame::Command::GameStates::Nomination);
+    EXPECT_FALSE(cm.playerController->IsPlayerInGame(0));
+    EXPECT_EQ(cm.playerController->GetRoleTypeOfPlayer(1), RoleList::Zulmek);
+    EXPECT_EQ(&cm.deckModel, liveDeck);
+    ASSERT_TRUE(cm.deckModel.UpdateUi);
+    cm.deckModel.UpdateUi();
+    cm.boardsModel.SetRefreshRequested(true);
+    EXPECT_EQ(deckRedraws, 1);
+    EXPECT_EQ(boardRefreshes, 1);
+
+    const std::string once = cm.gameStateDataManager.BackupAllData();
+    ASSERT_TRUE(cm.gameStateDataManager.RestoreAllData(once));
+    EXPECT_EQ(cm.gameStateDataManager.BackupAllData(), once);
+}
+
+TEST_F(TwoAgents, SendersTravelAndForgedHostCommandsAreDropped)
+{
+    Platform::LogCapture log;
+    std::vector<int> senders;
+    CommandFactory::Register(OpCode::MessageCommand, [&](GameModel& model, std::unique_ptr<BoardGame::Command::CommandData> record, int sender) -> CommandPtr {
+        senders.push_back(sender);
+        auto* message = dynamic_cast<BoardGame::Command::MessageCommandData*>(record.get());
+        EXPECT_NE(message, nullptr);
+        auto data = std::make_unique<BoardGame::Command::MessageCommandData>(*message);
+        (void)model;
+        return std::make_shared<RecordCommand>(std::move(data), "MessageCommand", false);
+    });
+    client->router->SendVoiceReserveRequest();
+    host->router->SendVoiceReserveRequest();
+    EXPECT_EQ(senders, (std::vector<int>{1, 0})) << "only the host decodes 32, with the sender's id";
+    EXPECT_EQ(client->GetCommandManager().QueuedCount(), 0u);
+    CommandFactory::Unregister(OpCode::MessageCommand);
+
+    // A client that sends a game command of the host's is not obeyed.
+    const size_t queued = host->GetCommandManager().QueuedCount();
+    BoardGame::Command::EmptyCommand forged(7, 1, 0, client->gameModel.get());
+    client->router->Dealer().SendCommandToUser(forged, {0});
+    EXPECT_EQ(host->GetCommandManager().QueuedCount(), queued);
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "from player 1; dropped"));
+
+    // Malformed and unknown texts are dropped with their opcode.
+    host->router->OnMessage(44, "{\"commandTimer\":", 0);
+    host->router->OnMessage(40, "{}", 0);
+    EXPECT_EQ(host->GetCommandManager().QueuedCount(), queued);
+}
+
+TEST_F(TwoAgents, NewHostSeesTheLastCommandBeforeTheFlagIsLowered)
+{
+    ASSERT_TRUE(SendEmpty());
+    Frames(2);
+    ASSERT_TRUE(client->network->HasNewCommand());
+    std::vector<int> recovered;
+    client->router->hostRotationRecovery = [&](const CommandPtr& last) {
+        recovered.push_back(last->GetCommandOpCode());
+        return false;
+    };
+    int noRecovery = 0;
+    client->router->onNoRecoveryStep = [&](const CommandPtr&) { ++noRecovery; };
+    client->network->SetHostLogicalId(1);
+    host->network->SetHostLogicalId(1);
+    client->network->NotifyBecameHost();
+    EXPECT_EQ(recovered, (std::vector<int>{44}));
+    EXPECT_EQ(noRecovery, 1) << "the hook for flows without a recovery step runs";
+    EXPECT_FALSE(client->network->HasNewCommand());
+    EXPECT_TRUE(client->IsHost());
+    EXPECT_GT(client->GetCommandManager().GetNewCommandNumber(), 1) << "numbering continues past the old host's";
+}
+
+TEST_F(TwoAgents, ThrowingCommandDoesNotStallAnAgent)
+{
+    Platform::LogCapture log;
+    CommandFactory::Register(OpCode::ChangeGameState, [](GameModel&, std::unique_ptr<BoardGame::Command::CommandData> record, int) -> CommandPtr {
+        struct Broken : RecordCommand {
+            using RecordCommand::RecordCommand;
+            void Execute() override { throw std::logic_error("bad state"); }
+        };
+        return std::make_shared<Broken>(std::move(record), "ChangeGameStateCommand", true);
+    });
+    auto n = host->gameModel->commandFlow->NextNumbers();
+    auto data = BoardGame::Command::CommandRegistry::MakeData<BoardGame::Command::ChangeGameStateCommandData>(
+        OpCode::ChangeGameState, n.commandNumber, n.dayNumber, n.receiveCommandNumber);
+    host->gameModel->commandFlow->SendCommandToAll(std::make_shared<RecordCommand>(
+        std::make_unique<BoardGame::Command::ChangeGameStateCommandData>(data), "ChangeGameStateCommand", true));
+    ASSERT_TRUE(SendEmpty());
+    Frames(3);
+    CommandFactory::Unregister(OpCode::ChangeGameState);
+    EXPECT_EQ(client->GetCommandManager().GetHistory().size(), 2u);
+    EXPECT_TRUE(client->invoker->IsResyncRequested());
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "(opcode 45) failed: bad state"));
+}
+
+}  // namespace
