@@ -243,3 +243,21 @@ TEST_F(BrokenAsset, ScreenAssetsAreOptionalButCheckedWhenPresent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShippedAssets, ConfigureTheLogicDataManagerThroughTheConfigurationManager) {
+    Foundation::ServiceLocator::Clear();
+    Foundation::ConfigurationManager manager;
+    Shipped().RegisterSelf(manager);
+    GameLogicDataManager logicData;
+    ASSERT_TRUE(manager.Configure(logicData));
+    auto sets = logicData.GetGameData<RolesConfigRepository>();
+    ASSERT_NE(sets, nullptr);
+    ASSERT_NE(sets->GetRoleConfig(Shipped().policyCard.roleConfigId), nullptr);
+    EXPECT_NE(sets->GetRoleConfig(Shipped().nightAndDay.roleConfigId)->GetSuitableCards(8), nullptr);
+    EXPECT_EQ(logicData.GetGameData<GameChaosConfig>(), Shipped().logic->gameChaosConfig);
+    EXPECT_NE(logicData.GetGameData<LawCardConfig>(), nullptr);
+}
+
+}  // namespace
