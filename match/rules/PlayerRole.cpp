@@ -117,10 +117,16 @@ PlayerRole::PlayerRole(IRoleGameModel& model) : gameModel(model) {}
 
 std::vector<int> PlayerRole::SelectRevealedPlayers(const std::vector<int>&) const { return {}; }
 
-void PlayerRole::WaitForAbilityUse(float spentTime, bool, Action) { ShowIdleTimer(spentTime); }
-
-void PlayerRole::WaitForTimedAbilityUse(float spentTime, float, bool, Action) {
+// Until the ability-use port shows the mayor's decision to the others, a non-mayor only
+// waits; the command must not stay open on his client, so finish is called at once.
+void PlayerRole::WaitForAbilityUse(float spentTime, bool, Action finish) {
     ShowIdleTimer(spentTime);
+    if (finish) finish();
+}
+
+void PlayerRole::WaitForTimedAbilityUse(float spentTime, float, bool, Action finish) {
+    ShowIdleTimer(spentTime);
+    if (finish) finish();
 }
 
 void PlayerRole::ChooseNightAction(float spentTime, bool, Action) { ShowIdleTimer(spentTime); }

@@ -246,6 +246,11 @@ TEST(RoleIdleTimer, PromptsThatCannotBeAnsweredShowTheIdleCountdown) {
     citizen.ChooseNightAction(4.5f, true, [] {});
     EXPECT_FLOAT_EQ(table.idleDuration, 30.0f);
     EXPECT_FLOAT_EQ(table.idleSpent, 4.5f);
+    // A non-mayor's view of the mayor's decision never keeps the command open.
+    int finished = 0;
+    citizen.WaitForAbilityUse(2.0f, false, [&] { ++finished; });
+    citizen.WaitForTimedAbilityUse(2.0f, 10.0f, false, [&] { ++finished; });
+    EXPECT_EQ(finished, 2);
 }
 
 TEST(RoleEnumerations, NumbersNamesAndMessageKinds) {
