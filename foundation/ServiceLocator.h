@@ -51,6 +51,8 @@ public:
         e.object = std::const_pointer_cast<void>(std::static_pointer_cast<const void>(service));
         if constexpr (std::is_convertible_v<T*, IService*>)
             e.service = static_cast<IService*>(service.get());
+        else if constexpr (std::is_polymorphic_v<T>)
+            e.service = dynamic_cast<IService*>(const_cast<std::remove_cv_t<T>*>(service.get()));
         Add(std::move(e));
     }
     // A service owned elsewhere (a scene component); its owner must UnRegister it before dying.
