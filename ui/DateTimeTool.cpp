@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/core/LocalTimeZone.h"
+#include "platform/core/UtcClock.h"
 #include "ui/PersianCalendar.h"
 
 namespace {
@@ -45,4 +47,9 @@ std::pair<std::string, std::string> DateTimeTool::ConvertDateForChatMessage(
         label = std::to_string(j.year) + "/" + std::to_string(j.month) + "/" + std::to_string(j.day);
     }
     return {label, time};
+}
+
+std::pair<std::string, std::string> DateTimeTool::ConvertDateForChatMessage(std::chrono::system_clock::time_point date) {
+    return ConvertDateForChatMessage(date, Platform::UtcClock::Now(),
+                                     int(Platform::LocalTimeZone::Current().utcOffset.count()));
 }

@@ -10,4 +10,6 @@ public:
     static std::pair<std::string, std::string> ConvertDateForChatMessage(
         std::chrono::system_clock::time_point date, std::chrono::system_clock::time_point now,
         int utcOffsetMinutes);
+    // The same on the platform's UTC clock and the device's time zone.
+    static std::pair<std::string, std::string> ConvertDateForChatMessage(std::chrono::system_clock::time_point date);
 };

@@ -1,0 +1,28 @@
+#pragma once
+// The settings popup: the sound-effects volume.
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+#include "ui/AudioManager.h"
+#include "ui/BasePopup.h"
+
+class Popup_UserCostumeSettings_Settings : public BasePopup {
+public:
+    explicit Popup_UserCostumeSettings_Settings(std::string name = "Popup_UserCostumeSettings_Settings")
+        : BasePopup(std::move(name)) {
+        effects_ = &ContentRoot().Add<Platform::Ui::Slider>("EffectsVolume", 0.0f, 1.0f);
+        effects_->onValueChanged.AddListener([](float v) { AudioManager::SetEffectsVolume(v); });
+        close_ = &ContentRoot().Add<Platform::Ui::Button>("CloseButton");
+        close_->onClick.AddListener([this] { Close(nullptr, BackgroundCloseDelay); });
+    }
+    // Shows the stored volume.
+    Popup_UserCostumeSettings_Settings* Setup() {
+        if (auto audio = AudioManager::Find()) audio->PlaySound(SoundType::OpenPopup);
+        effects_->SetValueWithoutNotify(AudioManager::EffectsVolume());
+        return this;
+    }
+    Platform::Ui::Slider& EffectsVolumeSlider() const { return *effects_; }
+
+private:
+    Platform::Ui::Slider* effects_;
+    Platform::Ui::Button* close_;
+};
