@@ -12,6 +12,7 @@
 #include "match/commands/CommandRecords.h"
 #include "match/engine/CommandChecker.h"
 #include "match/engine/CommandManager.h"
+#include "match/engine/GameBoardController.h"
 #include "match/engine/GameStateDataManager.h"
 #include "match/engine/LawCardController.h"
 #include "match/engine/PlayerController.h"
@@ -151,6 +152,7 @@ public:
     ExecutionModel executionModel;
     PartyKnowledgeModel partyKnowledgeModel;
     DeckModel deckModel;
+    GameBoardController gameBoardController{boardsModel};
 
     // ---- match values ----
     int playerCount = 0;

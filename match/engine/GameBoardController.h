@@ -1,0 +1,33 @@
+#pragma once
+// Builds the boards of the policy-card game and enacts policies on them.
+#include <vector>
+
+#include "match/engine/PolicyStateModels.h"
+
+namespace BoardGame::Logic {
+
+// One board as a configuration lists it.
+struct BoardConfig {
+    PartyType party = PartyType::NoN;
+    int size = 0;
+    std::vector<BoardAction> actions;
+    int startZulmekZone = 0;
+};
+
+class GameBoardController {
+public:
+    explicit GameBoardController(BoardsModel& boards) : boards_(boards) {}
+
+    // One board per configuration; without the server's veto setting, VetoPolicy is left out.
+    void Setup(const std::vector<BoardConfig>& configs, int playerCount, bool vetoEnabled = true);
+    // Adds the card to the board of its type, stores the filled slot's powers as the pending
+    // actions and requests a refresh. False (logged) when there is no board for the card.
+    bool EnactPolicy(const PolicyCardModel& card);
+    bool AllSelectedBoardOccupied(PartyType party) const;
+    std::vector<BoardActionType> GetBoardAction(PartyType party) const;
+
+private:
+    BoardsModel& boards_;
+};
+
+}  // namespace BoardGame::Logic
