@@ -9,7 +9,10 @@
 // out-of-range member throws CommandDecodeError, which the registry's boundary catches.
 // Enum values are range-checked here (the shared serializer accepts any number), and maps
 // keyed by RoleList are keyed by the role's name.
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <system_error>
 #include <optional>
@@ -96,6 +99,8 @@ template <typename Derived>
 struct JsonFieldRecord {
     void ToJson(Json& out) const;
     bool FromJson(const Json& in);
+    // Lets records default their own equality.
+    bool operator==(const JsonFieldRecord&) const = default;
 };
 
 template <typename T>
@@ -307,6 +312,23 @@ void DecodeValue(const Json& node, T& out, const std::string& path)
             if (!node.is_string()) throw CommandDecodeError(path + ": expected a text");
             out = node.get_ref<const std::string&>();
         }
+    } else if constexpr (std::is_floating_point_v<T>) {
+        // Must be a finite value of the target type, or it would not be written back.
+        if (!node.is_number()) throw CommandDecodeError(path + ": expected a number");
+        const double v = node.get<double>();
+        if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max()))
+            throw CommandDecodeError(path + ": number out of range");
+        out = static_cast<T>(v);
+    } else if constexpr (std::is_same_v<T, DateTime>) {
+        // The clock counts nanoseconds in 64 bits: years outside 1678..2261 do not fit, and
+        // converting them would overflow. Such a date is refused before it is converted.
+        if (!node.is_string()) throw CommandDecodeError(path + ": expected a date");
+        const std::string& text = node.get_ref<const std::string&>();
+        int year = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + std::min<size_t>(text.size(), 4), year);
+        if (ec != std::errc() || end != text.data() + 4 || year < 1678 || year > 2261)
+            throw CommandDecodeError(path + ": date out of range");
+        if (!JsonSerializer::FromJson(node, out)) throw CommandDecodeError(path + ": not a date");
     } else if constexpr (AdlJson<T> && !std::is_arithmetic_v<T> && !std::is_same_v<T, DateTime>) {
         try {
             T tmp{};

@@ -22,8 +22,11 @@ std::unique_ptr<CommandData> Create()
 }
 
 // One row per opcode that has a command class, in opcode order. CheckEndGame has none: its
-// record keeps opcode 0, and 0 belongs to SetupGame.
-const CommandKind kKinds[] = {
+// record keeps opcode 0, and 0 belongs to SetupGame. Built on first use, so that code running
+// during static initialisation (benchmark registration) sees it complete.
+std::span<const CommandKind> Kinds()
+{
+    static const CommandKind kinds[] = {
     {OpCode::SetupGame, "SetupGameCommand", "SetupGameCommandData", "SetupGame", true, false, CommandRegistry::DefaultMaxTextSize, &Create<SetupGameCommandData>, typeid(SetupGameCommandData)},
     {OpCode::StartGame, "StartGameCommand", "StartGameCommandData", "StartGame", true, false, CommandRegistry::DefaultMaxTextSize, &Create<StartGameCommandData>, typeid(StartGameCommandData)},
     {OpCode::ActivateVoice, "ActivateVoiceCommand", "ActivateVoiceCommandData", "ActivateVoiceCommand", true, false, CommandRegistry::DefaultMaxTextSize, &Create<ActivateVoiceCommandData>, typeid(ActivateVoiceCommandData)},
@@ -104,7 +107,9 @@ const CommandKind kKinds[] = {
     {OpCode::CalculateDeserterPlayers, "CalculateDeserterPlayersCommand", "CalculateDeserterPlayersCommandData", "CalculateDeserterPlayersCommandData", true, false, CommandRegistry::DefaultMaxTextSize, &Create<CalculateDeserterPlayersCommandData>, typeid(CalculateDeserterPlayersCommandData)},
     {OpCode::AnnounceRechargeSpeechTimeForVoiceChat, "AnnounceRechargePlayerSpeechTimeForVoiceChatCommand", "AnnounceRechargePlayerSpeechTimeForVoiceChatCommandData", "AnnounceRechargePlayerSpeechTimeForVoiceChatCommand", false, false, CommandRegistry::DefaultMaxTextSize, &Create<AnnounceRechargePlayerSpeechTimeForVoiceChatCommandData>, typeid(AnnounceRechargePlayerSpeechTimeForVoiceChatCommandData)},
     {OpCode::AnnounceSendEmote, "AnnounceSendEmoteCommand", "AnnounceSendEmoteCommandData", "AnnounceSendEmoteCommand", false, false, CommandRegistry::DefaultMaxTextSize, &Create<AnnounceSendEmoteCommandData>, typeid(AnnounceSendEmoteCommandData)},
-};
+    };
+    return {kinds, std::size(kinds)};
+}
 
 constexpr int kTableSize = kLastMatchOpCode + 1;
 
@@ -113,7 +118,7 @@ const std::array<const CommandKind*, kTableSize>& Index()
 {
     static const auto index = [] {
         std::array<const CommandKind*, kTableSize> table{};
-        for (const CommandKind& kind : kKinds) table[static_cast<size_t>(kind.opCode)] = &kind;
+        for (const CommandKind& kind : Kinds()) table[static_cast<size_t>(kind.opCode)] = &kind;
         return table;
     }();
     return index;
@@ -127,7 +132,7 @@ void Drop(int opCode, size_t size, std::string_view why)
 
 }  // namespace
 
-std::span<const CommandKind> CommandRegistry::All() { return {kKinds, std::size(kKinds)}; }
+std::span<const CommandKind> CommandRegistry::All() { return Kinds(); }
 
 const CommandKind* CommandRegistry::Find(int opCode)
 {

@@ -55,7 +55,9 @@ public:
     static std::unique_ptr<TData> DecodeAs(int opCode, std::string_view text)
     {
         auto data = Decode(opCode, text);
-        if (!data || std::type_index(typeid(*data)) != std::type_index(typeid(TData))) return nullptr;
+        if (!data) return nullptr;
+        const CommandData& record = *data;
+        if (std::type_index(typeid(record)) != std::type_index(typeid(TData))) return nullptr;
         return std::unique_ptr<TData>(static_cast<TData*>(data.release()));
     }
 
