@@ -2,6 +2,7 @@
 // The class-wide registry of the meta scene's objects (components). A single-object getter
 // either searches the scene on every call or searches once and keeps what it found (or what
 // AddNewService set); a list getter likewise. Kept objects that were destroyed read as absent.
+#include <algorithm>
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
@@ -36,7 +37,10 @@ public:
         auto& list = Lists()[type];
         if (!Searched().count(type)) {
             Searched().insert(type);
-            for (auto* t : Platform::FindObjectsOfType<T>()) list.emplace_back(t);
+            // Objects that registered themselves on wake are already listed.
+            for (auto* t : Platform::FindObjectsOfType<T>())
+                if (std::none_of(list.begin(), list.end(), [t](const auto& h) { return h.Get() == t; }))
+                    list.emplace_back(t);
         }
         std::vector<T*> out;
         for (auto& h : list)
