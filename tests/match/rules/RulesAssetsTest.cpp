@@ -132,7 +132,9 @@ TEST(ShippedAssets, TimersAssetHoldsTheDefaults) {
 class BrokenAsset : public ::testing::Test {
 public:
     void SetUp() override {
-        dir = std::filesystem::path(PARDAVEL_BINARY_DIR) / "rules-assets-test";
+        // One folder per test: ctest runs the cases side by side.
+        dir = std::filesystem::path(PARDAVEL_BINARY_DIR) /
+              (std::string("rules-assets-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         for (const auto& f : std::filesystem::directory_iterator(kAssets))
