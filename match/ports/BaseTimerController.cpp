@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "match/ports/SynchronisedClock.h"
+#include "match/ports/TimerLoopSystem.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Loop.h"
 
@@ -27,11 +28,11 @@ TimerRunnerHost::~TimerRunnerHost() { StopAllRoutines(); }
 
 void TimerRunnerHost::StartRoutine(std::function<void()> step) {
     StopAllRoutines();
-    hookId = Platform::Loop::Main().AddFixedHook(std::move(step));
+    hookId = TimerLoopSystem::Add(TimerLoopSystem::When::FixedStep, std::move(step));
 }
 
 void TimerRunnerHost::StopAllRoutines() {
-    if (hookId != 0) Platform::Loop::Main().RemoveFixedHook(hookId);
+    TimerLoopSystem::Remove(hookId);
     hookId = 0;
 }
 

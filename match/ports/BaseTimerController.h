@@ -12,8 +12,9 @@ namespace BoardGame::Kovra::Featurs::Timer {
 
 class BaseTimerController;
 
-// Carries a controller's routine on the fixed step. Pausing the application stops it; the
-// controller decides what happens on resume.
+// Carries a controller's routine on the fixed step (through the loop's timer system, so a
+// loop reset does not silently drop it). Pausing the application stops it; the controller
+// decides what happens on resume.
 class TimerRunnerHost {
 public:
     TimerRunnerHost() = default;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "match/ports/TimerLoopSystem.h"
 #include "platform/core/Loop.h"
 
 namespace BoardGame::Kovra::Featurs::Timer {
@@ -25,7 +26,7 @@ void HudTimerPresenter::StartTimer(std::shared_ptr<TimerDto> dto) {
     StopTimer();
     if (!dto) return;
     _timerDto = std::move(dto);
-    frameHook = Platform::Loop::Main().AddFrameHook([this] { Refresh(); });
+    frameHook = TimerLoopSystem::Add(TimerLoopSystem::When::Frame, [this] { Refresh(); });
     KillTween();
     const float duration = _timerDto->Duration();
     const float fraction = duration > 0 ? GetRemainingTime() / duration : 0.0f;
@@ -38,7 +39,7 @@ void HudTimerPresenter::StopTimer() {
     KillTween();
     framesUntilFirstTween = -1;
     timerProgress = 0.0f;
-    if (frameHook != 0) Platform::Loop::Main().RemoveFrameHook(frameHook);
+    TimerLoopSystem::Remove(frameHook);
     frameHook = 0;
 }
 

@@ -246,6 +246,30 @@ TEST_F(TimerTest, PauseBeforeTheDeadlineGoesOnAfterResume) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(TimerTest, RunningCountdownsSurviveALoopReset) {
+    TimersManagementService service;
+    T::HudTimerPresenter hud;
+    int calls = 0;
+    bool done = false;
+    auto dto = MakeDto(0, 5, &calls, nullptr, &done);
+    service.StartTimer<IClientTimer>(dto);
+    hud.StartTimer(dto);
+    Platform::Loop::Main().Advance(2);
+    Platform::Loop::Main().Reset();  // drops plain hooks; the UTC clock carries on
+    EXPECT_TRUE(service.GetTimers<IClientTimer>()[0]->IsTimerActive());
+    Platform::Loop::Main().Advance(1);
+    EXPECT_EQ(hud.Text(), "2 ثانیه");
+    EXPECT_NEAR(RunUntil(done, 20), 6.0, 0.05);
+    EXPECT_EQ(calls, 1);
+
+    // A timer started after the reset runs on the rebased step count as well.
+    bool again = false;
+    service.StartTimer<IHostTimer>(MakeDto(0, 1, &calls, nullptr, &again));
+    const double t0 = Elapsed();
+    EXPECT_NEAR(RunUntil(again, t0 + 5) - t0, 2.0, 0.05);
+    EXPECT_EQ(calls, 2);
+}
+
 TEST_F(TimerTest, EachAgentHasItsOwnCountdowns) {
     TimersManagementService host(0), bot(1);
     int hostCalls = 0, botCalls = 0;
