@@ -16,6 +16,7 @@ public:
         : MainServerRequest(shouldIncludeTokenHeader, std::move(customBaseURL)) {}
 
     void SendRequest(SucceedAction onSucceed, FailureAction onFailure) {
+        if (RefuseWhileInFlight()) return;
         onSucceed_ = std::move(onSucceed);
         Send(std::move(onFailure));
     }
@@ -24,7 +25,10 @@ public:
 protected:
     // Calls the success callback when there is one.
     void Succeed(const T& reply) {
-        if (onSucceed_) onSucceed_(reply);
+        auto callback = onSucceed_;  // it may send the request again, replacing onSucceed_
+        DeliverSuccess([&] {
+            if (callback) callback(reply);
+        });
     }
 
 private:

@@ -85,21 +85,28 @@ MainServerRequest::FailureReply MainServerRequest::DecodeFailure(const std::stri
     return reply;
 }
 
+bool MainServerRequest::RefuseWhileInFlight() {
+    if (finished_) return false;
+    // The send in flight keeps its callbacks and its one outcome.
+    Platform::Debug::LogError("[MainServerRequest]: " + GetLink() + " sent again before its outcome; refused");
+    return true;
+}
+
 void MainServerRequest::Send(FailureAction onFailure) {
+    if (RefuseWhileInFlight()) return;
     onFailure_ = std::move(onFailure);
-    if (!finished_) {
-        Platform::Debug::LogError("[MainServerRequest]: " + GetLink() + " sent again before its outcome; refused");
-        return;
-    }
+    ++sendGeneration_;
     self_ = weak_from_this().lock();
     if (!self_) {
         // A request not held by a shared_ptr would be gone before its reply arrives.
         Platform::Debug::LogError("[MainServerRequest]: " + GetLink() + " must be owned by a shared_ptr to be sent");
-        if (onFailure_) Platform::Loop::Guard("MainServerRequest.onFailure", [&] { onFailure_(Unreachable); });
+        auto callback = onFailure_;
+        if (callback) Platform::Loop::Guard("MainServerRequest.onFailure", [&] { callback(Unreachable); });
         return;
     }
     finished_ = false;
     refreshedOnce_ = false;
+    delivered_ = false;
     Dispatch();
 }
 
@@ -169,14 +176,34 @@ void MainServerRequest::ManageSuccess(long status, const std::string& body) {
             return;
         }
     }
-    finished_ = true;
     auto keep = self_;  // stays alive through the handlers
-    // The success callback's own exceptions are not a failure of the request.
-    Platform::Loop::Guard("MainServerRequest.ManageSucceedResponse", [&] { ManageSucceedResponse(node); });
+    const uint64_t generation = sendGeneration_;
+    bool parserThrew = false;
+    try {
+        ManageSucceedResponse(node);
+    } catch (...) {
+        Platform::Loop::LogCurrentException("MainServerRequest.ManageSucceedResponse");
+        parserThrew = true;
+    }
+    if (generation != sendGeneration_) return;  // sent again from its callback: that send owns the state now
+    if (parserThrew && !delivered_) {
+        Fail(text);
+        return;
+    }
+    finished_ = true;
     auto it = specificCodes_.find(int(status));
-    if (it != specificCodes_.end() && it->second)
-        Platform::Loop::Guard("MainServerRequest.SpecificCode", [&] { it->second(text); });
-    Release();
+    if (it != specificCodes_.end() && it->second) {
+        auto handler = it->second;
+        Platform::Loop::Guard("MainServerRequest.SpecificCode", [&] { handler(text); });
+    }
+    if (generation == sendGeneration_) Release();
+}
+
+void MainServerRequest::DeliverSuccess(const std::function<void()>& callOnSucceed) {
+    if (finished_ || delivered_) return;  // one outcome only
+    delivered_ = true;
+    finished_ = true;
+    Platform::Loop::Guard("MainServerRequest.onSucceed", callOnSucceed);
 }
 
 void MainServerRequest::ManageFailureResponse(const std::string& text, long status) {
@@ -228,8 +255,10 @@ void MainServerRequest::Fail(const std::string& text) {
     if (finished_) return;
     finished_ = true;
     auto keep = self_;
-    if (onFailure_) Platform::Loop::Guard("MainServerRequest.onFailure", [&] { onFailure_(text); });
-    Release();
+    const uint64_t generation = sendGeneration_;
+    auto callback = onFailure_;  // the callback may send the request again, replacing onFailure_
+    if (callback) Platform::Loop::Guard("MainServerRequest.onFailure", [&] { callback(text); });
+    if (generation == sendGeneration_) Release();
 }
 
 void MainServerRequest::Release() { self_.reset(); }

@@ -13,6 +13,7 @@
 //
 // A request must be owned by a std::shared_ptr when sent: it keeps itself alive until its
 // outcome.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -75,6 +76,13 @@ public:
 protected:
     // Sends with the stored callbacks. Subclasses' SendRequest set them first.
     void Send(FailureAction onFailure);
+    // Runs the caller's success callback. Its exceptions are the caller's: they are logged here
+    // and never turn into a failure. A reply parser that throws before getting this far fails
+    // the request instead, so that the caller still hears one outcome.
+    void DeliverSuccess(const std::function<void()>& callOnSucceed);
+    // True (and logged) while a send has no outcome yet: a second send is refused and the
+    // first keeps its callbacks.
+    bool RefuseWhileInFlight();
     // Replies of sign-in requests hold secrets: their bodies are not logged.
     virtual bool IsReplySensitive() const { return false; }
 
@@ -97,5 +105,7 @@ private:
     double timeoutOverride_ = 0;
     bool finished_ = true;
     bool refreshedOnce_ = false;
+    bool delivered_ = false;
+    uint64_t sendGeneration_ = 0;
     std::shared_ptr<MainServerRequest> self_;
 };

@@ -77,6 +77,12 @@ void UnityServerConnection::ParkForTokenRefresh(const std::string& sentToken, st
             resume(true);
             return;
         }
+        // A reply that arrives after the refresh for this very token failed fails too,
+        // instead of starting another refresh with the same refused refresh token.
+        if (!failedToken_.empty() && sentToken == failedToken_ && current == sentToken) {
+            resume(false);
+            return;
+        }
     }
     parked_.push_back(std::move(resume));
     if (refreshing_) return;
@@ -87,6 +93,7 @@ void UnityServerConnection::ParkForTokenRefresh(const std::string& sentToken, st
         return;
     }
     refreshing_ = true;
+    refreshingToken_ = sentToken;
     Platform::Debug::Log("[UnityServerConnection]: refreshing the access token");
     std::weak_ptr<int> alive = alive_;
     auto answered = std::make_shared<bool>(false);
@@ -107,6 +114,8 @@ void UnityServerConnection::ParkForTokenRefresh(const std::string& sentToken, st
 
 void UnityServerConnection::FinishRefresh(bool refreshed) {
     refreshing_ = false;
+    failedToken_ = refreshed ? std::string() : refreshingToken_;
+    refreshingToken_.clear();
     if (!refreshed) Platform::Debug::LogWarning("[UnityServerConnection]: access token refresh failed");
     auto parked = std::move(parked_);
     parked_.clear();

@@ -62,6 +62,8 @@ private:
     double timeoutSeconds_ = DefaultTimeoutSeconds;
     std::shared_ptr<IAccessTokenRefresher> refresher_;
     bool refreshing_ = false;
+    std::string refreshingToken_;  // the access token whose refusal started the running refresh
+    std::string failedToken_;      // the access token whose refresh last failed
     std::vector<std::function<void(bool)>> parked_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

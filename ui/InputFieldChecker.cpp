@@ -33,7 +33,9 @@ bool InputFieldChecker::IsPhoneNumberValid(std::string_view number, bool /*isOTP
     return std::regex_match(compact, pattern);
 }
 
-bool InputFieldChecker::IsTarveskIdValid(std::string_view id) {
+bool InputFieldChecker::IsTarveskIdValid(std::string_view text) {
+    const std::string normalised = ArabicToEnglishConvertor::toEnglishNumber(text);
+    std::string_view id = normalised;
     if (id.empty() || IsBlank(id) || id.size() != 10 || id.substr(0, 4) != "TRV-") return false;
     for (unsigned char c : id.substr(4))
         if (!std::isalnum(c)) return false;
@@ -50,7 +52,7 @@ int InputFieldChecker::IsInputFieldLengthValid(std::string_view text, int maxLen
 bool InputFieldChecker::IsInputFieldMatchedWithRegex(std::string_view text, const std::string& pattern) {
     bool ok = false;
     try {
-        ok = std::regex_search(std::string(text), std::regex(pattern));
+        ok = std::regex_search(ArabicToEnglishConvertor::toEnglishNumber(text), std::regex(pattern));
     } catch (const std::regex_error& e) {
         Platform::Debug::LogError(std::string("[InputFieldChecker]: bad pattern: ") + e.what());
         return false;
@@ -59,7 +61,9 @@ bool InputFieldChecker::IsInputFieldMatchedWithRegex(std::string_view text, cons
     return ok;
 }
 
-bool InputFieldChecker::IsInputFieldOnlyNumber(std::string_view text) {
+bool InputFieldChecker::IsInputFieldOnlyNumber(std::string_view input) {
+    const std::string normalised = ArabicToEnglishConvertor::toEnglishNumber(input);
+    std::string_view text = normalised;
     size_t b = 0, e = text.size();
     while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
     while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;

@@ -2,9 +2,11 @@
 #include <string>
 #include <string_view>
 
+// Every checker first turns Persian and Arabic digits into ASCII ones (std::regex's \d and
+// the digit tests are ASCII only), so a number typed on a Persian keyboard passes.
 class InputFieldChecker {
 public:
-    // Persian and Arabic digits count as digits; spaces are ignored. `isOTP` is unused.
+    // Spaces are ignored. `isOTP` is unused.
     static bool IsPhoneNumberValid(std::string_view number, bool isOTP = false);
     static bool IsTarveskIdValid(std::string_view id);
     // 1 when longer than maxLength, -1 when shorter than minLength, else 0 (in characters).

@@ -1,5 +1,6 @@
 #pragma once
 // Events of the meta screens' navigation.
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -19,11 +20,20 @@ struct PageWasChangedEvent : Foundation::Event<PageWasChangedEvent> {
     int page;
 };
 
-// Opens the shop page at a section, carried as the section's name.
+// Opens the shop page at a section, carried as the section's name. Some screens name the
+// section by its number (ShopSections: 0 Discount, 1 Coin, ...); it travels as the name too.
 struct GoToShopEvent : Foundation::Event<GoToShopEvent> {
     static constexpr std::string_view FullName = "Features.Global.MicroEvents.GoToShopEvent";
     explicit GoToShopEvent(std::string section) : targetSection(std::move(section)) {}
+    explicit GoToShopEvent(int section) : targetSection(SectionName(section)) {}
     std::string targetSection;
+
+    // The name of a shop-section number; a number outside the list stays as its digits.
+    static std::string SectionName(int section) {
+        static constexpr const char* names[] = {"Discount", "Coin", "Gem", "Sticker", "CosmeticOffer", "SpecialReward"};
+        if (section >= 0 && section < int(std::size(names))) return names[section];
+        return std::to_string(section);
+    }
 };
 
 // Every open meta screen returns to the home page. One event under both names.

@@ -332,3 +332,61 @@ TEST_F(MainServerTest, UpdateTimeoutValueKeepsTheDefaultForZeroOrLess) {
         EXPECT_DOUBLE_EQ(connection->TimeoutSeconds(), c.expected) << c.stored;
     }
 }
+
+namespace {
+// A reply parser with a fault: it throws before it hands anything over.
+class ThrowingParserRequest : public JsonRequest {
+public:
+    ThrowingParserRequest() : JsonRequest("/api/echo/", HTTPRequestType::GET, false) {}
+    void ManageSucceedResponse(const JsonNode&) override { throw std::runtime_error("parser fault"); }
+};
+}  // namespace
+
+TEST_F(MainServerTest, AReplyParserThatThrowsFailsTheRequestOnce) {
+    Platform::LogCapture log;
+    int succeeded = 0, failed = 0;
+    auto req = std::make_shared<ThrowingParserRequest>();
+    req->SendRequest([&](const JsonNode&) { ++succeeded; }, [&](const std::string&) { ++failed; });
+    ASSERT_TRUE(TickUntil([&] { return succeeded + failed > 0; }));
+    Settle();
+    EXPECT_EQ(succeeded, 0);
+    EXPECT_EQ(failed, 1);
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "parser fault"));
+}
+
+TEST_F(MainServerTest, ASecondSendWhileInFlightIsRefusedAndTheFirstKeepsItsCallbacks) {
+    Platform::LogCapture log;
+    Outcome first, second;
+    auto req = std::make_shared<JsonRequest>("/api/echo/", HTTPRequestType::GET, false);
+    Send(req, first);
+    Send(req, second);
+    ASSERT_TRUE(TickUntil([&] { return first.succeeded + first.failed > 0; }));
+    Settle();
+    EXPECT_EQ(first.succeeded, 1);
+    EXPECT_EQ(second.succeeded + second.failed, 0);
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "sent again before its outcome"));
+    EXPECT_EQ(server.RequestCount("/api/echo/"), 1);
+}
+
+// A retry from the failure callback is a new send with its own outcome; the request stays
+// alive for it although the caller holds no reference.
+TEST_F(MainServerTest, AFailureCallbackMaySendTheRequestAgain) {
+    server.SetReply("/api/echo/", {500, R"({"code":"x","detail":"d"})", 0, 1});
+    int failed = 0, succeeded = 0;
+    {
+        auto req = std::make_shared<JsonRequest>("/api/echo/", HTTPRequestType::GET, false);
+        std::weak_ptr<JsonRequest> weak = req;
+        req->SendRequest([&](const JsonNode&) { ++succeeded; },
+                         [&, weak](const std::string&) {
+                             ++failed;
+                             if (auto self = weak.lock())
+                                 self->SendRequest([&](const JsonNode&) { ++succeeded; },
+                                                   [&](const std::string&) { ++failed; });
+                         });
+    }
+    ASSERT_TRUE(TickUntil([&] { return succeeded > 0; }));
+    Settle();
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(succeeded, 1);
+    EXPECT_EQ(server.RequestCount("/api/echo/"), 2);
+}

@@ -94,13 +94,16 @@ TEST(InputFieldChecker, LengthIdAndNumberChecks) {
     for (const char* bad : {"", "          ", "TRV-ab12C", "TRX-ab12CD", "TRV-ab_2CD"})
         EXPECT_FALSE(InputFieldChecker::IsTarveskIdValid(bad)) << bad;
 
-    for (const char* good : {"0", "-2147483648", "2147483647", " 42 ", "+7"})
+    EXPECT_TRUE(InputFieldChecker::IsTarveskIdValid("TRV-ab۱۲CD"));  // Persian digits count as digits
+
+    for (const char* good : {"0", "-2147483648", "2147483647", " 42 ", "+7", "۴۲", "-٧"})
         EXPECT_TRUE(InputFieldChecker::IsInputFieldOnlyNumber(good)) << good;
     for (const char* bad : {"", "2147483648", "-2147483649", "4.2", "12a", "-"})
         EXPECT_FALSE(InputFieldChecker::IsInputFieldOnlyNumber(bad)) << bad;
 
     Platform::LogCapture log;
     EXPECT_TRUE(InputFieldChecker::IsInputFieldMatchedWithRegex("abc123", "[0-9]+"));
+    EXPECT_TRUE(InputFieldChecker::IsInputFieldMatchedWithRegex("۱۲۳", R"(^\d{3}$)"));
     EXPECT_FALSE(InputFieldChecker::IsInputFieldMatchedWithRegex("abc", "("));
     EXPECT_TRUE(log.Contains("Valid"));
     EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "bad pattern"));

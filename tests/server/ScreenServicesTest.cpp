@@ -198,6 +198,10 @@ TEST_F(UiKitTest, NavigationOrderTimingAndEvents) {
     EXPECT_EQ(log[log.size() - 1], "Shop.PrepareState:CosmeticOffer");
     EXPECT_EQ(navigated, 1);  // the action ran once only
 
+    events->Propagate(GoToShopEvent(1));  // a section by its number travels as its name
+    EXPECT_EQ(log.back(), "Shop.PrepareState:Coin");
+    EXPECT_EQ(GoToShopEvent(42).targetSection, "42");
+
     events->Propagate(ChangePageEvent(int(GamePages::MATCHMAKINGINDEX)));
     EXPECT_FALSE(topBar.ActiveSelf());
     EXPECT_FALSE(navBar.ActiveSelf());
