@@ -70,16 +70,17 @@ std::shared_ptr<IAccessTokenRefresher> UnityServerConnection::Refresher() const 
     return Foundation::ServiceLocator::TryFind<IAccessTokenRefresher>();
 }
 
-void UnityServerConnection::ParkForTokenRefresh(const std::string& sentToken, std::function<void(bool)> resume) {
+void UnityServerConnection::ParkForTokenRefresh(const std::string& sentToken, uint64_t sentEpoch,
+                                                std::function<void(bool)> resume) {
     if (!refreshing_) {
         std::string current = ReadAccessToken();
         if (!current.empty() && current != sentToken) {
             resume(true);
             return;
         }
-        // A reply that arrives after the refresh for this very token failed fails too,
-        // instead of starting another refresh with the same refused refresh token.
-        if (!failedToken_.empty() && sentToken == failedToken_ && current == sentToken) {
+        // A request sent before the refresh for this very token failed fails too, instead of
+        // starting another refresh for the same burst; one sent later may try again.
+        if (!failedToken_.empty() && sentToken == failedToken_ && current == sentToken && sentEpoch < failedEpoch_) {
             resume(false);
             return;
         }
@@ -114,6 +115,8 @@ void UnityServerConnection::ParkForTokenRefresh(const std::string& sentToken, st
 
 void UnityServerConnection::FinishRefresh(bool refreshed) {
     refreshing_ = false;
+    ++refreshEpoch_;
+    failedEpoch_ = refreshEpoch_;
     failedToken_ = refreshed ? std::string() : refreshingToken_;
     refreshingToken_.clear();
     if (!refreshed) Platform::Debug::LogWarning("[UnityServerConnection]: access token refresh failed");

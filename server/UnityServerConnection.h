@@ -2,6 +2,7 @@
 // The main-server connection service: the HTTP client every main-server request goes
 // through, the default address, the request time-out, the stored access token and the
 // single-flight gate of token refreshes.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,8 +48,13 @@ public:
     // Parks a request refused for its access token (`sentToken`, the one it carried) and calls
     // resume exactly once: true to send again, false when no new token could be had. Requests
     // parked while a refresh runs wait for that refresh; one whose token was already renewed
-    // since it was sent resumes at once without another refresh.
-    void ParkForTokenRefresh(const std::string& sentToken, std::function<void(bool refreshed)> resume);
+    // since it was sent resumes at once without another refresh. `sentEpoch` is RefreshEpoch()
+    // when the request was sent: a request sent before a refresh of its token failed fails at
+    // once rather than starting a second refresh.
+    void ParkForTokenRefresh(const std::string& sentToken, uint64_t sentEpoch,
+                             std::function<void(bool refreshed)> resume);
+    // Counts finished refreshes.
+    uint64_t RefreshEpoch() const { return refreshEpoch_; }
     bool IsRefreshing() const { return refreshing_; }
     size_t ParkedCount() const { return parked_.size(); }
 
@@ -64,6 +70,8 @@ private:
     bool refreshing_ = false;
     std::string refreshingToken_;  // the access token whose refusal started the running refresh
     std::string failedToken_;      // the access token whose refresh last failed
+    uint64_t refreshEpoch_ = 0;
+    uint64_t failedEpoch_ = 0;     // the epoch that failure ended
     std::vector<std::function<void(bool)>> parked_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
