@@ -142,6 +142,7 @@ void MainServerRequest::Dispatch() {
         request.contentType = "application/json";
     }
     request.timeoutSeconds = timeoutOverride_ > 0 ? timeoutOverride_ : connection.TimeoutSeconds();
+    sentEpoch_ = connection.RefreshEpoch();
     Platform::Debug::Log("[MainServerRequest]: " + std::string(Platform::HttpMethodName(request.method)) + " " +
                          request.url);
     std::weak_ptr<MainServerRequest> weak = self_;
@@ -218,7 +219,7 @@ void MainServerRequest::ManageFailureResponse(const std::string& text, long stat
         refreshedOnce_ = true;
         Propagate(true);
         std::weak_ptr<MainServerRequest> weak = self_;
-        UnityServerConnection::Get().ParkForTokenRefresh(sentToken_, [weak, text, status, reply](bool refreshed) {
+        UnityServerConnection::Get().ParkForTokenRefresh(sentToken_, sentEpoch_, [weak, text, status, reply](bool refreshed) {
             auto self = weak.lock();
             if (!self || self->finished_) return;
             if (refreshed) {

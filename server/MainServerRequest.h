@@ -107,5 +107,6 @@ private:
     bool refreshedOnce_ = false;
     bool delivered_ = false;
     uint64_t sendGeneration_ = 0;
+    uint64_t sentEpoch_ = 0;  // the connection's refresh epoch when last dispatched
     std::shared_ptr<MainServerRequest> self_;
 };

@@ -390,3 +390,31 @@ TEST_F(MainServerTest, AFailureCallbackMaySendTheRequestAgain) {
     EXPECT_EQ(succeeded, 1);
     EXPECT_EQ(server.RequestCount("/api/echo/"), 2);
 }
+
+// A refusal that arrives after the refresh for its token failed belongs to the same burst and
+// fails without a second refresh; a request sent after that failure may try again.
+TEST_F(MainServerTest, ALateRefusalAfterAFailedRefreshFailsButALaterSendRetries) {
+    auto refresher = std::make_shared<TestRefresher>();
+    connection->SetTokenRefresher(refresher);
+    auto tokens = server.IssueTokens();
+    refresher->refreshToken = tokens.refresh;
+    UnityServerConnection::StoreAccessToken(tokens.access);
+    server.ExpireAccessTokens();
+    server.SetRefreshBehaviour(true, 100);
+    server.SetReply("/api/slow-refusal/", {401, Servers::MainServer::MainServer::TokenNotValidBody("access"), 600, 1});
+
+    Outcome early, late;
+    auto a = Send(std::make_shared<JsonRequest>("/api/protected/echo/", HTTPRequestType::GET, true), early);
+    auto b = Send(std::make_shared<JsonRequest>("/api/slow-refusal/", HTTPRequestType::GET, true), late);
+    ASSERT_TRUE(TickUntil([&] { return early.failed + late.failed == 2; }));
+    Settle();
+    EXPECT_EQ(refresher->calls, 1);
+    EXPECT_EQ(early.succeeded + late.succeeded, 0);
+
+    server.SetRefreshBehaviour(false, 0);
+    Outcome after;
+    auto c = Send(std::make_shared<JsonRequest>("/api/protected/echo/", HTTPRequestType::GET, true), after);
+    ASSERT_TRUE(TickUntil([&] { return after.succeeded + after.failed > 0; }));
+    EXPECT_EQ(refresher->calls, 2);
+    EXPECT_EQ(after.succeeded, 1);
+}
