@@ -155,8 +155,11 @@ Json JsonNode::ToJson() const {
             return a;
         }
         case JsonNodeType::Object: {
+            // Keys are unique here, so members are appended without the document's linear lookup.
             Json o = Json::object();
-            for (size_t k = 0; k < impl_->keys.size(); ++k) o[impl_->keys[k]] = impl_->items[k].ToJson();
+            auto& members = o.get_ref<Json::object_t&>();
+            members.reserve(impl_->keys.size());
+            for (size_t k = 0; k < impl_->keys.size(); ++k) members.emplace_back(impl_->keys[k], impl_->items[k].ToJson());
             return o;
         }
     }

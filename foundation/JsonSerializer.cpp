@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 
 namespace Foundation {
 
@@ -44,6 +45,92 @@ bool Digits(std::string_view s, size_t pos, size_t count, int& value) {
     return true;
 }
 
+// Builds the ordered document from parser events. The library's own ordered builder looks each
+// new member up by a linear search, which makes a wide object quadratic to parse; here each
+// open object keeps a hash index of its members. A repeated key keeps its first position and
+// takes the last value, as the library's builder does.
+class OrderedBuilder {
+public:
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+
+    Json root;
+
+    bool null() { return Put(Json(nullptr)); }
+    bool boolean(bool v) { return Put(Json(v)); }
+    bool number_integer(number_integer_t v) { return Put(Json(v)); }
+    bool number_unsigned(number_unsigned_t v) { return Put(Json(v)); }
+    bool number_float(number_float_t v, const string_t&) { return Put(Json(v)); }
+    bool string(string_t& v) { return Put(Json(std::move(v))); }
+    bool binary(binary_t& v) { return Put(Json::binary(std::move(v))); }
+    bool start_object(std::size_t) {
+        Json* made = Place(Json::object());
+        frames_.push_back({made, {}});
+        return true;
+    }
+    bool key(string_t& k) {
+        key_ = std::move(k);
+        return true;
+    }
+    bool end_object() {
+        frames_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) {
+        Json* made = Place(Json::array());
+        frames_.push_back({made, {}});
+        return true;
+    }
+    bool end_array() {
+        frames_.pop_back();
+        return true;
+    }
+    template <typename Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& ex) {
+        throw ex;
+    }
+
+private:
+    struct Frame {
+        Json* container;
+        std::unordered_map<std::string, size_t> index;  // objects only
+    };
+
+    bool Put(Json value) {
+        Place(std::move(value));
+        return true;
+    }
+    // Stores the value in the open container (or as the root) and returns where it lives.
+    // Only the innermost container grows, so pointers to the open ones stay valid.
+    Json* Place(Json value) {
+        if (frames_.empty()) {
+            root = std::move(value);
+            return &root;
+        }
+        Frame& top = frames_.back();
+        if (top.container->is_array()) {
+            auto& items = top.container->get_ref<Json::array_t&>();
+            items.push_back(std::move(value));
+            return &items.back();
+        }
+        auto& members = top.container->get_ref<Json::object_t&>();
+        auto [it, added] = top.index.try_emplace(key_, members.size());
+        if (!added) {
+            auto& slot = *(members.begin() + static_cast<std::ptrdiff_t>(it->second));
+            slot.second = std::move(value);
+            return &slot.second;
+        }
+        members.emplace_back(std::move(key_), std::move(value));
+        return &members.back().second;
+    }
+
+    std::vector<Frame> frames_;
+    std::string key_;
+};
+
 }  // namespace
 
 JsonSerializer::ParseResult JsonSerializer::Parse(std::string_view text, size_t maxSize) {
@@ -58,7 +145,9 @@ JsonSerializer::ParseResult JsonSerializer::Parse(std::string_view text, size_t 
         return result;
     }
     try {
-        result.value = Json::parse(text.begin(), text.end());
+        OrderedBuilder builder;
+        Json::sax_parse(text.begin(), text.end(), &builder);
+        result.value = std::move(builder.root);
     } catch (const std::exception& e) {
         result.value.reset();
         result.error = e.what();

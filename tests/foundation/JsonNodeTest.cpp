@@ -26,6 +26,11 @@ TEST(JsonNode, ParseKeepsOrderAndRoundTrips) {
     EXPECT_EQ(values, (std::vector<std::string>{"true", "", "x", "2.5"}));
     EXPECT_FALSE(items[7].IsValid());
     EXPECT_FALSE(items[-1].IsValid());
+
+    // A repeated key keeps its first place and takes the last value, at every depth.
+    JsonNode repeated = JsonNode::ParseJsonString(R"({"a":1,"b":{"y":1,"x":2,"y":3},"a":[4]})");
+    EXPECT_EQ(repeated.ToJsonString(), R"({"a":[4],"b":{"y":3,"x":2}})");
+    EXPECT_EQ(repeated.Count(), 2u);
 }
 
 TEST(JsonNode, BuildBodiesWithAddAndImplicitConversions) {
