@@ -27,7 +27,8 @@ PV_DATA_FIELD(TarveskID, StringDataField, General, "", Preferences, true)
 PV_DATA_FIELD(CohortName, StringDataField, General, "", Preferences, true)
 PV_DATA_FIELD(ApplicationVersion, StringDataField, General, "", Preferences, true)
 PV_DATA_FIELD(ServerTimeZone, StringDataField, General, "", Preferences, true)
-PV_DATA_FIELD(IsSearchable, BooleanDataField, General, false, Preferences, true)
+// the profile reply's "is_searchable" as text ("true", "false" or empty)
+PV_DATA_FIELD(IsSearchable, StringDataField, General, "", Preferences, true)
 // a date with offset, as text
 PV_DATA_FIELD(JoinedDate, StringDataField, Profile, "", Preferences, true)
 // "yyyy-MM-dd"
@@ -191,8 +192,8 @@ PV_DATA_FIELD(LastStarterPackId, StringDataField, Feature, "", Preferences, true
 PV_DATA_FIELD(LimitedOfferShopSectionTitle, StringDataField, General, "", Preferences, true)
 PV_DATA_FIELD(LimitedOfferInfoMessageContent, StringDataField, General, "", Preferences, true)
 PV_DATA_FIELD(HasUserEverPurchased, BooleanDataField, General, false, Preferences, true)
-// shown in this session
-PV_DATA_FIELD(NotEnoughCreditPopupShowed, IntegerDataField, General, 0, Session, true)
+// 1 once a not-enough-coins message was shown, back to 0 after a coin purchase
+PV_DATA_FIELD(NotEnoughCreditPopupShowed, IntegerDataField, General, 0, Preferences, true)
 // the server's gateway market type; -1 until set
 PV_DATA_FIELD(GooglePlayMarketType, IntegerDataField, General, -1, Preferences, true)
 // one-time check value of the pending web payment

@@ -9,8 +9,9 @@
 namespace Foundation {
 
 namespace {
-// The list of cached keys, so that a wipe can find them all.
-const std::string IndexKey = std::string(FeatureLevelCacheScheduler::KeyPrefix) + "_Index";
+// The list of cached keys, so that a wipe can find them all. Outside the entries' prefix, so
+// that no cache key can land on it.
+const std::string IndexKey = "FeatureLevelCacheIndex";
 
 std::vector<std::string> ReadIndex(const Platform::PreferenceStore& store) {
     std::vector<std::string> keys;

@@ -127,6 +127,11 @@ TEST_F(ClockTest, CacheSchedulerAnswersFreshStaleAndAbsent) {
     store.SetString("FeatureLevelCache_broken", "{not json");
     EXPECT_EQ(cache.ShouldUseCachedDataAndIfYesIncludeDataInResponse("broken"), std::make_pair(false, std::string()));
 
+    // No cache key collides with the wipe's own list of keys.
+    cache.ScheduleCacheWithATimespan(seconds(60), "_Index", "own");
+    EXPECT_EQ(cache.ShouldUseCachedDataAndIfYesIncludeDataInResponse("_Index").second, "own");
+
     FeatureLevelCacheScheduler::WipeAllEntries(store);
     EXPECT_FALSE(store.HasKey("FeatureLevelCache_shop"));
+    EXPECT_FALSE(store.HasKey("FeatureLevelCache__Index"));
 }
