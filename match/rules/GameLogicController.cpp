@@ -83,6 +83,7 @@ bool GameLogicController::IsAcceptedNightAction(const RoleActionsData& action) c
         return false;
     };
     const int selector = action.selectorId;
+    if (action.role == RoleList::TempKovra) return IsAcceptedTempKovraShot(action);
     if (!playerController->IsPlayerInGame(selector)) return refuse("selector is not in the game");
     if (IsDeserter(selector)) return refuse("selector deserted");
     const PlayerRole* role = playerController->GetRoleOfPlayer(selector);
@@ -105,6 +106,37 @@ bool GameLogicController::IsAcceptedNightAction(const RoleActionsData& action) c
     // The shot of the killer team goes at the town; every other action at what its prompt offers.
     const bool teamShot = action.role == RoleList::NormalKovra || action.role == RoleList::Godfather;
     const std::vector<int> targets = teamShot ? role->GetSideTargets() : role->GetSelectableTargets(false);
+    if (!Holds(targets, action.selectedId)) return refuse("target not offered to this role");
+    return true;
+}
+
+int GameLogicController::GetNightTempKovraId() const
+{
+    return nightTempKovraId >= 0 ? nightTempKovraId : playerController->tempKovraId;
+}
+
+bool GameLogicController::IsAcceptedTempKovraShot(const RoleActionsData& action) const
+{
+    auto refuse = [&](const std::string& why) {
+        Debug::LogWarning("[GameLogicController] night action dropped (selector " + Num(action.selectorId) +
+                          ", role TempKovra, target " + Num(action.selectedId) + "): " + why);
+        return false;
+    };
+    // He left the table by the vote and shoots from outside it; his client may already have
+    // given him back his old role object, so the night's record decides, not the role object.
+    const int tempKiller = GetNightTempKovraId();
+    if (tempKiller < 0 || action.selectorId != tempKiller) return refuse("he holds no final shot tonight");
+    if (IsDeserter(action.selectorId)) return refuse("selector deserted");
+    if (action.selectedId == -1) return true;
+    std::vector<int> targets;
+    const PlayerRole* role = playerController->GetRoleOfPlayer(action.selectorId);
+    if (role && role->GetRoleType() == RoleList::TempKovra) {
+        targets = role->GetSelectableTargets(false);
+    } else {
+        const bool fromKovra = role && role->IsKovraSide();
+        for (int id : playerController->GetPlayerIds(true))
+            if (id != action.selectorId && (!fromKovra || !IsHiddenSide(id))) targets.push_back(id);
+    }
     if (!Holds(targets, action.selectedId)) return refuse("target not offered to this role");
     return true;
 }

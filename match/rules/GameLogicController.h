@@ -57,6 +57,11 @@ public:
     // replaces his earlier choice in place. Everything else is dropped with a log.
     std::vector<RoleActionsData> GetAcceptedNightActions(const std::vector<RoleActionsData>& actions) const;
     bool IsAcceptedNightAction(const RoleActionsData& action) const;
+    // Tonight's temporary killer, recorded on every client when the night prompt opens: he is
+    // out of the game by then, and a client may restore his old role before the night ends.
+    void SetNightTempKovra(int playerId) { nightTempKovraId = playerId; }
+    // The recorded one, else the player controller's.
+    int GetNightTempKovraId() const;
 
     // Host, at the end of the night. The actions are filtered as above first.
     NightResultsData ResolveNight(const std::vector<RoleActionsData>& actions);
@@ -154,8 +159,10 @@ public:
     std::optional<PolicyCardModel> drawnPolicyCard;
     int failedElectionCount = 0;
     bool electionTrackerFull = false;
+    int nightTempKovraId = -1;
 
 private:
+    bool IsAcceptedTempKovraShot(const RoleActionsData& action) const;
     bool IsDeserter(int id) const;
     bool IsHiddenSide(int id) const;
     void Propagate(const Foundation::GameEvent& gameEvent);

@@ -137,6 +137,19 @@ TEST(GameLogicNight, Interactions)
          "kovra=11", {9}, -1, tempFrom(8)},
         {"doctor saves the temporary killer's target", {Act(8, R::TempKovra, 9), Act(3, R::Doctor, 9)},
          "doctor=11 kovra=10", {}, -1, tempFrom(8)},
+        // As in a match: he left by the vote, and the host's own prompt already restored his role.
+        {"temporary killer shoots from outside the table", {Act(8, R::TempKovra, 3), Act(0, R::Godfather, 4)},
+         "kovra=11", {3}, -1, [](GameLogicTestTable& t) {
+             ASSERT_TRUE(t.Players().ConvertPlayerRole(8, R::TempKovra));
+             t.logic->SetNightTempKovra(8);
+             t.Out({8});
+             t.Players().RestoreTempKillerRole();
+         }},
+        {"another dead player cannot take the final shot", {Act(9, R::TempKovra, 3), Act(0, R::Godfather, 4)},
+         "kovra=11", {4}, -1, [](GameLogicTestTable& t) {
+             t.logic->SetNightTempKovra(8);
+             t.Out({8, 9});
+         }},
         // conversions
         {"a converted town player reads innocent", {Act(4, R::Detective, 8)}, "detective=10 kovra=00", {}, -1, tempFrom(8)},
         {"a converted killer reads guilty", {Act(4, R::Detective, 2)}, "detective=11 kovra=00", {}, -1, tempFrom(2)},
@@ -316,9 +329,9 @@ TEST(GameLogicVotes, LastMoveCards)
     lastMove.isInRedCarpet = true;
     // 10 in the game: more than 4 needed. 0 and 1 have 5 yes each, one of them the vertigo voter's.
     EXPECT_EQ(t.logic->SelectVotedPlayers(table), (std::vector<int>{6})) << "green path never, red carpet always";
-    EXPECT_EQ(GameLogicController::CountPositiveVotes(Votes(10, {1, 5}), 5), 1);
-    EXPECT_EQ(GameLogicController::CountPositiveVotes(Votes(10, {1, 5}), -1), 2);
-    EXPECT_EQ(GameLogicController::CountPositiveVotes(Votes(3, {1}), 7), 1) << "a vertigo seat outside the list";
+    EXPECT_EQ(BoardGame::Logic::Kovra::GameLogicController::CountPositiveVotes(Votes(10, {1, 5}), 5), 1);
+    EXPECT_EQ(BoardGame::Logic::Kovra::GameLogicController::CountPositiveVotes(Votes(10, {1, 5}), -1), 2);
+    EXPECT_EQ(BoardGame::Logic::Kovra::GameLogicController::CountPositiveVotes(Votes(3, {1}), 7), 1) << "a vertigo seat outside the list";
     lastMove.isInVertigo = false;
     lastMove.isInGreenPath = false;
     EXPECT_EQ(t.logic->SelectVotedPlayers(table), (std::vector<int>{0, 1, 2, 6}));
@@ -585,7 +598,7 @@ TEST(GameLogicElection, ResultAndValidVotes)
     int finished = 0;
 
     t.Vote({{0, true}, {1, true}, {2, false}, {3, false}});
-    EXPECT_DOUBLE_EQ(GameLogicController::GetYesRatio(t.logic->GetValidElectionVotes()), 0.5);
+    EXPECT_DOUBLE_EQ(BoardGame::Logic::Kovra::GameLogicController::GetYesRatio(t.logic->GetValidElectionVotes()), 0.5);
     t.logic->ApplyElectionResult(2, [&] { ++finished; });
     EXPECT_EQ(chaos, 1) << "a tie fails and raises chaos";
     EXPECT_EQ(t.Players().GetChancellorId(), -1);
@@ -607,7 +620,7 @@ TEST(GameLogicElection, ResultAndValidVotes)
     EXPECT_EQ(finished, 2);
 
     t.model.ClearElectionVotes();
-    EXPECT_EQ(GameLogicController::GetYesRatio(t.logic->GetValidElectionVotes()), 0.0);
+    EXPECT_EQ(BoardGame::Logic::Kovra::GameLogicController::GetYesRatio(t.logic->GetValidElectionVotes()), 0.0);
     EXPECT_FALSE(t.logic->IsMajorityPositive());
 
     // Without the ports bound the flow still goes on.

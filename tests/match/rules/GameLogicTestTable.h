@@ -13,7 +13,7 @@ namespace GameLogicTest {
 
 using namespace BoardGame::Logic;
 using BoardGame::Command::RoleActionsData;
-using BoardGame::Logic::Kovra::GameLogicController;
+using Kovra::GameLogicController;
 
 struct GameLogicTestTable {
     explicit GameLogicTestTable(const std::vector<RoleList>& roles, MatchRuleSet rules = MatchRuleSet::NightAndDay)
