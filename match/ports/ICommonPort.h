@@ -38,12 +38,6 @@ class GameModel;
 
 namespace BoardGame::Kovra::Port {
 
-// The offered last-move cards and the card-back texture.
-using LastMoveOffer = std::pair<std::vector<Logic::LastMoveStruct>, std::string>;
-using LastMoveAction = std::function<void(Command::LastMove)>;
-// (isInitialVote, defence player ids)
-using DefenceInfo = std::pair<bool, std::vector<int>>;
-
 class ICommonPort {
 public:
     virtual ~ICommonPort() = default;

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "match/commands/CommandRecords.h"
+#include "match/commands/messages/PlayerMessageRecords.h"
 #include "match/engine/PolicyStateModels.h"
+#include "match/rules/LastMoveConfig.h"
 #include "match/rules/QueueBaseVoiceChatPriorityProviderService.h"
 #include "match/rules/RoleList.h"
 
@@ -29,6 +31,12 @@ using PartyTypeAction = std::function<void(Logic::PartyType)>;
 using PlayerRoleAction = std::function<void(int playerId, Logic::RoleList role)>;
 using VoiceEntry = Logic::QueueBaseVoiceChatPlayerData;
 using VoiceEntryMap = std::map<int, VoiceEntry>;
+// The offered last-move cards and the card-back texture.
+using LastMoveOffer = std::pair<std::vector<Logic::LastMoveStruct>, std::string>;
+using LastMoveAction = std::function<void(Command::LastMove)>;
+// (isInitialVote, defence player ids)
+using DefenceInfo = std::pair<bool, std::vector<int>>;
+
 
 // Seat callbacks bound to the agent's command router.
 using ReactAction = std::function<void(const std::string& react)>;
@@ -122,9 +130,7 @@ struct WaitForSelectPlayerForInspectUiData {
 };
 
 // The answer record of the inspection prompt.
-struct WaitForSelectPlayerForInspectMessageData {
-    int selectedPlayer = -1;
-};
+using WaitForSelectPlayerForInspectMessageData = Command::WaitForSelectPlayerForInspectMessageData;
 
 struct AnnounceSelectedPlayerForInspectUiData {
     int presidentId = -1;
