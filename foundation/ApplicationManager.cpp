@@ -8,6 +8,7 @@
 #include "foundation/FlagsHolder.h"
 #include "foundation/GameEvents.h"
 #include "foundation/GlobalActionRunner.h"
+#include "foundation/PrefsKeyManager.h"
 #include "foundation/ServiceInstallers.h"
 #include "foundation/Utility.h"
 #include "platform/core/Debug.h"
@@ -107,6 +108,9 @@ void ApplicationManager::WipeAllDataAndRestartTheGame() {
         // No data manager yet: still remove the secrets and caches from the stores.
         DataManager(DataStores{}).WipeAllPersistentData();
     }
+    // The raw keys are local data too; an unfinished match id of the wiped player must not
+    // lead the next one into a rejoin.
+    PrefsKeyManager::DeleteAllKnownKeys();
     FlagsHolder::Reset();
     PrimitiveGameManager::CancelAllDelayCalls();
     Utility::ResetServerTime();

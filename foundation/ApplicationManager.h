@@ -42,8 +42,8 @@ public:
 
     // A copy of the template under the parent; null when the template makes nothing.
     Platform::Ui::Widget* CreateFromTemplate(const ScreenTemplate& screenTemplate, Platform::Ui::Widget& parent);
-    // Wipes every stored field, the credentials and the caches, resets the session flags and
-    // pending calls, closes the popups and loads the first scene.
+    // Wipes every stored field, the credentials, the caches and the raw preference keys,
+    // resets the session flags and pending calls, closes the popups and loads the first scene.
     void WipeAllDataAndRestartTheGame();
     void ChangeSceneToMetaScene();
     void ChangeSceneToGameplayScene();

@@ -21,4 +21,9 @@ void PrefsKeyManager::SetString(const std::string& key, const std::string& value
 int PrefsKeyManager::GetInt(const std::string& key, int fallback) { return Store().GetInt(key, fallback); }
 void PrefsKeyManager::SetInt(const std::string& key, int value) { Store().SetInt(key, value); }
 
+void PrefsKeyManager::DeleteAllKnownKeys() {
+    for (const char* key : {NakamaUsername, LastUnfinishedMatchId, OfflineGameLobbyCount, VivoxRoomId})
+        Store().DeleteKey(key);
+}
+
 }  // namespace Foundation

@@ -23,6 +23,8 @@ public:
     static void SetString(const std::string& key, const std::string& value);
     static int GetInt(const std::string& key, int fallback = 0);
     static void SetInt(const std::string& key, int value);
+    // Removes the raw keys above (a wipe of all local data).
+    static void DeleteAllKnownKeys();
 
     // Tests point it at their own store; null means the process's preference store.
     static void UseStore(Platform::PreferenceStore* store);

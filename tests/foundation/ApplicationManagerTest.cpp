@@ -8,6 +8,7 @@
 #include "foundation/AssetManager.h"
 #include "foundation/FeatureLevelCacheScheduler.h"
 #include "foundation/GlobalActionRunner.h"
+#include "foundation/PrefsKeyManager.h"
 #include "foundation/Utility.h"
 #include "foundation/FlagsHolder.h"
 #include "foundation/GameEvents.h"
@@ -255,9 +256,13 @@ TEST_F(ApplicationTest, SceneRequestsDeepLinksAndWipe) {
     data->SetValueForFieldOfType<DataFields::RefreshToken>("secret-refresh");
     data->SetValueForFieldOfType<DataFields::CupCount>(50);
     FlagsHolder::IsMainMenuLoaded = true;
+    PrefsKeyManager::SetString(PrefsKeyManager::LastUnfinishedMatchId, "match-of-the-old-player");
+    Platform::Preferences().SetString("SettingOfAnotherFeature", "kept");
     journal.lines.clear();
     manager.WipeAllDataAndRestartTheGame();
     Frame();
+    EXPECT_FALSE(PrefsKeyManager::HasKey(PrefsKeyManager::LastUnfinishedMatchId));
+    EXPECT_TRUE(Platform::Preferences().HasKey("SettingOfAnotherFeature"));
     EXPECT_EQ(data->GetFieldOfType<DataFields::CupCount>().value, 0);
     EXPECT_FALSE(Platform::Credentials().HasKey(data->GetFieldOfType<DataFields::RefreshToken>().StorageKey()));
     EXPECT_FALSE(FlagsHolder::IsMainMenuLoaded);
