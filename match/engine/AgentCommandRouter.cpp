@@ -9,6 +9,7 @@
 #include "match/engine/CommandInvoker.h"
 #include "match/engine/GameModel.h"
 #include "match/engine/SendGameDataCommand.h"
+#include "match/rules/MatchStatsDataController.h"
 #include "platform/core/Debug.h"
 
 namespace BoardGame::Logic {
@@ -40,6 +41,8 @@ AgentCommandRouter::AgentCommandRouter(GameModel& model, EssentialServices::Netw
     network_.SetGameModel(&model_);
     if (network_.GetLocalLogicalId() < 0) network_.SetLocalLogicalId(localPlayerId);
     model_.gameStateDataManager.Register(&network_.unHandledRejoins);
+    model_.matchStatsDataController =
+        std::make_shared<MatchStatsDataController>(&network_, [this] { return IsLocalPlayerHost(); });
 
     network_.RegisterOnBecameHostCallback([this] { OnBecameHost(); });
     network_.RegisterOnLeaveCallbackForHost([this](int id) { OnPlayerLeft(id); });
@@ -53,6 +56,7 @@ AgentCommandRouter::AgentCommandRouter(GameModel& model, EssentialServices::Netw
 AgentCommandRouter::~AgentCommandRouter()
 {
     model_.gameStateDataManager.UnRegister(&network_.unHandledRejoins);
+    model_.matchStatsDataController.reset();
     if (model_.agentCommandRouter == this) model_.agentCommandRouter = nullptr;
     if (model_.commandFlow && model_.commandFlow->GetDealer() == &dealer_) model_.commandFlow->SetDealer(nullptr);
     network_.RegisterOnBecameHostCallback(nullptr);

@@ -35,10 +35,14 @@ const bool kEmptyRegistered = [] {
 
 }  // namespace
 
-void CommandFactory::Register(Command::OpCode opCode, Maker maker)
+CommandFactory::Maker CommandFactory::Register(Command::OpCode opCode, Maker maker)
 {
     std::lock_guard lock(MakersMutex());
-    Makers()[static_cast<int>(opCode)] = std::move(maker);
+    Maker& slot = Makers()[static_cast<int>(opCode)];
+    Maker previous = std::move(slot);
+    slot = std::move(maker);
+    if (!slot) Makers().erase(static_cast<int>(opCode));
+    return previous;
 }
 
 void CommandFactory::Unregister(Command::OpCode opCode)

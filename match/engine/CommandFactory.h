@@ -40,7 +40,8 @@ public:
     using Maker = std::function<CommandPtr(GameModel& model, std::unique_ptr<Command::CommandData> record,
                                            int senderLogicalId)>;
 
-    static void Register(Command::OpCode opCode, Maker maker);
+    // Answers the maker it replaced (none when the opcode had none), so a test can put it back.
+    static Maker Register(Command::OpCode opCode, Maker maker);
     static void Unregister(Command::OpCode opCode);
     static bool Has(Command::OpCode opCode);
 

@@ -7,6 +7,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "foundation/ServiceLocator.h"
 #include "match/engine/RoleSelector.h"
 
 namespace BoardGame::Logic {
@@ -17,7 +18,7 @@ struct RoleConfig {
     std::vector<RoleCardEntry> roles;
 };
 
-class GameLogicDataManager {
+class GameLogicDataManager : public Foundation::IService {
 public:
     GameLogicDataManager() = default;
 

@@ -4,6 +4,7 @@
 
 #include "match/engine/CommandFlow.h"
 #include "match/engine/CommandInvoker.h"
+#include "match/rules/MatchStatsDataController.h"
 #include "platform/core/Debug.h"
 
 namespace BoardGame::Logic {
@@ -69,15 +70,9 @@ void GameModel::SetGameEnded()
 
 void GameModel::StartPendingMode()
 {
+    // SendGameData ends the mode itself once it has applied the data addressed to this agent.
     commandManager.SetAdmission(
         [](const Command::ICommand& command) { return command.GetOpCode() == Command::OpCode::SendGameData; });
-    auto* manager = &commandManager;
-    // Executing the host's game data ends the pending mode; the hook chains any earlier one.
-    auto previous = commandManager.onExecuted;
-    commandManager.onExecuted = [manager, previous](const Command::ICommand& command) {
-        if (command.GetOpCode() == Command::OpCode::SendGameData) manager->ClearAdmission();
-        if (previous) previous(command);
-    };
 }
 
 void GameModel::EndPendingMode() { commandManager.ClearAdmission(); }
@@ -132,6 +127,16 @@ void GameModel::SetPlayerVote(const Command::PlayerVoteData& vote)
 }
 
 void GameModel::ClearElectionVotes() { electionDataModel.allPlayerVoteData.clear(); }
+
+bool GameModel::SendMatchResults()
+{
+    Debug::Log("Sending Results To Server...");
+    if (!matchStatsDataController) {
+        Debug::LogWarning("[GameModel] no match statistics controller; results not sent");
+        return false;
+    }
+    return matchStatsDataController->SendMatchResults(matchStatsData);
+}
 
 GameData GameModel::BackupData() const
 {

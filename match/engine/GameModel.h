@@ -35,6 +35,22 @@ namespace BoardGame::Logic {
 class CommandInvoker;
 class CommandFlow;
 class AgentCommandRouter;
+// Held by the model, built by the rule sets.
+class GameLogicController;
+class IDeckController;
+class IGameChaosController;
+class INextPresidentManager;
+class MatchStatsDataController;
+struct GameConfig;
+class RolesConfig;
+class LastMoveConfig;
+
+// The older code's view of the match configuration: the rule set's game configuration and
+// the role set the server chose for the match (none when the server sent nothing).
+struct GameInformationController {
+    std::shared_ptr<GameConfig> gameConfig;
+    std::shared_ptr<RolesConfig> serverRolesConfig;
+};
 
 enum class MatchRuleSet { NightAndDay, PolicyCard };
 
@@ -89,9 +105,10 @@ public:
     bool IsGameEnded() const { return gameEnded_; }
 
     // Pending mode of a rejoining player. The Parts leave the admitting condition open; the rule
-    // here: queued history and live commands wait until this agent has executed the host's
-    // SendGameData (39) for it, or has been set ready by the server's 199. Only SendGameData
-    // itself may leave the queue meanwhile.
+    // here: queued history and live commands wait until this agent has applied the host's
+    // SendGameData (39) addressed to it, or has been set ready by the server's 199. Only
+    // SendGameData itself may leave the queue meanwhile; one addressed to another player, or
+    // one that fails to apply, leaves the mode on.
     void StartPendingMode();
     void EndPendingMode();
     bool IsInPendingMode() const { return commandManager.InPendingMode(); }
@@ -116,6 +133,11 @@ public:
     bool AddFinalVote(int voter, int chosen);
     void SetPlayerVote(const Command::PlayerVoteData& vote);
     void ClearElectionVotes();
+
+    // ---- match statistics ----
+    // Logs "Sending Results To Server..." and hands matchStatsData to the statistics
+    // controller (the host sends it once). False when there is no controller or it refused.
+    bool SendMatchResults();
 
     // ---- rejoin snapshot ----
     GameData BackupData() const;
@@ -154,6 +176,15 @@ public:
     DeckModel deckModel;
     GameBoardController gameBoardController{boardsModel};
 
+    // ---- rule-set controllers (set by the rule set's set-up; null until then) ----
+    std::shared_ptr<GameLogicController> gameLogicController;
+    std::shared_ptr<IDeckController> deckController;
+    std::shared_ptr<IGameChaosController> gameChaosController;
+    std::shared_ptr<INextPresidentManager> nextPresidentManager;
+    std::shared_ptr<MatchStatsDataController> matchStatsDataController;
+    GameInformationController gameInformationController;
+    std::shared_ptr<LastMoveConfig> lastMoveConfig;  // the game configuration's last-move cards
+
     // ---- match values ----
     int playerCount = 0;
     bool isNight = false;
@@ -173,6 +204,9 @@ public:
     int finalVoteCount = 0;
 
     std::function<void()> onGameFinish;
+
+    // The older code reads the party-knowledge flag through the model.
+    bool& zulmekKnowsOtherFascists() { return partyKnowledgeModel.zulmekKnowsOtherFascists; }
 
 private:
     std::shared_ptr<IVoicePriorityProvider> voicePriority_;

@@ -204,6 +204,20 @@ std::vector<int> PlayerController::SetKnownPlayers(int playerId)
     return player ? player->knownPlayers : std::vector<int>{};
 }
 
+void PlayerController::ApplyNightResult(const std::map<RoleList, int>& rolesData, bool isDiehardUsedShield)
+{
+    if (isDiehardUsedShield)
+        if (auto* dieHard = dynamic_cast<DieHardRole*>(GetRoleByType(RoleList::DieHard))) dieHard->IncrementShieldUsed();
+    nightRolesData = rolesData;
+    for (auto& action : roleActions)
+        if (action.role == RoleList::None) action.role = GetRoleTypeOfPlayer(action.selectorId);
+    for (RoleList counted : {RoleList::Doctor, RoleList::Psychiatrist, RoleList::DrLecter, RoleList::DieHard}) {
+        auto found = rolesData.find(counted);
+        if (found == rolesData.end()) continue;
+        if (PlayerRole* role = GetRoleByType(counted)) role->SetAbilityUseCount(found->second);
+    }
+}
+
 void PlayerController::ApplyNightResult(const std::vector<Command::RoleActionsData>& rolesData, bool isDiehardUsedShield)
 {
     if (isDiehardUsedShield)
@@ -328,6 +342,11 @@ PlayerControllerData PlayerController::SaveData() const
     data.revealedIds = exposedRolePlayers;
     data.deserterIds = deserterIds;
     data.tempKovraId = tempKovraId;
+    for (auto& player : players)
+        if (auto* temp = dynamic_cast<const TempKovraRole*>(player->role.get())) {
+            data.tempKovraPreviousRole = temp->GetPreviousRoleType();
+            data.tempKovraWasKovra = temp->WasKovra();
+        }
     data.lastExitedPlayerId = lastExitedPlayerId;
     data.lastMoveModel = lastMoveModel;
     return data;
@@ -341,8 +360,10 @@ bool PlayerController::RestoreData(const PlayerControllerData& data)
         RoleList type = saved.roleModelData.roleType;
         std::unique_ptr<PlayerRole> role;
         if (type != RoleList::None) {
-            // A restored temporary killer keeps the killer side: the old role is not in the record.
-            role = roleSelector_.CreateRoleObject(type, type == RoleList::TempKovra, RoleList::None);
+            // A temporary killer gets back his own side and role from the controller's record.
+            const bool temp = type == RoleList::TempKovra;
+            role = roleSelector_.CreateRoleObject(type, temp && data.tempKovraWasKovra,
+                                                  temp ? data.tempKovraPreviousRole : RoleList::None);
             if (!role) {
                 Debug::LogError("[PlayerController] restore: player " + std::to_string(saved.playerData.userId) +
                                 " has unknown role " + std::to_string(static_cast<int>(type)) + "; restore refused");

@@ -41,11 +41,13 @@ public:
     std::set<int> spectators;                           // out of the game: dead and executed
     std::vector<int> deserterIds;
     OfflinePlayerList offlinePlayers;
+    std::vector<int> GetOfflinePlayerIds() const { return offlinePlayers.Ids(); }  // the older int list
     std::vector<int> disconnectedPlayers;
     std::vector<int> speakers;            // still to speak or to be voted on
     std::vector<int> inDefensePlayers;
     std::vector<int> exitingPlayers;      // the final vote's exit list
     int lastExitedPlayerId = -1;          // also "the pending exiting player"
+    int& PendingExitingPlayerId() { return lastExitedPlayerId; }  // the older code's name
     int tempKovraId = -1;
     int silencedId = -1;
     int finalShotTargetId = -1;
@@ -94,7 +96,13 @@ public:
     std::vector<int> SetKnownPlayers(int playerId);
     void AddRoleAction(const Command::RoleActionsData& action) { roleActions.push_back(action); }
     void ClearRoleActions() { roleActions.clear(); }
+    // The end of the night: counts the die-hard's shield when he used it, stores rolesData
+    // (role -> new limited-ability count), notes the role of each of the night's actions and
+    // sets the counts of the doctor, psychiatrist, Dr Lecter and die-hard.
+    void ApplyNightResult(const std::map<RoleList, int>& rolesData, bool isDiehardUsedShield);
+    // Older form: takes the night's action records instead of the counts.
     void ApplyNightResult(const std::vector<Command::RoleActionsData>& rolesData, bool isDiehardUsedShield);
+    std::map<RoleList, int> nightRolesData;  // the last night's counts
     // False (logged) when the new role has no class: the player keeps his old role.
     bool ConvertPlayerRole(int playerId, RoleList newRole);
     void RestoreTempKillerRole();

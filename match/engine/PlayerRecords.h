@@ -232,6 +232,10 @@ struct PlayerControllerData : JsonFieldRecord<PlayerControllerData> {
     std::vector<int> revealedIds;
     std::vector<int> deserterIds;
     int tempKovraId = -1;
+    // The temporary killer's own role and side, which his role's save data does not hold;
+    // without them a restored temporary killer could not be turned back.
+    RoleList tempKovraPreviousRole = RoleList::None;
+    bool tempKovraWasKovra = false;
     int lastExitedPlayerId = -1;
     LastMoveModel lastMoveModel;
     bool operator==(const PlayerControllerData& o) const { return SameJson(*this, o); }
@@ -247,6 +251,8 @@ struct PlayerControllerData : JsonFieldRecord<PlayerControllerData> {
         v("revealedIds", s.revealedIds);
         v("deserterIds", s.deserterIds);
         v("tempKovraId", s.tempKovraId);
+        v("tempKovraPreviousRole", s.tempKovraPreviousRole);
+        v("tempKovraWasKovra", s.tempKovraWasKovra);
         v("lastExitedPlayerId", s.lastExitedPlayerId);
         v("lastMoveModel", s.lastMoveModel);
     }

@@ -63,8 +63,13 @@ void SendGameDataCommand::Execute()
     if (!gameModel) return;
     int local = gameModel->playerController->localPlayerId;
     if (data.rejoinedUserId != local) return;  // addressed to another player
-    if (Apply())
+    if (Apply()) {
         Debug::Log("[SendGameDataCommand] game data applied for " + std::to_string(local));
+        gameModel->EndPendingMode();
+    } else if (gameModel->IsInPendingMode()) {
+        Debug::LogError("[SendGameDataCommand] game data for " + std::to_string(local) +
+                        " refused; still waiting for a sound copy");
+    }
 }
 
 namespace {

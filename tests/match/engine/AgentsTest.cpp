@@ -11,6 +11,7 @@
 #include "match/engine/CommandFlow.h"
 #include "match/engine/GameplayControllers.h"
 #include "match/engine/SendGameDataCommand.h"
+#include "tests/match/engine/EngineTestCommands.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Loop.h"
 
@@ -140,7 +141,7 @@ TEST_F(TwoAgents, SendersTravelAndForgedHostCommandsAreDropped)
 {
     Platform::LogCapture log;
     std::vector<int> senders;
-    CommandFactory::Register(OpCode::MessageCommand, [&](GameModel& model, std::unique_ptr<BoardGame::Command::CommandData> record, int sender) -> CommandPtr {
+    EngineTest::ScopedMaker messages(OpCode::MessageCommand, [&](GameModel& model, std::unique_ptr<BoardGame::Command::CommandData> record, int sender) -> CommandPtr {
         senders.push_back(sender);
         auto* message = dynamic_cast<BoardGame::Command::MessageCommandData*>(record.get());
         EXPECT_NE(message, nullptr);
@@ -152,7 +153,6 @@ TEST_F(TwoAgents, SendersTravelAndForgedHostCommandsAreDropped)
     host->router->SendVoiceReserveRequest();
     EXPECT_EQ(senders, (std::vector<int>{1, 0})) << "only the host decodes 32, with the sender's id";
     EXPECT_EQ(client->GetCommandManager().QueuedCount(), 0u);
-    CommandFactory::Unregister(OpCode::MessageCommand);
 
     // A client that sends a game command of the host's is not obeyed.
     const size_t queued = host->GetCommandManager().QueuedCount();
@@ -192,7 +192,7 @@ TEST_F(TwoAgents, NewHostSeesTheLastCommandBeforeTheFlagIsLowered)
 TEST_F(TwoAgents, ThrowingCommandDoesNotStallAnAgent)
 {
     Platform::LogCapture log;
-    CommandFactory::Register(OpCode::ChangeGameState, [](GameModel&, std::unique_ptr<BoardGame::Command::CommandData> record, int) -> CommandPtr {
+    EngineTest::ScopedMaker broken(OpCode::ChangeGameState, [](GameModel&, std::unique_ptr<BoardGame::Command::CommandData> record, int) -> CommandPtr {
         struct Broken : RecordCommand {
             using RecordCommand::RecordCommand;
             void Execute() override { throw std::logic_error("bad state"); }
@@ -206,7 +206,6 @@ TEST_F(TwoAgents, ThrowingCommandDoesNotStallAnAgent)
         std::make_unique<BoardGame::Command::ChangeGameStateCommandData>(data), "ChangeGameStateCommand", true));
     ASSERT_TRUE(SendEmpty());
     Frames(3);
-    CommandFactory::Unregister(OpCode::ChangeGameState);
     EXPECT_EQ(client->GetCommandManager().GetHistory().size(), 2u);
     EXPECT_TRUE(client->invoker->IsResyncRequested());
     EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "(opcode 45) failed: bad state"));

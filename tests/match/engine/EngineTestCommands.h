@@ -5,6 +5,7 @@
 #include <string>
 
 #include "match/engine/BasicCommand.h"
+#include "match/engine/CommandFactory.h"
 
 namespace EngineTest {
 
@@ -55,6 +56,20 @@ public:
     {
         if (action) action();
     }
+};
+
+// Puts a test's command class under an opcode and gives the rule set's class back afterwards.
+class ScopedMaker {
+public:
+    ScopedMaker(OpCode code, BoardGame::Logic::CommandFactory::Maker maker)
+        : code_(code), previous_(BoardGame::Logic::CommandFactory::Register(code, std::move(maker))) {}
+    ~ScopedMaker() { BoardGame::Logic::CommandFactory::Register(code_, std::move(previous_)); }
+    ScopedMaker(const ScopedMaker&) = delete;
+    ScopedMaker& operator=(const ScopedMaker&) = delete;
+
+private:
+    OpCode code_;
+    BoardGame::Logic::CommandFactory::Maker previous_;
 };
 
 }  // namespace EngineTest
