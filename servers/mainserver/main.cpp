@@ -1,4 +1,5 @@
 // pardavel-mainserver --port P [--address A] [--no-test-control]
+// The /test/ control routes are served on the loopback address only.
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -40,6 +41,12 @@ int main(int argc, char** argv)
             std::cerr << "usage: pardavel-mainserver --port P [--address A] [--no-test-control]\n";
             return 2;
         }
+    }
+    // The control routes hand out tokens to whoever asks: only on the loopback address.
+    if (options.testControl && options.address != "127.0.0.1" && options.address != "localhost" &&
+        options.address != "::1") {
+        std::cerr << "pardavel-mainserver: test control is off on " << options.address << "\n";
+        options.testControl = false;
     }
     Servers::MainServer::MainServer server(options);
     if (!server.Start()) {

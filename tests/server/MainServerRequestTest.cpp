@@ -5,7 +5,11 @@
 
 #include "foundation/DataFields.h"
 #include "platform/core/Debug.h"
+#include "foundation/AbstractSingleServiceInstaller.h"
+#include "foundation/ApplicationManager.h"
+#include "server/RESTfulConnectionServiceInstaller.h"
 #include "server/RefreshFCMTokenRequest.h"
+#include "ui/ToastController.h"
 #include "tests/server/MainServerFixture.h"
 
 using namespace TestSupport;
@@ -417,4 +421,21 @@ TEST_F(MainServerTest, ALateRefusalAfterAFailedRefreshFailsButALaterSendRetries)
     ASSERT_TRUE(TickUntil([&] { return after.succeeded + after.failed > 0; }));
     EXPECT_EQ(refresher->calls, 2);
     EXPECT_EQ(after.succeeded, 1);
+}
+
+TEST_F(MainServerTest, InstallersRunByTheNamesTheApplicationManagerUses) {
+    Foundation::ServiceInstallerRegistry::Clear();
+    RESTfulConnectionServiceInstaller::AddToRegistry();
+    Foundation::ServiceLocator::Clear();
+    Platform::Preferences().SetInt(Foundation::DataFields::ServerTimeoutValue().StorageKey(), 9);
+    Foundation::ApplicationManagerSettings settings;
+    for (const auto& name : settings.preLayerInstallers) EXPECT_TRUE(Foundation::ServiceInstallerRegistry::Run(name)) << name;
+    auto installed = Foundation::ServiceLocator::TryFind<UnityServerConnection>();
+    ASSERT_TRUE(installed);
+    EXPECT_DOUBLE_EQ(installed->TimeoutSeconds(), 9.0);
+    EXPECT_EQ(&UnityServerConnection::Get(), installed.get());
+    EXPECT_TRUE(Foundation::ServiceInstallerRegistry::Run("ToastController_ServiceInstaller"));
+    EXPECT_TRUE(Foundation::ServiceLocator::TryFind<ToastController>());
+    Foundation::ServiceInstallerRegistry::Clear();
+    Foundation::ServiceLocator::Register(events);
 }
