@@ -6,7 +6,7 @@
 
 namespace BoardGame::Logic {
 
-void GameBoardController::Setup(const std::vector<BoardConfig>& configs, int playerCount, bool vetoEnabled)
+void GameBoardController::Setup(const std::vector<BoardSetupConfig>& configs, int playerCount, bool vetoEnabled)
 {
     boards_.boards.clear();
     boards_.playerCount = playerCount;
@@ -23,6 +23,12 @@ bool GameBoardController::EnactPolicy(const PolicyCardModel& card)
     auto it = boards_.boards.find(card.LawType);
     if (it == boards_.boards.end()) {
         Platform::Debug::LogError("[GameBoardController] no board for card " + std::to_string(card.Id));
+        return false;
+    }
+    if (it->second.GetEnactedPolicyCount() >= it->second.boardSize) {
+        // A card past the last slot has no powers to read; the board stays as it is.
+        Platform::Debug::LogError("[GameBoardController] board of card " + std::to_string(card.Id) +
+                                  " is full; card refused");
         return false;
     }
     it->second.AddPolicy(card);

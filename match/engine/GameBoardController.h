@@ -6,20 +6,23 @@
 
 namespace BoardGame::Logic {
 
-// One board as a configuration lists it.
-struct BoardConfig {
+// One board as a configuration lists it. Not the board configuration asset record of the rules
+// (BoardConfig of BoardRepository.h): two classes of one name would break the one-definition
+// rule, so this one has its own name; the alias keeps older callers compiling.
+struct BoardSetupConfig {
     PartyType party = PartyType::NoN;
     int size = 0;
     std::vector<BoardAction> actions;
     int startZulmekZone = 0;
 };
+using BoardConfig = BoardSetupConfig;
 
 class GameBoardController {
 public:
     explicit GameBoardController(BoardsModel& boards) : boards_(boards) {}
 
     // One board per configuration; without the server's veto setting, VetoPolicy is left out.
-    void Setup(const std::vector<BoardConfig>& configs, int playerCount, bool vetoEnabled = true);
+    void Setup(const std::vector<BoardSetupConfig>& configs, int playerCount, bool vetoEnabled = true);
     // Adds the card to the board of its type, stores the filled slot's powers as the pending
     // actions and requests a refresh. False (logged) when there is no board for the card.
     bool EnactPolicy(const PolicyCardModel& card);
