@@ -53,7 +53,15 @@ public:
         std::string refresh;
     };
 
-    explicit MainServer(MainServerOptions options = {}) : options_(std::move(options)) { Routes(); }
+    explicit MainServer(MainServerOptions options = {}) : options_(std::move(options)) {
+        // The library's default also sets SO_REUSEPORT, which would let a second server share a
+        // port that is in use instead of failing to bind it.
+        server_.set_socket_options([](socket_t sock) {
+            int yes = 1;
+            setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const void*>(&yes), sizeof yes);
+        });
+        Routes();
+    }
     ~MainServer() { Stop(); }
     MainServer(const MainServer&) = delete;
     MainServer& operator=(const MainServer&) = delete;
