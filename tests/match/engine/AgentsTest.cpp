@@ -11,6 +11,7 @@
 #include "match/engine/CommandFlow.h"
 #include "match/engine/GameplayControllers.h"
 #include "match/engine/SendGameDataCommand.h"
+#include "match/rules/MatchStatsData.h"
 #include "tests/match/engine/EngineTestCommands.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Loop.h"
@@ -135,6 +136,71 @@ TEST_F(TwoAgents, RejoinedPlayerGetsTheStateAndTheBackupsAgree)
     const std::string once = cm.gameStateDataManager.BackupAllData();
     ASSERT_TRUE(cm.gameStateDataManager.RestoreAllData(once));
     EXPECT_EQ(cm.gameStateDataManager.BackupAllData(), once);
+}
+
+TEST_F(TwoAgents, PendingModeEndsOnlyWithTheRejoinersOwnSoundGameData)
+{
+    Platform::LogCapture log;
+    auto& cm = *client->gameModel;
+    cm.StartPendingMode();
+    auto& flow = *host->gameModel->commandFlow;
+    auto send = [&](int addressedTo, bool corrupt) {
+        auto n = flow.NextNumbers();
+        auto command = BoardGame::Command::SendGameDataCommand::Build(*host->gameModel, n.commandNumber, n.dayNumber,
+                                                                      n.receiveCommandNumber, addressedTo);
+        if (corrupt) command->data.gameData = "H4sI" + command->data.gameData.substr(4, 10);
+        flow.SendCommandToOnePlayer(command, 1);
+    };
+    ASSERT_TRUE(SendEmpty());
+    send(0, false);  // another player's copy, delivered here all the same
+    send(1, true);   // this player's, damaged on the way
+    Frames(5);
+    EXPECT_TRUE(cm.IsInPendingMode());
+    EXPECT_EQ(cm.commandManager.QueuedCount(), 1u) << "the live command stays parked";
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "still waiting for a sound copy"));
+
+    send(1, false);
+    Frames(3);
+    EXPECT_FALSE(cm.IsInPendingMode());
+    EXPECT_TRUE(cm.commandManager.IsIdle());
+    EXPECT_EQ(cm.commandManager.GetHistory().back()->GetOpCode(), OpCode::EmptyCommand);
+}
+
+TEST_F(TwoAgents, HistoryDecoderQueuesSoundRecordsAndDropsTheRest)
+{
+    Platform::LogCapture log;
+    BoardGame::Command::EmptyCommand good(4, 1, 3, host->gameModel.get());
+    const std::string text = good.ToString();
+    const std::vector<std::string> history = {
+        text,
+        "",
+        "{\"opCode\":44",
+        "[44]",
+        "{\"commandTimer\":0,\"commandNumber\":5,\"dayNumber\":1,\"receiveCommandNumber\":0}",  // no opcode
+        "{\"commandTimer\":0,\"commandNumber\":5,\"opCode\":300,\"dayNumber\":1,\"receiveCommandNumber\":0}",
+        "{\"commandTimer\":0,\"commandNumber\":5,\"opCode\":40,\"dayNumber\":1,\"receiveCommandNumber\":0}",
+        "{\"commandTimer\":\"x\",\"commandNumber\":5,\"opCode\":44,\"dayNumber\":1,\"receiveCommandNumber\":0}",
+        text,
+    };
+    EXPECT_EQ(client->router->DecodeHistoryCommand(history), 2);
+    EXPECT_EQ(client->GetCommandManager().QueuedCount(), 2u);
+    EXPECT_EQ(client->GetCommandManager().recieveCommandNumber, 4);
+    EXPECT_GE(log.Count(Platform::LogLevel::Error), 7u);
+}
+
+TEST_F(TwoAgents, OnlyTheHostSendsTheMatchStatistics)
+{
+    Platform::LogCapture log;
+    Json stats = Json::object();
+    BoardGame::Logic::MatchStatsData record;
+    record.winner_side = 1;
+    record.ToJson(stats);
+    client->gameModel->matchStatsData = stats;
+    host->gameModel->matchStatsData = stats;
+    EXPECT_FALSE(client->gameModel->SendMatchResults());
+    EXPECT_TRUE(host->gameModel->SendMatchResults());
+    EXPECT_FALSE(host->gameModel->SendMatchResults()) << "once a match";
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Log, "Sending Results To Server..."));
 }
 
 TEST_F(TwoAgents, SendersTravelAndForgedHostCommandsAreDropped)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,51 @@ TEST(RoleDealing, ConvertToAnUnknownRoleKeepsTheOldOne)
     model.playerController->RestoreTempKillerRole();
     EXPECT_EQ(model.playerController->GetRoleTypeOfPlayer(2), RoleList::NormalCitizen);
     EXPECT_EQ(model.playerController->tempKovraId, -1);
+}
+
+TEST(NightResult, CountsOfTheFourLimitedRolesAndTheShieldAreStored)
+{
+    GameModel model;
+    Deal(model, {RoleList::Doctor, RoleList::Psychiatrist, RoleList::DrLecter, RoleList::DieHard, RoleList::Detective});
+    auto& players = *model.playerController;
+    BoardGame::Command::RoleActionsData heal;
+    heal.selectorId = 0;
+    heal.selectedId = 0;
+    players.AddRoleAction(heal);
+    players.ApplyNightResult(std::map<RoleList, int>{{RoleList::Doctor, 1}, {RoleList::Psychiatrist, 2},
+                                                     {RoleList::DrLecter, 1}, {RoleList::DieHard, 1},
+                                                     {RoleList::Detective, 5}},
+                             true);
+    EXPECT_EQ(players.GetRoleOfPlayer(0)->GetAbilityUseCount(), 1);
+    EXPECT_EQ(players.GetRoleOfPlayer(1)->GetAbilityUseCount(), 2);
+    EXPECT_EQ(players.GetRoleOfPlayer(2)->GetAbilityUseCount(), 1);
+    EXPECT_EQ(players.GetRoleOfPlayer(3)->GetAbilityUseCount(), 1);
+    EXPECT_EQ(players.GetRoleOfPlayer(4)->GetAbilityUseCount(), 0) << "only the four limited roles are counted";
+    EXPECT_EQ(players.GetRoleOfPlayer(3)->SaveRoleData().shieldUsed, 1);
+    EXPECT_EQ(players.roleActions[0].role, RoleList::Doctor) << "the acting role is noted";
+    EXPECT_EQ(players.nightRolesData.size(), 5u);
+}
+
+TEST(RejoinSnapshot, TemporaryKillerKeepsHisSideAndCanBeTurnedBackAfterARestore)
+{
+    GameModel host;
+    Deal(host, {RoleList::Godfather, RoleList::NormalCitizen, RoleList::Doctor, RoleList::Detective});
+    ASSERT_TRUE(host.playerController->ConvertPlayerRole(1, RoleList::TempKovra));
+    Json j = Json::object();
+    host.BackupData().ToJson(j);
+    GameData received;
+    ASSERT_TRUE(received.FromJson(j));
+
+    GameModel client;
+    Deal(client, {RoleList::Mayor, RoleList::Mayor, RoleList::Mayor, RoleList::Mayor});
+    ASSERT_TRUE(client.ApplyGameData(received));
+    EXPECT_EQ(client.playerController->GetRoleTypeOfPlayer(1), RoleList::TempKovra);
+    EXPECT_FALSE(client.playerController->IsKovraSidePlayer(1)) << "a town player stays town after the restore";
+    Json again = Json::object();
+    client.BackupData().ToJson(again);
+    EXPECT_EQ(again, j) << "the snapshot reads back to the same text";
+    client.playerController->RestoreTempKillerRole();
+    EXPECT_EQ(client.playerController->GetRoleTypeOfPlayer(1), RoleList::NormalCitizen);
 }
 
 TEST(RejoinSnapshot, GameDataRoundTripsAndAnUnknownRoleFailsCleanly)
