@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/GlobalActionRunner.h"
+#include "foundation/JsonNode.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Random.h"
 #include "platform/core/Routine.h"
@@ -30,6 +31,44 @@ AudioManager::~AudioManager() { Platform::StopAllRoutines(this); }
 
 std::shared_ptr<AudioManager> AudioManager::Find() { return Foundation::ServiceLocator::TryFind<AudioManager>(); }
 
+std::optional<SoundType> AudioManager::SoundTypeFromName(std::string_view name) {
+#define PV_SOUND_FROM_NAME(n, value) \
+    if (name == #n) return SoundType::n;
+    PV_SOUND_TYPES(PV_SOUND_FROM_NAME)
+#undef PV_SOUND_FROM_NAME
+    return std::nullopt;
+}
+
+std::shared_ptr<AudioManager> AudioManager::InstantiateTemplate(const std::string& catalogueJson) {
+    auto manager = std::make_shared<AudioManager>();
+    Foundation::JsonNode catalogue = Foundation::JsonNode::ParseJsonString(catalogueJson);
+    if (!catalogue.IsObject()) {
+        Platform::Debug::LogError("[AudioManager]: the clip catalogue is not a JSON object; no clips");
+    } else {
+        const auto& names = catalogue.Keys();
+        for (size_t i = 0; i < names.size(); ++i) {
+            auto type = SoundTypeFromName(names[i]);
+            const Foundation::JsonNode& list = catalogue[i];
+            if (!type || !list.IsArray()) {
+                Platform::Debug::LogWarning("[AudioManager]: catalogue entry skipped: " + names[i]);
+                continue;
+            }
+            std::vector<std::shared_ptr<const Platform::Ui::AudioClip>> clips;
+            for (const auto& clip : list) {
+                std::string clipName = clip.IsObject() ? clip.GetString("name") : "";
+                if (clipName.empty()) {
+                    Platform::Debug::LogWarning("[AudioManager]: a clip of " + names[i] + " has no name; skipped");
+                    continue;
+                }
+                clips.push_back(Platform::Ui::AudioClip::Create(clipName, clip.GetFloat("length")));
+            }
+            manager->SetClips(*type, std::move(clips));
+        }
+    }
+    Foundation::ServiceLocator::Register(manager);
+    return manager;
+}
+
 void AudioManager::SetClips(SoundType type, std::vector<std::shared_ptr<const Platform::Ui::AudioClip>> clips) {
     clips.erase(std::remove(clips.begin(), clips.end(), nullptr), clips.end());
     clips_[type] = std::move(clips);
@@ -51,7 +90,8 @@ float AudioManager::PlaySound(SoundType soundType, float volume, float startDela
     Platform::Debug::Log("playing : " + std::string(SoundTypeName(soundType)));
     auto it = clips_.find(soundType);
     if (it == clips_.end() || it->second.empty()) {
-        Platform::Debug::LogWarning("[AudioManager]: no clip for " + std::string(SoundTypeName(soundType)));
+        if (missingReported_.insert(soundType).second)
+            Platform::Debug::LogWarning("[AudioManager]: no clip for " + std::string(SoundTypeName(soundType)));
         return 0;
     }
     const auto& list = it->second;
@@ -86,7 +126,8 @@ float AudioManager::PlaySound(SoundType soundType, float volume, float startDela
 void AudioManager::PlayMusic(SoundType soundType, float volume, bool loop) {
     auto it = clips_.find(soundType);
     if (it == clips_.end() || it->second.empty()) {
-        Platform::Debug::LogWarning("[AudioManager]: no music clip for " + std::string(SoundTypeName(soundType)));
+        if (missingReported_.insert(soundType).second)
+            Platform::Debug::LogWarning("[AudioManager]: no music clip for " + std::string(SoundTypeName(soundType)));
         return;
     }
     const auto& list = it->second;

@@ -6,6 +6,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,6 +27,12 @@ public:
 
     // The registered manager, or null.
     static std::shared_ptr<AudioManager> Find();
+    // The manager's template: a manager with the clips of a catalogue, registered in the
+    // service locator. The catalogue is a JSON object of SoundType names, each an array of
+    // {"name", "length"} clips; unknown names and malformed entries are logged and skipped.
+    static std::shared_ptr<AudioManager> InstantiateTemplate(const std::string& catalogueJson = "{}");
+    // The SoundType of an enumerator name, when there is one.
+    static std::optional<SoundType> SoundTypeFromName(std::string_view name);
 
     void SetClips(SoundType type, std::vector<std::shared_ptr<const Platform::Ui::AudioClip>> clips);
 
@@ -56,4 +65,5 @@ private:
     float masterScale_ = 1;
     float musicVolume_ = 1;
     float lastPitch_ = 1;
+    std::set<SoundType> missingReported_;  // a missing clip is reported once per type
 };

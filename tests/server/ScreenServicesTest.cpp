@@ -332,3 +332,33 @@ TEST_F(UiKitTest, ChatDateOnThePlatformClockAcrossAPersianMonthAndYear) {
     Platform::UtcClock::UseSystem();
     Platform::LocalTimeZone::UseSystem();
 }
+
+TEST_F(UiKitTest, AudioTemplateLoadsItsCatalogueAndSkipsWhatItCannotRead) {
+    Platform::LogCapture log;
+    Foundation::ServiceLocator::Clear();
+    auto manager = AudioManager::InstantiateTemplate(R"({
+        "ClosePopup": [{"name": "close-a", "length": 0.3}, {"name": "close-b", "length": 0.3}],
+        "GameStart": [{"name": "start", "length": 2.5}, {"length": 1}],
+        "NoSuchSound": [{"name": "x", "length": 1}],
+        "OpenPopup": "not a list"
+    })");
+    EXPECT_EQ(AudioManager::Find(), manager);
+    EXPECT_FLOAT_EQ(manager->PlaySound(SoundType::GameStart), 2.5f);
+    EXPECT_FLOAT_EQ(manager->PlaySound(SoundType::ClosePopup), 0.3f);
+    EXPECT_FLOAT_EQ(manager->PlaySound(SoundType::OpenPopup), 0.0f);
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning, "NoSuchSound"));
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning, "has no name"));
+    EXPECT_EQ(AudioManager::SoundTypeFromName("LuckywheelSpinStart"), SoundType::LuckywheelSpinStart);
+
+    // A missing clip is reported once, not on every play of a whole match.
+    Platform::LogCapture again;
+    manager->PlaySound(SoundType::OpenPopup);
+    EXPECT_FALSE(again.Contains(Platform::LogLevel::Warning, "no clip"));
+
+    Foundation::ServiceLocator::Clear();
+    auto empty = AudioManager::InstantiateTemplate("[broken");
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "catalogue"));
+    EXPECT_FLOAT_EQ(empty->PlaySound(SoundType::GameStart), 0.0f);
+    Foundation::ServiceLocator::Register(events);
+    Foundation::ServiceLocator::Register(audio);
+}
