@@ -29,7 +29,7 @@
 namespace BoardGame::Command {
 class ICommand;
 struct AnnounceFinalVoteResultsData_Photon;
-struct RejoinCommandData;
+class RejoinCommandData;
 }  // namespace BoardGame::Command
 
 namespace BoardGame::Logic {

@@ -1,0 +1,39 @@
+#pragma once
+// One bot seat's set of ports: its own headless presenter manager and the three bot ports,
+// attached to the seat's agent (game model, host time-out of its router, anytime abilities).
+#include <memory>
+
+#include "match/ports/AIAbilityUsePort.h"
+#include "match/ports/AICommonPort.h"
+#include "match/ports/AIPlayerSelectionPort.h"
+#include "match/ports/MainGamePresenterManager.h"
+
+namespace BoardGame::Logic {
+class SingleAgentGameplayController;
+}
+
+namespace BoardGame::Kovra::Port {
+
+class BotPorts {
+public:
+    BotPorts(const Logic::AIBehaviorRepository* repository, Logic::TimersConfig timers = {});
+    ~BotPorts();
+    BotPorts(const BotPorts&) = delete;
+    BotPorts& operator=(const BotPorts&) = delete;
+
+    // Gives the agent's model these ports, binds the router's host time-out to the common
+    // port (it runs only while this agent hosts) and the router's seat callbacks to the bot's
+    // abilities, then sets the screen up.
+    void Attach(Logic::SingleAgentGameplayController& agent);
+    void Detach();
+
+    MainGamePresenterManager presenter;
+    AICommonPort common;
+    AIPlayerSelectionPort selection;
+    AIAbilityUsePort ability;
+
+private:
+    Logic::SingleAgentGameplayController* agent_ = nullptr;
+};
+
+}  // namespace BoardGame::Kovra::Port
