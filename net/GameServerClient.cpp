@@ -2,7 +2,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/Loop.h"
-#include "platform/net/HttpClient.h"
+#include "platform/io/HttpClient.h"
 #include "platform/net/Url.h"
 
 namespace EssentialServices::Network {
@@ -13,9 +13,9 @@ using Platform::Result;
 
 namespace {
 
-std::string ErrorText(const Platform::Net::HttpResponse& r)
+std::string ErrorText(const Platform::HttpResponse& r)
 {
-    if (r.status == 0) return r.error;
+    if (r.status == 0) return std::string(Platform::HttpErrorName(r.error)) + (r.errorText.empty() ? "" : ": " + r.errorText);
     auto body = Codec::Parse(r.body);
     std::string message = body ? Codec::StringOr(*body, "message") : "";
     return "HTTP " + std::to_string(r.status) + (message.empty() ? "" : ": " + message);
@@ -23,7 +23,8 @@ std::string ErrorText(const Platform::Net::HttpResponse& r)
 
 }  // namespace
 
-GameServerClient::GameServerClient(Settings settings) : settings_(std::move(settings)), alive_(std::make_shared<bool>(true))
+GameServerClient::GameServerClient(Settings settings)
+    : settings_(std::move(settings)), alive_(std::make_shared<bool>(true)), http_(std::make_unique<Platform::HttpClient>())
 {
     frameHook_ = Platform::Loop::Main().AddFrameHook([this] { CheckDeadlines(); });
 }
@@ -44,19 +45,21 @@ std::string GameServerClient::BaseUrl() const
 void GameServerClient::AuthenticateDevice(const std::string& deviceId, const std::string& username, bool create,
                                           Callback<GameServerSession> done)
 {
-    Platform::Net::HttpRequestSpec spec;
-    spec.method = "POST";
+    Platform::HttpRequest spec;
+    spec.method = Platform::HttpMethod::Post;
     spec.url = BaseUrl() + "/v2/account/authenticate/device?create=" + (create ? "true" : "false");
     if (!username.empty()) spec.url += "&username=" + Platform::Net::UrlEncode(username);
-    spec.headers = {{"Authorization", "Basic " + Codec::EncodeBase64(settings_.serverKey + ":")},
-                    {"Content-Type", "application/json"}};
+    spec.headers = {{"Authorization", "Basic " + Codec::EncodeBase64(settings_.serverKey + ":")}};
+    spec.contentType = "application/json";
     spec.body = GsJson{{"id", deviceId}, {"vars", GsJson::object()}}.dump();
     spec.timeoutSeconds = settings_.requestTimeoutSeconds;
+    spec.maxResponseBytes = size_t(4) << 20;
     std::weak_ptr<bool> alive = alive_;
-    Platform::Net::HttpClient::Send(std::move(spec), [alive, done = std::move(done)](const Platform::Net::HttpResponse& r) {
-        if (alive.expired()) return;
+    http_->Send(std::move(spec), [alive, done = std::move(done)](const Platform::HttpResponse& r) {
+        // The client's destruction completes open requests as cancelled; nobody waits then.
+        if (alive.expired() || r.error == Platform::HttpError::Cancelled) return;
         using R = Result<GameServerSession>;
-        if (!r.Ok()) return done(R::Failure(ErrorText(r)));
+        if (!r.IsSuccess()) return done(R::Failure(ErrorText(r)));
         auto body = Codec::Parse(r.body);
         if (!body || !body->is_object()) return done(R::Failure("malformed sign-in reply"));
         GameServerSession session;
@@ -75,17 +78,18 @@ void GameServerClient::AuthenticateDevice(const std::string& deviceId, const std
 void GameServerClient::ListStorageObjects(const GameServerSession& session, const std::string& collection, int limit,
                                           const std::string& cursor, Callback<GameServerStoragePage> done)
 {
-    Platform::Net::HttpRequestSpec spec;
-    spec.method = "GET";
+    Platform::HttpRequest spec;
+    spec.method = Platform::HttpMethod::Get;
     spec.url = BaseUrl() + "/v2/storage/" + Platform::Net::UrlEncode(collection) + "?limit=" + std::to_string(limit);
     if (!cursor.empty()) spec.url += "&cursor=" + Platform::Net::UrlEncode(cursor);
     spec.headers = {{"Authorization", "Bearer " + session.token}};
     spec.timeoutSeconds = settings_.requestTimeoutSeconds;
+    spec.maxResponseBytes = size_t(8) << 20;
     std::weak_ptr<bool> alive = alive_;
-    Platform::Net::HttpClient::Send(std::move(spec), [alive, done = std::move(done)](const Platform::Net::HttpResponse& r) {
-        if (alive.expired()) return;
+    http_->Send(std::move(spec), [alive, done = std::move(done)](const Platform::HttpResponse& r) {
+        if (alive.expired() || r.error == Platform::HttpError::Cancelled) return;
         using R = Result<GameServerStoragePage>;
-        if (!r.Ok()) return done(R::Failure(ErrorText(r)));
+        if (!r.IsSuccess()) return done(R::Failure(ErrorText(r)));
         auto body = Codec::Parse(r.body, size_t(8) << 20);
         if (!body || !body->is_object()) return done(R::Failure("malformed storage reply"));
         GameServerStoragePage page;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "net/GameServerEnvelope.h"
+#include "platform/io/HttpClient.h"
 #include "platform/io/Result.h"
 #include "platform/net/WebSocketClient.h"
 
@@ -104,6 +105,7 @@ private:
 
     Settings settings_;
     std::shared_ptr<bool> alive_;
+    std::unique_ptr<Platform::HttpClient> http_;
     std::unique_ptr<Platform::Net::WebSocketClient> socket_;
     bool socketOpen_ = false;
     std::map<std::string, Pending> pending_;
