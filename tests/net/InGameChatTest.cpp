@@ -1,0 +1,172 @@
+// The in-match chat end to end over the local chat server (npm socket.io), and its records.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/ServiceLocator.h"
+#include "match/engine/GameStateDataManager.h"
+#include "net/chat/InGameChatPanel.h"
+#include "tests/peers/NodeProcess.h"
+
+namespace {
+
+using namespace EssentialServices::Network::Chat;
+using namespace EssentialServices::Network::Socket;
+using namespace PeerTesting;
+
+class TokenAuthenticator : public ISocketAuthenticator {
+public:
+    explicit TokenAuthenticator(std::string token) : token_(std::move(token)) {}
+    SioJson GetAuthPayload(const SioJson&) override { return SioJson{{"token", token_}}; }
+
+private:
+    std::string token_;
+};
+
+// One player of the match: its socket service, chat services and game-state manager.
+struct ChatPlayer {
+    std::shared_ptr<SocketManagementService> sockets;
+    BoardGame::Logic::GameStateDataManager state;
+    std::shared_ptr<ChatActivationManagementService> activation;
+
+    ChatPlayer(int port, const std::string& token, const std::string& matchId)
+    {
+        SocketConfig config;
+        config.id = ChatActivationManagementService::CHAT_SOCKET_ID;
+        config.socketBaseConfig.serverUri = "http://127.0.0.1:" + std::to_string(port);
+        config.socketAuthenticateConfig.custom = [token] { return std::make_unique<TokenAuthenticator>(token); };
+        sockets = std::make_shared<SocketManagementService>(SocketConfigRepository{{config}});
+        activation = std::make_shared<ChatActivationManagementService>(sockets, ChatMatchUuid(matchId), &state);
+    }
+    ChatCommunicationManagementService& Chat() { return *activation->GetCommunicationService(); }
+};
+
+class InGameChatTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Platform::Loop::Main().Reset();
+        Foundation::ServiceLocator::Clear();
+        auto missing = PeersMissing();
+        ASSERT_TRUE(missing.empty()) << "missing " << missing;
+        ASSERT_TRUE(server.Start("chat_server.mjs",
+                                 {"--players", R"({"tok-a": {"id": 11, "profile_name": "آرش", "avatar": "av1"},
+                                                   "tok-b": {"id": 22, "profile_name": "آرش"},
+                                                   "tok-c": {"id": 33, "profile_name": "c"}})"}));
+    }
+    void TearDown() override
+    {
+        Foundation::ServiceLocator::Clear();
+        Platform::Loop::Main().Reset();
+    }
+    NodeProcess server;
+};
+
+TEST_F(InGameChatTest, MessagesReachEveryJoinedPlayerAndOwnOnesAreKnownById)
+{
+    ChatPlayer a(server.Port(), "tok-a", "m1.nakama-node-1");
+    ChatPlayer b(server.Port(), "tok-b", "m1.nakama-node-1");
+    ChatPlayer stranger(server.Port(), "tok-c", "m1.nakama-node-1");  // in the room, but has no seat
+    ChatPlayer elsewhere(server.Port(), "tok-c", "m2.nakama-node-1");
+    // Nothing is joined before the namespace's "Connect" notice came and the poll saw it.
+    EXPECT_FALSE(a.activation->HasJoinedRoom());
+    ASSERT_TRUE(PumpRealUntil([&] {
+        return a.activation->HasJoinedRoom() && b.activation->HasJoinedRoom() && stranger.activation->HasJoinedRoom() &&
+               elsewhere.activation->HasJoinedRoom();
+    }));
+    EXPECT_TRUE(a.activation->GetChatPreparationStatus().IsSocketRead);
+
+    std::vector<std::string> bubbles;
+    std::vector<ChatSeat> seats{{11, 0, "av1", "", "", [&](const std::string& t) { bubbles.push_back("seat1:" + t); }},
+                                {22, 1, "", "", "", [&](const std::string& t) { bubbles.push_back("seat2:" + t); }}};
+    Panel_InGameChat panel(a.activation, a.activation->GetCommunicationService(), seats, 11);
+    EXPECT_FALSE(panel.InputVisible());
+    a.activation->ActivateChatService();
+    EXPECT_TRUE(panel.InputVisible());
+
+    // A sent message is shown only once the server echoes it.
+    panel.OnSendButton("");
+    panel.OnSendButton("سلام");
+    EXPECT_TRUE(panel.Rows().empty());
+    ASSERT_TRUE(PumpRealUntil([&] { return panel.Rows().size() == 1 && b.Chat().GetChatModel().Messages().size() == 1; }));
+    b.Chat().SendChat({"hello"});
+    ASSERT_TRUE(PumpRealUntil([&] { return panel.Rows().size() == 2; }));
+    stranger.Chat().SendChat({"who am i"});
+    ASSERT_TRUE(PumpRealUntil([&] { return a.Chat().GetChatModel().Messages().size() == 3; }));
+    PumpRealFor(0.2);
+
+    // Both senders are called "آرش": only the id tells the own message apart.
+    const auto& rows = panel.Rows();
+    ASSERT_EQ(rows.size(), 2u);  // the seatless sender's message is dropped
+    EXPECT_TRUE(rows[0].isMyMessage);
+    EXPECT_EQ(rows[0].text, "سلام");
+    EXPECT_EQ(rows[0].width, ChatMessageView::MyMessageSize);
+    EXPECT_FALSE(rows[0].showProfile);
+    EXPECT_FALSE(rows[1].isMyMessage);
+    EXPECT_EQ(rows[1].padding, ChatMessageView::OpponentMessagePadding);
+    EXPECT_EQ(rows[1].seatNumber, "2");
+    EXPECT_EQ(bubbles, (std::vector<std::string>{"seat1:سلام", "seat2:hello"}));
+    EXPECT_EQ(a.Chat().GetChatModel().Messages()[0].sender.avatar.current, "av1");
+    EXPECT_EQ(a.Chat().GetChatModel().Messages()[0].match, "m1");
+    // Another match's room heard nothing.
+    EXPECT_TRUE(elsewhere.Chat().GetChatModel().Messages().empty());
+
+    // Unread while closed; opening clears the badge.
+    EXPECT_EQ(panel.UnreadCount(), 2);
+    EXPECT_TRUE(panel.BadgeVisible());
+    panel.SetChatVisibale(true);
+    EXPECT_FALSE(panel.BadgeVisible());
+
+    // Deactivated: the panel stops listening.
+    a.activation->DeactivateChatService();
+    EXPECT_FALSE(panel.InputVisible());
+    b.Chat().SendChat({"unseen"});
+    ASSERT_TRUE(PumpRealUntil([&] { return a.Chat().GetChatModel().Messages().size() == 4; }));
+    EXPECT_EQ(panel.Rows().size(), 2u);
+}
+
+TEST_F(InGameChatTest, ActivationStateIsBackedUpWithTheMatch)
+{
+    ChatPlayer a(server.Port(), "tok-a", "m1");
+    a.activation->ActivateChatService();
+    std::string backup = a.state.BackupAllData();
+    a.activation->DeactivateChatService();
+    ASSERT_TRUE(a.state.RestoreAllData(backup));
+    EXPECT_TRUE(a.activation->GetActivationModel().IsChatServiceActive());
+
+    // Disposed before the socket connected: no room is joined later.
+    a.activation->Dispose();
+    PumpRealFor(0.6);
+    EXPECT_FALSE(a.activation->HasJoinedRoom());
+}
+
+TEST(ChatRecordsTest, MessagesAndDatesDecodeStrictly)
+{
+    auto ok = ChatMessage::Decode(SioJson::parse(
+        R"({"id":"x","message":"m","date":"2026-12-31T04:30:00.250Z","sender":{"profile_name":"p","id":5,"avatar":{"current":"a"}},"match":"m1"})"));
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->sender.id, 5);
+    EXPECT_EQ(ParseIsoUtc("2026-12-31T04:30:00.250Z"), ParseIsoUtc("2026-12-31T08:00:00.25+03:30"));
+    EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(ParseIsoUtc("1970-01-02T00:00:00Z")->time_since_epoch()).count(), 86400);
+    for (const char* bad : {"", "2026-13-01T00:00:00Z", "2026-02-30T00:00:00Z", "2026-01-01 00:00:00Z", "2026-01-01T00:00:00.Z",
+                            "2026-01-01T00:00:00+3:30", "2026-01-01T00:00:00Zjunk"})
+        EXPECT_FALSE(ParseIsoUtc(bad)) << bad;
+    for (const char* bad : {R"({"id":"x","message":"m","date":"2026-12-31T04:30:00Z","sender":{"profile_name":"p","id":"5"},"match":"m1"})",
+                            R"({"id":"x","message":"m","date":"yesterday","sender":{"profile_name":"p","id":5},"match":"m1"})",
+                            R"({"id":"x","message":"m","date":"2026-12-31T04:30:00Z","match":"m1"})", R"([1])"})
+        EXPECT_FALSE(ChatMessage::Decode(SioJson::parse(bad))) << bad;
+    EXPECT_EQ(ChatMatchUuid("abc.nakama-node-1"), "abc");
+}
+
+TEST(ChatRecordsTest, ReportingMasksEveryCharacter)
+{
+    ChatMessage m;
+    m.message = "سلام!";
+    ChatMessageView v = ChatMessageView::Setup(m, ChatSeat{}, 1);
+    v.Report();
+    EXPECT_EQ(v.text, "*****");
+}
+
+}  // namespace
