@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "platform/core/UtcClock.h"
+#include "foundation/Utility.h"
 
 namespace BoardGame::Logic {
 
@@ -15,7 +15,8 @@ CommandTime::DateTime CommandTime::ServerNow()
 {
     auto offset = std::chrono::duration_cast<std::chrono::system_clock::duration>(
         std::chrono::duration<double>(g_offsetSeconds.load()));
-    return std::chrono::time_point_cast<std::chrono::system_clock::duration>(Platform::UtcClock::Now()) - offset;
+    return std::chrono::time_point_cast<std::chrono::system_clock::duration>(Foundation::Utility::GetDateTimeUtc()) -
+           offset;
 }
 
 void CommandTime::SetServerOffsetSeconds(double seconds) { g_offsetSeconds = seconds; }

@@ -12,9 +12,11 @@ class CommandTime {
 public:
     using DateTime = Foundation::DateTime;
 
-    // The device's UTC time minus the stored server offset.
+    // The device's UTC time minus the stored server offset (the one the foundation measures
+    // from the server's time), minus the extra correction below.
     static DateTime ServerNow();
-    // Offset = device clock - server clock, in seconds (set from the server's time).
+    // An extra correction on top of the stored offset, device - server in seconds; 0 unless a
+    // finer measurement (or a test) sets one.
     static void SetServerOffsetSeconds(double seconds);
     static double ServerOffsetSeconds();
     // Seconds since the host's stamp on the same clock; never negative.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Utility.h"
 #include "match/engine/CommandFlow.h"
 #include "match/engine/CommandTime.h"
 #include "match/engine/GameLogicDataManager.h"
@@ -337,6 +338,12 @@ TEST(WaitCommandClock, ReceivedFourSecondsLateOpensWithFourSecondsSpent)
     EXPECT_EQ(CommandTime::SpentSecondsSince(CommandTime::ServerNow() + std::chrono::seconds(3)), 0.0f)
         << "a stamp from the future spends nothing";
     CommandTime::SetServerOffsetSeconds(0);
+
+    // The stamp follows the server offset the foundation stored from the server's time.
+    const auto device = Platform::UtcClock::Now();
+    Foundation::Utility::SetServerTime(Foundation::Utility::GetCurrentUnixTime() - 10);
+    EXPECT_NEAR(std::chrono::duration<double>(device - CommandTime::ServerNow()).count(), 10.0, 1.01);
+    Foundation::Utility::ResetServerTime();
     Platform::UtcClock::UseSystem();
     Platform::Loop::Main().Reset();
 }
