@@ -169,7 +169,7 @@ void MainGamePresenterManager::StartTimer(float spentTime, float duration, std::
                                              }));
 }
 
-void MainGamePresenterManager::FinishPrompt(const std::shared_ptr<Prompt>& prompt)
+void MainGamePresenterManager::FinishPrompt(std::shared_ptr<Prompt> prompt)
 {
     if (!prompt || prompt->done) return;
     prompt->done = true;

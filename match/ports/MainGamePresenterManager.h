@@ -93,7 +93,7 @@ public:
 private:
     struct Prompt;
     void OnHostTimeout();
-    void FinishPrompt(const std::shared_ptr<Prompt>& prompt);
+    void FinishPrompt(std::shared_ptr<Prompt> prompt);  // by value: it may drop prompt_
 
     std::shared_ptr<Timer::ITimersManagementService> timers_;
     Logic::TimersConfig timersConfig_;
