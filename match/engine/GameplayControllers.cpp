@@ -10,6 +10,7 @@ using EssentialServices::Network::OfflineMatchStateNetworkModel;
 using EssentialServices::Network::OfflineMessageBus;
 
 std::function<std::unique_ptr<MatchStateNetworkModel>(int)> MultipleAgentGameplayController::onlineNetworkModelFactory;
+MultipleAgentGameplayController::AgentInstallers MultipleAgentGameplayController::onlineAgentInstallers;
 
 SingleAgentGameplayController::SingleAgentGameplayController(int playerId, std::unique_ptr<MatchStateNetworkModel> net,
                                                              MatchRuleSet ruleSet)
@@ -43,6 +44,10 @@ MultipleAgentGameplayController::MultipleAgentGameplayController(int playerCount
     }
     onlineMessageTransferer = net.get();
     agents.push_back(std::make_unique<SingleAgentGameplayController>(playerId, std::move(net), ruleSet));
+    auto& agent = *agents.back();
+    for (auto* install : {&onlineAgentInstallers.voiceTime, &onlineAgentInstallers.timers,
+                          &onlineAgentInstallers.socket, &onlineAgentInstallers.inMatchChat})
+        if (*install) (*install)(agent);
     // A rejoining seat parks what it receives until the host's game data arrives.
     if (agentStatus == AgentStatus::Rejoined) agents.back()->gameModel->StartPendingMode();
 }

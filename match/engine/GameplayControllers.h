@@ -55,6 +55,16 @@ public:
     static std::function<std::unique_ptr<EssentialServices::Network::MatchStateNetworkModel>(int playerId)>
         onlineNetworkModelFactory;
 
+    // The online agent's set-up after its router: the areas that own these services set them
+    // at start-up; they run in this order, and an unset one is skipped.
+    struct AgentInstallers {
+        std::function<void(SingleAgentGameplayController&)> voiceTime;
+        std::function<void(SingleAgentGameplayController&)> timers;
+        std::function<void(SingleAgentGameplayController&)> socket;
+        std::function<void(SingleAgentGameplayController&)> inMatchChat;
+    };
+    static AgentInstallers onlineAgentInstallers;
+
 private:
     std::shared_ptr<EssentialServices::Network::OfflineMessageBus> bus_;
     int playerCount_ = 0;

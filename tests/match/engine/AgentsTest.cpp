@@ -203,6 +203,31 @@ TEST_F(TwoAgents, OnlyTheHostSendsTheMatchStatistics)
     EXPECT_TRUE(log.Contains(Platform::LogLevel::Log, "Sending Results To Server..."));
 }
 
+TEST(OnlineAgent, InstallersRunInOrderAndARejoiningSeatStartsPending)
+{
+    using Controller = MultipleAgentGameplayController;
+    std::vector<std::string> order;
+    Controller::onlineNetworkModelFactory = [](int id) -> std::unique_ptr<EssentialServices::Network::MatchStateNetworkModel> {
+        return std::make_unique<EssentialServices::Network::OfflineMatchStateNetworkModel>(nullptr, id);
+    };
+    Controller::onlineAgentInstallers = {
+        [&](SingleAgentGameplayController& a) { order.push_back("voice time " + std::to_string(a.PlayerId())); },
+        [&](SingleAgentGameplayController&) { order.push_back("timers"); },
+        [&](SingleAgentGameplayController&) { order.push_back("socket"); },
+        [&](SingleAgentGameplayController&) { order.push_back("chat"); },
+    };
+    {
+        Controller rejoining(6, 3, AgentStatus::Rejoined);
+        EXPECT_EQ(order, (std::vector<std::string>{"voice time 3", "timers", "socket", "chat"}));
+        ASSERT_EQ(rejoining.agents.size(), 1u);
+        EXPECT_EQ(rejoining.onlineMessageTransferer, rejoining.GetAgent(0)->network.get());
+        EXPECT_TRUE(rejoining.GetAgent(0)->gameModel->IsInPendingMode());
+        EXPECT_EQ(rejoining.GetAgent(0)->gameModel->playerController->localPlayerId, 3);
+    }
+    Controller::onlineAgentInstallers = {};
+    Controller::onlineNetworkModelFactory = nullptr;
+}
+
 TEST_F(TwoAgents, SendersTravelAndForgedHostCommandsAreDropped)
 {
     Platform::LogCapture log;
