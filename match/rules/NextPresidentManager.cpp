@@ -33,11 +33,15 @@ OrderBaseNextPresidentCalculator::OrderBaseNextPresidentCalculator(int firstPres
 
 void OrderBaseNextPresidentCalculator::SetGameModel(GameModel& gameModel)
 {
+    _gameModel = &gameModel;
     _orderBasePresidentModel.playerCount = gameModel.playerCount;
 }
 
 int OrderBaseNextPresidentCalculator::CalculateNextPresident()
 {
+    // Bound before the table was seated: the walk takes the table's size once it has one.
+    if (_orderBasePresidentModel.playerCount <= 0 && _gameModel)
+        _orderBasePresidentModel.playerCount = _gameModel->playerCount;
     const int count = _orderBasePresidentModel.playerCount;
     if (count <= 0) return _orderBasePresidentModel.nextPresidentPlayerId;  // no table: nothing to walk
     int next = (_orderBasePresidentModel.nextPresidentPlayerId + 1) % count;

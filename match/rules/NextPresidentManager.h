@@ -73,6 +73,7 @@ public:
 
 private:
     OrderBasePresidentModel _orderBasePresidentModel;
+    GameModel* _gameModel = nullptr;
 };
 
 // Proposes one seat until the manager moves it on by one (wrapping round the table).

@@ -162,3 +162,15 @@ TEST(NextPresident, EmptyTableAndNoValidators)
     EXPECT_EQ(unchecked->GetCurrentPresidentId(), 0) << "without validators the first proposal is taken";
     EXPECT_EQ(unchecked->LastProposalCount(), 1);
 }
+
+TEST(NextPresident, BoundBeforeTheTableWasSeated)
+{
+    GameModel model(MatchRuleSet::PolicyCard);
+    auto manager = GetNextPresidentManager(ConfigFor(Calc::Order, 0));
+    manager->SetGameModel(model);  // no players yet
+    model.SetPlayers(PolicyRulesTest::Seats(5));
+    ASSERT_TRUE(manager->CalculateNextPresidentId());
+    EXPECT_EQ(manager->GetCurrentPresidentId(), 0);
+    ASSERT_TRUE(manager->CalculateNextPresidentId());
+    EXPECT_EQ(manager->GetCurrentPresidentId(), 1);
+}
