@@ -111,7 +111,11 @@ void ApplicationManager::WipeAllDataAndRestartTheGame() {
     // The raw keys are local data too; an unfinished match id of the wiped player must not
     // lead the next one into a rejoin.
     PrefsKeyManager::DeleteAllKnownKeys();
+    // The feature layers stay built across the restart, so the game is still set up: the
+    // start-up flow of the first scene stops while this flag is unset.
+    const bool setUp = FlagsHolder::IsGameSetupAndReady;
     FlagsHolder::Reset();
+    FlagsHolder::IsGameSetupAndReady = setUp;
     PrimitiveGameManager::CancelAllDelayCalls();
     Utility::ResetServerTime();
     if (popups_) popups_->CloseAllPopups(0);

@@ -266,6 +266,7 @@ TEST_F(ApplicationTest, SceneRequestsDeepLinksAndWipe) {
     EXPECT_EQ(data->GetFieldOfType<DataFields::CupCount>().value, 0);
     EXPECT_FALSE(Platform::Credentials().HasKey(data->GetFieldOfType<DataFields::RefreshToken>().StorageKey()));
     EXPECT_FALSE(FlagsHolder::IsMainMenuLoaded);
+    EXPECT_TRUE(FlagsHolder::IsGameSetupAndReady) << "the layers are still built; the start-up flow needs the flag";
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"load Intro"}));
 
     auto& canvas = *manager.PopupAndStateManager()->Canvas();
