@@ -483,7 +483,12 @@ private:
     GuardVerdict TextId() const
     {
         auto request = Payload<T>();
-        if (!request) return Unreadable();
+        if (!request) {
+            // The router's own reservation names the player as Item1.
+            auto named = Payload<std::tuple<int>>();
+            if (!named) return Unreadable();
+            return SameSender(std::get<0>(*named), "Item1");
+        }
         auto id = IdText(request->playerId);
         if (!id) return Unreadable();
         return SameSender(*id, "playerId");

@@ -12,6 +12,9 @@
 #include "match/ports/AIAbilityUsePort.h"
 #include "match/ports/AICommonPort.h"
 #include "match/ports/AIPlayerSelectionPort.h"
+#include "match/ports/BotPorts.h"
+#include "match/engine/CommandFlow.h"
+#include "tests/match/engine/EngineTestCommands.h"
 #include "platform/core/Random.h"
 #include "tests/match/ports/PortTestClock.h"
 
@@ -305,6 +308,51 @@ TEST_F(BotPortsTest, TargetsComeFromTheOfferedListOnly)
                                                [](int id) { EXPECT_EQ(id, 2); });
     seat->selection.WaitForChancellorCandidate(Platform::UtcClock::Now(), -1, false, 0, {1, 2},
                                                [](int) { ADD_FAILURE() << "only the president nominates"; });
+}
+
+// A game-flow command that counts its host time-outs.
+struct CountingCommand : BoardGame::Command::EmptyCommand {
+    using EmptyCommand::EmptyCommand;
+    static inline int timeouts = 0;
+    void OnHostTimeout() override { ++timeouts; }
+};
+
+TEST_F(BotPortsTest, AttachedBotHostTimesOutTheRoutersLastCommand)
+{
+    EngineTest::ScopedMaker maker(
+        BoardGame::Command::OpCode::EmptyCommand,
+        [](GameModel& model, std::unique_ptr<BoardGame::Command::CommandData> record, int) -> CommandPtr {
+            BoardGame::Command::EmptyCommandData data;
+            static_cast<BoardGame::Command::CommandData&>(data) = *record;
+            return std::make_shared<CountingCommand>(&model, data);
+        });
+    CountingCommand::timeouts = 0;
+    auto agents = std::make_unique<MultipleAgentGameplayController>(2, true, MatchRuleSet::PolicyCard);
+    std::vector<std::unique_ptr<BotPorts>> seats;
+    for (int i = 0; i < 2; ++i) {
+        auto* agent = agents->GetAgent(i);
+        agent->gameModel->SetPlayers(Seats(2));
+        agent->gameModel->roleSelector->SetShuffledRoles({RoleList::Liberal, RoleList::Fascist});
+        ASSERT_TRUE(agent->gameModel->playerController->AssignRoles(0));
+        seats.push_back(std::make_unique<BotPorts>(&repository));
+        seats.back()->Attach(*agent);
+        EXPECT_EQ(agent->gameModel->commonPort, &seats.back()->common);
+        EXPECT_NE(agent->router->asyncAbilities, nullptr);
+    }
+    auto& host = *agents->GetAgent(0)->gameModel;
+    host.commandFlow->nextStepHandler = [](BoardGame::Command::ICommand&) {};
+    auto n = host.commandFlow->NextNumbers();
+    ASSERT_TRUE(host.commandFlow->SendCommandToAll(
+        std::make_shared<CountingCommand>(n.commandNumber, n.dayNumber, n.receiveCommandNumber, &host)));
+    Advance(0.2);
+    PolicySelection offered;
+    offered.allCards = {LiberalCardModel(1), FascistCardModel(2), LiberalCardModel(3)};
+    // Both agents watch a step the absent president holds; only the host's timer acts.
+    for (auto& seat : seats) seat->common.WaitForPresidentDiscardCard(Platform::UtcClock::Now(), false, offered, nullptr);
+    Advance(seat->presenter.GetTimersConfig().WaitForPresidentDiscardCard() + 4);
+    EXPECT_EQ(CountingCommand::timeouts, 1);
+    seats.clear();
+    agents.reset();
 }
 
 TEST_F(BotPortsTest, KeptBotHabitsNoFinalVoteNoMayorDecisionAlwaysTheAbilityNeverSeatZero)

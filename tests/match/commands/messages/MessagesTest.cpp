@@ -244,6 +244,7 @@ TEST_F(HostSenderChecks, ForgedMessagesAreDroppedAndLeaveTheHostUnchanged)
         {"last move of a player who is not leaving", M::LastMoveSelect, pair(2, 1), 2, S::LastMove, 0},
         {"emote thrown in another's name", M::SendEmote, ToPayloadText(emoteBy1), 2, S::Discussion, 0},
         {"reservation in another's name", M::ReserveVoiceChat, ToPayloadText(reserveFor1), 2, S::Discussion, 0},
+        {"router's reservation in another's name", M::ReserveVoiceChat, "{\"Item1\":2}", 1, S::Discussion, 0},
         {"extra time past the purchase limit", M::RechargeSpeechTime, ToPayloadText(rechargeBy1), 1, S::Discussion, 0},
         {"unreadable payload", M::ExecutePlayer, "{\"x\":", 0, S::Execution, 0},
     };
@@ -272,6 +273,7 @@ TEST_F(HostSenderChecks, ForgedMessagesAreDroppedAndLeaveTheHostUnchanged)
         {"last move", M::LastMoveSelect, pair(3, 1), 3, S::LastMove, 0},
         {"emote", M::SendEmote, ToPayloadText(emoteBy1), 1, S::Discussion, 0},
         {"reservation", M::ReserveVoiceChat, ToPayloadText(reserveFor1), 1, S::Discussion, 0},
+        {"router's reservation", M::ReserveVoiceChat, "{\"Item1\":1}", 1, S::Discussion, 0},
     };
     for (const auto& c : honest) {
         SCOPED_TRACE(c.name);
