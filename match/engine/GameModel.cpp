@@ -28,8 +28,8 @@ GameModel::~GameModel()
     if (commandInvoker && commandInvoker->GetManager() == &commandManager) commandInvoker->Bind(nullptr);
 }
 
-void GameModel::SetPorts(Kovra::Port::ICommonPort* common, Kovra::Port::IPlayerSelectionPort* selection,
-                         Kovra::Port::IAbilityUsePort* abilityUse)
+void GameModel::SetPorts(BoardGame::Kovra::Port::ICommonPort* common, BoardGame::Kovra::Port::IPlayerSelectionPort* selection,
+                         BoardGame::Kovra::Port::IAbilityUsePort* abilityUse)
 {
     commonPort = common;
     playerSelectionPort = selection;

@@ -35,8 +35,8 @@ namespace BoardGame::Logic {
 class CommandInvoker;
 class CommandFlow;
 class AgentCommandRouter;
-// Held by the model, built by the rule sets.
-class GameLogicController;
+// Held by the model, built by the rule sets (each rule set's match holds its own rule
+// controller, GameLogicController).
 class IDeckController;
 class IGameChaosController;
 class INextPresidentManager;
@@ -92,8 +92,8 @@ public:
     std::vector<RoleList> GetShuffledRoles() const override { return roleSelector->GetShuffledRoles(); }
 
     // ---- wiring ----
-    void SetPorts(Kovra::Port::ICommonPort* common, Kovra::Port::IPlayerSelectionPort* selection,
-                  Kovra::Port::IAbilityUsePort* abilityUse);
+    void SetPorts(BoardGame::Kovra::Port::ICommonPort* common, BoardGame::Kovra::Port::IPlayerSelectionPort* selection,
+                  BoardGame::Kovra::Port::IAbilityUsePort* abilityUse);
     void SetCommandInvoker(CommandInvoker* invoker);
     // Binds the invoker, stores the finish step (the model's own when none) and starts the flow.
     void StartMatch(CommandInvoker* invoker, std::function<void()> onFinish = nullptr);
@@ -158,9 +158,9 @@ public:
     EssentialServices::Network::MatchStateNetworkModel* matchNetworkModel = nullptr;
     LawCardController lawCardController;
     std::shared_ptr<IInGameItemConsumer> inGameItemConsumer = std::make_shared<OfflineInGameItemConsumer>();
-    Kovra::Port::ICommonPort* commonPort = nullptr;
-    Kovra::Port::IPlayerSelectionPort* playerSelectionPort = nullptr;
-    Kovra::Port::IAbilityUsePort* abilityUsePort = nullptr;
+    BoardGame::Kovra::Port::ICommonPort* commonPort = nullptr;
+    BoardGame::Kovra::Port::IPlayerSelectionPort* playerSelectionPort = nullptr;
+    BoardGame::Kovra::Port::IAbilityUsePort* abilityUsePort = nullptr;
 
     // Policy-card state models, registered in this order.
     BoardsModel boardsModel;
@@ -177,7 +177,6 @@ public:
     GameBoardController gameBoardController{boardsModel};
 
     // ---- rule-set controllers (set by the rule set's set-up; null until then) ----
-    std::shared_ptr<GameLogicController> gameLogicController;
     std::shared_ptr<IDeckController> deckController;
     std::shared_ptr<IGameChaosController> gameChaosController;
     std::shared_ptr<INextPresidentManager> nextPresidentManager;
