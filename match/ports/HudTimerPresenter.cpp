@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "match/ports/TimerLoopSystem.h"
-#include "platform/core/Loop.h"
 
 namespace BoardGame::Kovra::Featurs::Timer {
 
@@ -57,7 +56,9 @@ void HudTimerPresenter::TweenTowards(int color) {
         return;
     }
     tweenTarget = std::min(color, ColorCount - 1);
-    tweenEnd = Platform::Loop::Main().Time() + remaining * 0.3;
+    // The tween lasts 30 % of the time left; it is measured on the countdown itself, which runs
+    // on the synchronised clock, so a loop reset does not stall it.
+    tweenEndRemaining = remaining * 0.7f;
     tweenActive = true;
 }
 
@@ -69,7 +70,7 @@ void HudTimerPresenter::Refresh() {
     if (framesUntilFirstTween > 0 && --framesUntilFirstTween == 0) {
         framesUntilFirstTween = -1;
         TweenTowards(colorIndex + 1);
-    } else if (tweenActive && Platform::Loop::Main().Time() >= tweenEnd) {
+    } else if (tweenActive && GetRemainingTime() <= tweenEndRemaining) {
         colorIndex = tweenTarget;
         TweenTowards(tweenTarget + 1);
     }

@@ -49,7 +49,7 @@ private:
     // The running colour tween.
     bool tweenActive = false;
     int tweenTarget = 0;
-    double tweenEnd = 0.0;
+    float tweenEndRemaining = 0.0f;  // the remaining time at which the tween ends
     int framesUntilFirstTween = -1;
     int colorIndex = 0;
     int frameHook = 0;

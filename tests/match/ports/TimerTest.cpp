@@ -261,6 +261,7 @@ TEST_F(TimerTest, RunningCountdownsSurviveALoopReset) {
     EXPECT_EQ(hud.Text(), "2 ثانیه");
     EXPECT_NEAR(RunUntil(done, 20), 6.0, 0.05);
     EXPECT_EQ(calls, 1);
+    EXPECT_EQ(hud.ColorIndex(), 3) << "the colour kept stepping after the reset";
 
     // A timer started after the reset runs on the rebased step count as well.
     bool again = false;
