@@ -90,6 +90,12 @@ struct Match {
     int missedPings = 0;
     bool statsSaved = false;
     int64_t historySequence = 0;
+    // Friendly rooms: who created it, each member's last lobby record (201/210), the start.
+    std::string creatorUserId;
+    std::map<std::string, Json> lobbyPlayers;
+    std::optional<int64_t> lobbyId;
+    bool lobbyStarted = false;
+    std::deque<std::string> chatHistory;  // the last chat messages (320), oldest first
 
     Row* FindRow(const std::string& userId);
     Row* Host();
@@ -154,6 +160,9 @@ struct GameServer::Impl {
     void CheckStart(Match& match);
     void EndMatch(Match& match, int64_t opCode);
     void StoreHistory(Match& match, const std::string& data);
+    void HandleLobby(Match& match, Row& sender, int64_t opCode, const std::string& data, const Json& targets);
+    void SendLobbyReadiness(Match& match);
+    void HandleChat(Match& match, Row& sender, int64_t opCode, const std::string& data);
 };
 
 // One websocket peer; it reads and writes on the server thread.

@@ -25,6 +25,12 @@ constexpr int64_t kOpReady = 142, kOpStart = 143, kOpNotSetUp = 151, kOpPing = 1
                   kOpTerminated = 185, kOpNotReady = 186, kOpStartFailed = 187, kOpRejoin = 198,
                   kOpRejoinData = 199, kOpStatistics = 6969, kOpPresenceTable = 9090;
 constexpr int64_t kOpPlayerMessage = 32, kOpSendGameData = 39, kOpSendReact = 43;
+constexpr int64_t kOpLobbyReady = 201, kOpLobbyJoined = 210, kOpLobbyCreated = 211, kOpLobbyLeaving = 220,
+                  kOpLobbyAllReady = 231, kOpLobbyNotAllReady = 241, kOpLobbyStart = 250, kOpLobbyStarted = 251,
+                  kOpLobbyPlayers = 261;
+constexpr int64_t kOpChatSend = 320, kOpChatMessage = 321, kOpChatHistoryMode0 = 360, kOpChatHistory = 365,
+                  kOpChatHistoryMode1 = 370;
+constexpr size_t kChatHistoryLength = 100;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -394,6 +400,11 @@ void GameServer::Impl::LeaveMatch(ClientSession& s, const std::string& matchId)
         std::string userId = row->userId;
         match.rows.erase(std::remove_if(match.rows.begin(), match.rows.end(), [&](const Row& r) { return r.userId == userId; }),
                          match.rows.end());
+        if (match.kind == MatchKind::Room) {
+            match.lobbyPlayers.erase(userId);
+            match.fullSince.reset();
+            SendLobbyReadiness(match);
+        }
     } else {
         row->sessionId.clear();
         row->status = RowStatus::Offline;
@@ -543,8 +554,10 @@ void GameServer::Impl::HandleKovraData(Match& match, Row& sender, int64_t op, co
         if (isHost && op != kOpPlayerMessage && op != kOpSendGameData && op != kOpSendReact) StoreHistory(match, data);
         return;
     }
-    // Lobby, chat and friendly-match messages travel between the players unchanged.
-    if (op >= 200 && op <= 409) return Relay(match, RowPresence(sender), op, data, targets);
+    if (op >= 200 && op <= 299) return HandleLobby(match, sender, op, data, targets);
+    if (op >= 300 && op <= 399) return HandleChat(match, sender, op, data);
+    // Friendly-match messages travel between the players unchanged.
+    if (op >= 400 && op <= 409) return Relay(match, RowPresence(sender), op, data, targets);
     switch (op) {
     case kOpReady:
         if (match.phase == MatchPhase::Gathering) {
@@ -584,6 +597,146 @@ void GameServer::Impl::HandleKovraData(Match& match, Row& sender, int64_t op, co
         Debug::LogWarning("[GameServer]: dropped opcode " + std::to_string(op) + from);
         return;
     }
+}
+
+void GameServer::Impl::HandleLobby(Match& match, Row& sender, int64_t op, const std::string& data, const Json& targets)
+{
+    std::string from = " from logical id " + std::to_string(sender.logicalId);
+    bool room = match.kind == MatchKind::Room && match.phase == MatchPhase::Gathering;
+    if (op == kOpLobbyReady || op == kOpLobbyJoined || op == kOpLobbyLeaving) {
+        auto info = Codec::Parse(data);
+        if (!info || !info->is_object()) {
+            Debug::LogWarning("[GameServer]: dropped a malformed lobby record" + from);
+            return;
+        }
+        Relay(match, RowPresence(sender), op, data, targets);
+        if (!room) return;
+        if (op == kOpLobbyLeaving) match.lobbyPlayers.erase(sender.userId);
+        else match.lobbyPlayers[sender.userId] = *info;
+        if (op == kOpLobbyReady || op == kOpLobbyLeaving) SendLobbyReadiness(match);
+        return;
+    }
+    if (op == kOpLobbyCreated) {
+        auto id = Codec::Parse(data);
+        auto value = id ? Codec::ReadInteger(*id) : std::nullopt;
+        if (!room || sender.userId != match.creatorUserId || !value) {
+            Debug::LogWarning("[GameServer]: dropped a lobby id" + from);
+            return;
+        }
+        match.lobbyId = *value;
+        return;
+    }
+    if (op == kOpLobbyStart) {
+        if (!room || match.lobbyStarted || sender.userId != match.creatorUserId) {
+            Debug::LogWarning("[GameServer]: dropped a lobby start" + from);
+            return;
+        }
+        // Every member still here must be ready, and a match needs two players.
+        size_t online = 0;
+        for (const auto& row : match.rows) {
+            if (!row.Online()) continue;
+            ++online;
+            auto it = match.lobbyPlayers.find(row.userId);
+            bool ready = it != match.lobbyPlayers.end() && it->second.contains("isPlayerReady") &&
+                         it->second["isPlayerReady"].is_boolean() && it->second["isPlayerReady"].get<bool>();
+            if (!ready) {
+                Debug::LogWarning("[GameServer]: lobby start refused: logical id " + std::to_string(row.logicalId) + " is not ready");
+                return;
+            }
+        }
+        if (online < 2) {
+            Debug::LogWarning("[GameServer]: lobby start refused: fewer than two players");
+            return;
+        }
+        match.lobbyStarted = true;
+        // The match is played by those who are here: the room shrinks to them.
+        std::erase_if(match.rows, [](const Row& r) { return !r.Online(); });
+        match.capacity = match.rows.size();
+        match.fullSince = Clock::now();
+        Json players = Json::array();
+        for (const auto& row : match.rows) {
+            const Json& info = match.lobbyPlayers[row.userId];
+            auto text = [&](const char* key) { return Codec::StringOr(info, key); };
+            auto flag = [&](const char* key) { return info.contains(key) && info[key].is_boolean() && info[key].get<bool>(); };
+            Json id = info.contains("id") && info["id"].is_number_integer() ? info["id"] : Json(0);
+            players.push_back(Json{{"uuid", text("uuid")},
+                                   {"player_name", text("playerName")},
+                                   {"avatar_id", text("avatarId")},
+                                   {"frame_id", text("frameId")},
+                                   {"plaque_id", text("plaqueId")},
+                                   {"is_host", row.userId == match.creatorUserId},
+                                   {"is_ready", flag("isPlayerReady")},
+                                   {"id", id}});
+        }
+        if (!match.Host()) ChooseHost(match, nullptr);
+        Debug::Log("[GameServer]: lobby " + match.id + " starts with " + std::to_string(match.rows.size()) + " players");
+        ServerSend(match, kOpLobbyPlayers, players.dump());
+        ServerSend(match, kOpLobbyStarted, "");
+        BroadcastTable(match);
+        return;
+    }
+    Debug::LogWarning("[GameServer]: dropped lobby opcode " + std::to_string(op) + from);
+}
+
+void GameServer::Impl::SendLobbyReadiness(Match& match)
+{
+    size_t online = 0, ready = 0;
+    for (const auto& row : match.rows) {
+        if (!row.Online()) continue;
+        ++online;
+        auto it = match.lobbyPlayers.find(row.userId);
+        if (it != match.lobbyPlayers.end() && it->second.contains("isPlayerReady") && it->second["isPlayerReady"].is_boolean() &&
+            it->second["isPlayerReady"].get<bool>())
+            ++ready;
+    }
+    ServerSend(match, online >= 2 && ready == online ? kOpLobbyAllReady : kOpLobbyNotAllReady, "");
+}
+
+void GameServer::Impl::HandleChat(Match& match, Row& sender, int64_t op, const std::string& data)
+{
+    std::string from = " from logical id " + std::to_string(sender.logicalId);
+    if (op == kOpChatSend) {
+        auto message = Codec::Parse(data, 16 * 1024);
+        if (!message || !message->is_object() || !message->contains("message") || !(*message)["message"].is_string()) {
+            Debug::LogWarning("[GameServer]: dropped a malformed chat message" + from);
+            return;
+        }
+        // A message that names a seat must come from that seat.
+        const Json* claimed = message->contains("sender") && (*message)["sender"].is_object() &&
+                                      (*message)["sender"].contains("logicalId")
+                                  ? &(*message)["sender"]["logicalId"]
+                                  : nullptr;
+        auto claimedId = claimed ? Codec::ReadInteger(*claimed) : std::nullopt;
+        if (claimedId && *claimedId >= 0 && *claimedId != sender.logicalId) {
+            Debug::LogWarning("[GameServer]: dropped a chat message in another seat's name" + from);
+            return;
+        }
+        match.chatHistory.push_back(data);
+        if (match.chatHistory.size() > kChatHistoryLength) match.chatHistory.pop_front();
+        // Every player hears it back, the sender too: that is how a sender sees its own message.
+        Json body = {{"match_id", match.id},
+                     {"presence", PresenceJson(RowPresence(sender))},
+                     {"op_code", std::to_string(kOpChatMessage)},
+                     {"data", Codec::EncodeBase64(data)},
+                     {"reliable", true}};
+        std::string text = Json{{"match_data", body}}.dump();
+        for (const auto& row : match.rows) {
+            auto it = row.Online() ? sessions.find(row.sessionId) : sessions.end();
+            if (it != sessions.end() && it->second.connection) it->second.connection->Send(text);
+        }
+        return;
+    }
+    if (op == kOpChatHistoryMode0 || op == kOpChatHistoryMode1) {
+        std::string history = "{}";
+        if (!match.chatHistory.empty()) {
+            Json list = Json::array();
+            for (const auto& m : match.chatHistory) list.push_back(Json::parse(m, nullptr, false));
+            history = list.dump();
+        }
+        ServerSend(match, kOpChatHistory, history, sender.sessionId);
+        return;
+    }
+    Debug::LogWarning("[GameServer]: dropped chat opcode " + std::to_string(op) + from);
 }
 
 void GameServer::Impl::StoreHistory(Match& match, const std::string& data)
@@ -633,8 +786,11 @@ void GameServer::Impl::Tick()
                 continue;
             }
         } else if (match.kind != MatchKind::Relayed) {
-            // A room waits for its players without limit; its time-out counts from when it filled.
-            std::optional<Clock::time_point> since = match.kind == MatchKind::Room ? match.fullSince : match.created;
+            // A room waits for its players without limit; its time-out counts from when it filled,
+            // or, for a lobby whose members announced themselves, from the lobby's start.
+            std::optional<Clock::time_point> since = match.created;
+            if (match.kind == MatchKind::Room)
+                since = match.lobbyPlayers.empty() || match.lobbyStarted ? match.fullSince : std::nullopt;
             if (match.phase == MatchPhase::Gathering && since && Seconds(now - *since) >= options.readyTimeoutSeconds) {
                 bool everyoneJoined = match.rows.size() == match.capacity && match.OnlineCount() == match.capacity;
                 EndMatch(match, everyoneJoined ? kOpNotReady : kOpNotSetUp);
@@ -685,6 +841,7 @@ void GameServer::Impl::HandleRpc(ClientSession& s, const std::string& cid, const
                                                                                   : std::nullopt;
         if (!size || *size < 2 || *size > 100) return ReplyError(s, cid, kErrorBadInput, "Invalid room size");
         Match& match = CreateMatch(MatchKind::Room, size_t(*size));
+        match.creatorUserId = s.userId;
         Debug::Log("[GameServer]: room " + match.id + " created for " + std::to_string(*size));
         return reply(Json{{"match_id", match.id}});
     }
