@@ -36,6 +36,8 @@ struct ChatPlayer {
         SocketConfig config;
         config.id = ChatActivationManagementService::CHAT_SOCKET_ID;
         config.socketBaseConfig.serverUri = "http://127.0.0.1:" + std::to_string(port);
+        config.socketBaseConfig.reconnectionDelay = 0.2;
+        config.socketBaseConfig.reconnectionDelayMax = 0.5;
         config.socketAuthenticateConfig.custom = [token] { return std::make_unique<TokenAuthenticator>(token); };
         sockets = std::make_shared<SocketManagementService>(SocketConfigRepository{{config}});
         activation = std::make_shared<ChatActivationManagementService>(sockets, ChatMatchUuid(matchId), &state);
@@ -140,6 +142,46 @@ TEST_F(InGameChatTest, ActivationStateIsBackedUpWithTheMatch)
     a.activation->Dispose();
     PumpRealFor(0.6);
     EXPECT_FALSE(a.activation->HasJoinedRoom());
+}
+
+TEST_F(InGameChatTest, AfterTheChatServerRestartsTheRoomIsJoinedAgain)
+{
+    int port = server.Port();
+    ChatPlayer a(port, "tok-a", "m1");
+    ChatPlayer b(port, "tok-b", "m1");
+    ASSERT_TRUE(PumpRealUntil([&] { return a.activation->HasJoinedRoom() && b.activation->HasJoinedRoom(); }));
+    server.Stop();
+    PumpRealFor(0.3);
+    ASSERT_TRUE(server.Start("chat_server.mjs", {"--port", std::to_string(port), "--players",
+                                                 R"({"tok-a": {"id": 11, "profile_name": "a"}, "tok-b": {"id": 22, "profile_name": "b"}})"}));
+    // The new chat server knows no rooms: both clients join again once reconnected.
+    bool heard = false;
+    auto resend = [&] {
+        a.Chat().SendChat({"again"});
+        return PumpRealUntil([&] { return b.Chat().GetChatModel().Messages().size() == 1; }, 1.5);
+    };
+    for (int i = 0; i < 8 && !heard; ++i) heard = resend();
+    ASSERT_TRUE(heard);
+    EXPECT_EQ(b.Chat().GetChatModel().Messages()[0].message, "again");
+}
+
+TEST(SocketManagementServiceTest, SocketsAreBuiltOnceByIdAndRebuiltAfterClosing)
+{
+    SocketConfig config;
+    config.id = "InGameChat";
+    config.socketBaseConfig.serverUri = "http://127.0.0.1:9";
+    SocketManagementService service(SocketConfigRepository{{config}});
+    auto first = service.GetSocket("InGameChat");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(service.GetSocket("InGameChat"), first);
+    EXPECT_TRUE(service.CloseSocket("InGameChat"));
+    auto second = service.GetSocket("InGameChat");
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(service.GetSocket("Unknown"));
+    EXPECT_FALSE(service.OpenSocket("Unknown"));
+    EXPECT_FALSE(service.CloseSocket("Unknown"));
+    service.CloseAllSockets();
+    EXPECT_FALSE(service.CloseSocket("InGameChat"));
 }
 
 TEST(ChatRecordsTest, MessagesAndDatesDecodeStrictly)
