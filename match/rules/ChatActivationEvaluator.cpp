@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "match/engine/GameLogicDataManager.h"
 #include "match/engine/GameModel.h"
 #include "match/rules/PolicyGameStateModels.h"
 #include "platform/core/Debug.h"
@@ -38,6 +39,17 @@ std::unique_ptr<IChatActivationValidator> ChatActivationValidatorFactory::Create
     if (validatorType == "SpectatorPlayersChatActivationValidator")
         return std::make_unique<SpectatorPlayersChatActivationValidator>(gameModel);
     return nullptr;
+}
+
+std::shared_ptr<ChatActivationValidatorFactory> ChatActivationValidatorFactory::FromLogicData(
+    const GameLogicDataManager& logicData, GameModel& gameModel)
+{
+    ChatActivationValidatorConfigRepository repository;
+    if (auto configured = logicData.GetGameData<ChatActivationValidatorConfigRepository>())
+        repository = *configured;
+    else
+        Platform::Debug::LogError("[ChatActivationValidatorFactory] no chat validator configuration; none used");
+    return std::make_shared<ChatActivationValidatorFactory>(std::move(repository), gameModel);
 }
 
 std::vector<std::unique_ptr<IChatActivationValidator>> ChatActivationValidatorFactory::CreateAllValidators()

@@ -11,6 +11,7 @@
 namespace BoardGame::Logic {
 
 class GameModel;
+class GameLogicDataManager;
 
 class IChatActivationValidator {
 public:
@@ -63,6 +64,9 @@ public:
     // with an error log.
     std::vector<std::unique_ptr<IChatActivationValidator>> CreateAllValidators() override;
 
+    // From the game-logic data manager's repository; without one (logged) the list is empty.
+    static std::shared_ptr<ChatActivationValidatorFactory> FromLogicData(const GameLogicDataManager& logicData,
+                                                                         GameModel& gameModel);
     // The validator the class name stands for, or null.
     static std::unique_ptr<IChatActivationValidator> Create(const std::string& validatorType, GameModel& gameModel);
 

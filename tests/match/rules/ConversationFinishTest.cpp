@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "foundation/ConfigurationManager.h"
 #include "match/engine/CommandFlow.h"
+#include "match/engine/GameLogicDataManager.h"
 #include "match/engine/GameStateDataManager.h"
 #include "match/rules/ChatActivationEvaluator.h"
 #include "match/rules/CustomChatConfigurations.h"
@@ -158,4 +160,25 @@ TEST(CustomChatConfigurationsTest, MatchUuidIsTheIdBeforeTheServerSuffix)
         EXPECT_EQ(service.matchId, "xyz");
         EXPECT_TRUE(log.Contains(LogLevel::Error, "not in a match"));
     }
+}
+
+TEST(ChatActivation, ShippedValidatorsReachTheFactoryThroughTheLogicData)
+{
+    PolicyRulesTest::SeatedModel seated(5);
+    std::ifstream file(std::string(PARDAVEL_SOURCE_DIR) + "/match/rules/assets/ChatActivationValidatorConfigRepository.json");
+    ASSERT_TRUE(file.good());
+    auto shipped = std::make_shared<ChatActivationValidatorConfigRepository>();
+    AssetReader reader("ChatActivationValidatorConfigRepository.json");
+    ASSERT_TRUE(shipped->Read(Foundation::Json::parse(file), reader)) << reader.Error();
+    GameLogicDataManager logicData;
+    logicData.RegisterGameData(shipped);
+    ChatActivationEvaluator evaluator(ChatActivationValidatorFactory::FromLogicData(logicData, seated.model));
+    EXPECT_EQ(evaluator.ValidatorCount(), 3u);
+    seated.model.playerController->isBot = true;
+    EXPECT_FALSE(evaluator.IsActivationAllowed());
+
+    LogCapture log;
+    GameLogicDataManager none;
+    EXPECT_TRUE(ChatActivationValidatorFactory::FromLogicData(none, seated.model)->CreateAllValidators().empty());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no chat validator configuration"));
 }
