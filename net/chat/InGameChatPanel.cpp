@@ -1,6 +1,8 @@
 #include "net/chat/InGameChatPanel.h"
 
 #include "platform/core/Debug.h"
+#include "platform/core/Random.h"
+#include "platform/ui/TweenRunner.h"
 #include "ui/DateTimeTool.h"
 
 namespace EssentialServices::Network::Chat {
@@ -32,6 +34,24 @@ void ChatMessageView::Report()
         if ((c & 0xC0) != 0x80) ++characters;  // UTF-8 lead bytes: one a character
     text = std::string(characters, '*');
     reported = true;
+}
+
+ChatMessagePresenter::~ChatMessagePresenter() { *alive_ = false; }
+
+void ChatMessagePresenter::OnConfirm()
+{
+    row.Report();
+    std::weak_ptr<bool> guard = alive_;
+    Platform::Ui::TweenRunner::Main().DelayedCall(0.2, [this, guard] {
+        if (guard.expired()) return;
+        confirmationVisible = false;
+        reportButtonVisible = false;
+        toastVisible = true;
+        double shown = 0.2 + Platform::Random::Shared().NextDouble() * 1.1;
+        Platform::Ui::TweenRunner::Main().DelayedCall(shown, [this, guard] {
+            if (!guard.expired()) toastVisible = false;
+        });
+    });
 }
 
 Panel_InGameChat::Panel_InGameChat(std::shared_ptr<IChatActivationManagementService> activation,

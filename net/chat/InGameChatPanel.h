@@ -39,6 +39,28 @@ struct ChatMessageView {
     void Report();
 };
 
+// A row with a report button: the report masks the text on this device only.
+class ChatMessagePresenter {
+public:
+    explicit ChatMessagePresenter(ChatMessageView view) : row(std::move(view)), MessageId(row.messageData.id) {}
+    ~ChatMessagePresenter();
+    ChatMessagePresenter(const ChatMessagePresenter&) = delete;
+    ChatMessagePresenter& operator=(const ChatMessagePresenter&) = delete;
+
+    void OnReportIcon() { confirmationVisible = true; }
+    void OnCancel() { confirmationVisible = false; }
+    // Masks the text, then after 0.2 s hides the confirmation and the button and shows the
+    // toast for a random 0.2 to 1.3 s.
+    void OnConfirm();
+
+    ChatMessageView row;
+    std::string MessageId;
+    bool confirmationVisible = false, reportButtonVisible = true, toastVisible = false;
+
+private:
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
 class Panel_InGameChat {
 public:
     // myServerId: this player's main-server id (the ID data field).

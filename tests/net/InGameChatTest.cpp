@@ -8,6 +8,8 @@
 #include "foundation/ServiceLocator.h"
 #include "match/engine/GameStateDataManager.h"
 #include "net/chat/InGameChatPanel.h"
+#include "net/chat/PlayerChatBubbleOption.h"
+#include "platform/ui/TweenRunner.h"
 #include "tests/peers/NodeProcess.h"
 
 namespace {
@@ -206,9 +208,55 @@ TEST(ChatRecordsTest, ReportingMasksEveryCharacter)
 {
     ChatMessage m;
     m.message = "سلام!";
+    Platform::Loop::Main().Reset();
     ChatMessageView v = ChatMessageView::Setup(m, ChatSeat{}, 1);
-    v.Report();
-    EXPECT_EQ(v.text, "*****");
+    ChatMessagePresenter presenter(v);
+    presenter.OnReportIcon();
+    EXPECT_TRUE(presenter.confirmationVisible);
+    presenter.OnConfirm();
+    EXPECT_EQ(presenter.row.text, "*****");
+    Platform::Loop::Main().Advance(0.25, 0.05);
+    EXPECT_FALSE(presenter.confirmationVisible);
+    EXPECT_FALSE(presenter.reportButtonVisible);
+    EXPECT_TRUE(presenter.toastVisible);
+    Platform::Loop::Main().Advance(1.4, 0.05);
+    EXPECT_FALSE(presenter.toastVisible);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayerChatBubbleTest, OpensWithTheMessageAndClosesAfterItsPause)
+{
+    Platform::Loop::Main().Reset();
+    Platform::Ui::Widget seat("seat");
+    auto& bubble = seat.Add<Platform::Ui::Widget>("bubble");
+    auto& text = bubble.Add<Platform::Ui::Text>("text");
+    bubble.Rect().localScale = {0, 0, 1};
+    {
+        EssentialServices::Network::Chat::PlayerChatBubbleOption option(bubble, text);
+        option.openingTime = 0.2;
+        option.delay = 1.0;
+        option.closeingTime = 0.3;
+        option.endX = 1.2f;
+        option.endY = 0.8f;
+        option.inEase = option.outEase = Platform::Ui::Ease::Linear;
+        option.Setup("سلام");
+        EXPECT_EQ(text.GetText(), "سلام");
+        Platform::Loop::Main().Advance(0.25, 0.05);
+        EXPECT_FLOAT_EQ(bubble.Rect().localScale.x, 1.2f);
+        EXPECT_FLOAT_EQ(bubble.Rect().localScale.y, 0.8f);
+        Platform::Loop::Main().Advance(0.9, 0.05);
+        EXPECT_FLOAT_EQ(bubble.Rect().localScale.x, 1.2f) << "still open during the pause";
+        Platform::Loop::Main().Advance(0.5, 0.05);
+        EXPECT_FLOAT_EQ(bubble.Rect().localScale.x, 0.0f);
+        EXPECT_FLOAT_EQ(bubble.Rect().localScale.y, 0.0f);
+        option.Setup("again");  // destroyed mid-opening below: its tweens stop with it
+        Platform::Loop::Main().Advance(0.05, 0.05);
+    }
+    Platform::Loop::Main().Advance(0.5, 0.05);
+    Platform::Loop::Main().Reset();
 }
 
 }  // namespace
