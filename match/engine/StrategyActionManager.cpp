@@ -1,5 +1,8 @@
 #include "match/engine/StrategyActionManager.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "match/engine/CommandFlow.h"
 #include "match/engine/GameModel.h"
 #include "platform/core/Debug.h"
@@ -19,8 +22,19 @@ int StrategyActionManager::SpeakerIdOf(const Command::MessageCommandData& messag
     case MessageOpcodes::RequestChallenge:  // (requester, speaker)
     case MessageOpcodes::AcceptChallenge:
         return Foundation::JsonSerializer::Read(payload, "Item2", id) ? id : -1;
-    case MessageOpcodes::ActivateVoice:
-        return Foundation::JsonSerializer::Read(payload, "playerId", id) ? id : -1;
+    case MessageOpcodes::ActivateVoice: {
+        // The voice record keeps the id as decimal text; a number is read as well.
+        if (Foundation::JsonSerializer::Read(payload, "playerId", id)) return id;
+        std::string text;
+        if (!Foundation::JsonSerializer::Read(payload, "playerId", text) || text.empty() || text.size() > 6) return -1;
+        try {
+            size_t used = 0;
+            id = std::stoi(text, &used);
+            return used == text.size() ? id : -1;
+        } catch (const std::exception&) {
+            return -1;
+        }
+    }
     default:
         return -1;
     }

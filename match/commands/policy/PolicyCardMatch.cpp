@@ -1,0 +1,158 @@
+#include "match/commands/policy/PolicyCardMatch.h"
+
+#include <algorithm>
+#include <map>
+
+#include "match/commands/policy/BoardActionCommandManager.h"
+#include "match/commands/policy/PolicyCardFlow.h"
+#include "match/engine/AgentCommandRouter.h"
+#include "match/engine/GameLogicDataManager.h"
+#include "match/ports/ICommonPort.h"
+#include "platform/core/Debug.h"
+
+namespace BoardGame::Logic {
+
+using Platform::Debug;
+
+namespace {
+
+std::map<const GameModel*, PolicyCardMatch*>& Matches()
+{
+    static std::map<const GameModel*, PolicyCardMatch*> matches;
+    return matches;
+}
+
+const TimersConfig& DefaultTimers()
+{
+    static const TimersConfig timers;
+    return timers;
+}
+
+}  // namespace
+
+PolicyCardMatch::PolicyCardMatch(GameModel& gameModel, PolicyCardSettings values)
+    : model(gameModel), settings(std::move(values))
+{
+    Matches()[&model] = this;
+    auto* stateManager = &model.gameStateDataManager;
+    states.RegisterWith(model);
+
+    DeckConfig deckConfig;
+    NextPresidentConfig presidentConfig;
+    VoiceChatTimeConfig voiceConfig;
+    if (settings.logicData) {
+        if (auto c = settings.logicData->GetGameData<DeckConfig>()) deckConfig = *c;
+        if (auto c = settings.logicData->GetGameData<NextPresidentConfig>()) presidentConfig = *c;
+        if (auto c = settings.logicData->GetGameData<VoiceChatTimeConfig>()) voiceConfig = *c;
+        chaos = std::make_unique<GameChaosController>(*settings.logicData, stateManager);
+    } else {
+        Debug::LogWarning("[PolicyCardMatch] no game data; default deck, chaos and rotation settings");
+        chaos = std::make_unique<GameChaosController>(GameChaosConfig{}, stateManager);
+    }
+    deck = GetDeckController(deckConfig, model.deckModel, stateManager);
+    nextPresident = GetNextPresidentManager(presidentConfig, stateManager);
+    nextPresident->SetGameModel(model);
+    voiceQueue = std::make_shared<QueueBaseVoiceChatPriorityProviderService>(LocalId(), stateManager);
+    voiceQueue->SetConfig(voiceConfig);
+
+    logic = std::make_unique<Kovra::GameLogicController>(model);
+    logic->Setup(*model.roleSelector, *model.playerController, model);
+    logic->isRadicalWon = [this] { return states.radicalInfo.isRadicalWon; };
+    logic->incrementChaos = [this] { chaos->IncrementChaos(); };
+    logic->drawCardFromDeck = [this] { return deck->DrawCard(); };
+    logic->announceElectionSucceeded = [this](std::function<void()> finish, bool special) {
+        if (model.commonPort)
+            model.commonPort->AnnounceElectionSucceeded(std::move(finish), special);
+        else if (finish)
+            finish();
+    };
+    logic->announceElectionFailed = [this](int failed, std::function<void()> finish, bool special) {
+        if (model.commonPort)
+            model.commonPort->AnnounceElectionFailed(failed, std::move(finish), special);
+        else if (finish)
+            finish();
+    };
+
+    boardActions = std::make_unique<BoardActionCommandManager>(model);
+    strategy = std::make_unique<StrategyActionManager>(model);
+    flow = std::make_unique<PolicyCardFlow>(*this);
+    flow->Bind();
+}
+
+PolicyCardMatch::~PolicyCardMatch()
+{
+    flow.reset();
+    if (model.GetVoicePriorityProvider() == voiceQueue.get()) model.SetUpVoicePriority(nullptr);
+    // The controllers unregister their models from the game model's backup on destruction.
+    voiceQueue.reset();
+    nextPresident.reset();
+    deck.reset();
+    chaos.reset();
+    auto& matches = Matches();
+    auto it = matches.find(&model);
+    if (it != matches.end() && it->second == this) matches.erase(it);
+}
+
+PolicyCardMatch* PolicyCardMatch::Of(const GameModel& gameModel)
+{
+    auto& matches = Matches();
+    auto it = matches.find(&gameModel);
+    return it == matches.end() ? nullptr : it->second;
+}
+
+const TimersConfig& PolicyCardMatch::Timers() const
+{
+    if (settings.gameConfig && settings.gameConfig->timersConfig) return *settings.gameConfig->timersConfig;
+    return DefaultTimers();
+}
+
+int PolicyCardMatch::LocalId() const { return model.playerController->localPlayerId; }
+
+bool PolicyCardMatch::IsHost() const
+{
+    return model.agentCommandRouter ? model.agentCommandRouter->IsLocalPlayerHost() : false;
+}
+
+bool PolicyCardMatch::IsBot() const { return model.playerController->isBot; }
+
+bool PolicyCardMatch::IsSpectator(int id) const { return model.playerController->spectators.count(id) > 0; }
+
+bool PolicyCardMatch::IsDeserter(int id) const
+{
+    const auto& ids = states.allDeserterPlayers.deserterPlayerIds;
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+bool PolicyCardMatch::IsOffline(int id) const { return model.playerController->offlinePlayers.Contains(id); }
+
+std::vector<int> PolicyCardMatch::AllPlayerIds() const
+{
+    std::vector<int> ids;
+    for (const auto& player : model.playerController->players) ids.push_back(player->GetUserId());
+    return ids;
+}
+
+std::vector<int> PolicyCardMatch::OfflineIds() const { return model.playerController->offlinePlayers.Ids(); }
+
+int PolicyCardMatch::ActingPresidentId() const
+{
+    if (model.specialElectionModel.HaveSpecialElection()) return model.specialElectionModel.GetPresidentPlayerId();
+    return nextPresident ? nextPresident->GetCurrentPresidentId() : -1;
+}
+
+int PolicyCardMatch::ActingPresidentIdForCabinet() const
+{
+    if (model.specialElectionModel.HaveSpecialElection()) return model.specialElectionModel.GetPresidentPlayerId();
+    return model.governmentCabinetModel.presidentId;
+}
+
+void PolicyCardMatch::SetChatActive(bool active) { chatActive_ = active; }
+
+bool PolicyCardMatch::IsChatActivationAllowed() const
+{
+    if (IsBot()) return false;
+    if (IsDeserter(LocalId())) return false;
+    return !IsSpectator(LocalId()) || model.commandChecker.GetGameState() == Command::GameStates::Finished;
+}
+
+}  // namespace BoardGame::Logic

@@ -1,0 +1,102 @@
+#pragma once
+// Everything one agent's game model needs to play the policy-card game: the rule set's state
+// models and controllers (deck, chaos tracker, next president, speaking-turn queue, the rule
+// checks), the board-power manager, the message dispatch and the host flow. Every agent has
+// one, host and clients alike, so that a client can take over as host from its own state.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "match/engine/GameModel.h"
+#include "match/engine/StrategyActionManager.h"
+#include "match/rules/DeckController.h"
+#include "match/rules/GameChaosController.h"
+#include "match/rules/GameConfig.h"
+#include "match/rules/GameLogicController.h"
+#include "match/rules/NextPresidentManager.h"
+#include "match/rules/PolicyGameStateModels.h"
+#include "match/rules/QueueBaseVoiceChatPriorityProviderService.h"
+#include "match/rules/TimersConfig.h"
+
+namespace BoardGame::Logic {
+
+class GameLogicDataManager;
+class BoardActionCommandManager;
+class PolicyCardFlow;
+
+struct PolicyCardSettings {
+    // Game data: boards, party groups, deck, chaos, next president, speaking-turn budget.
+    std::shared_ptr<GameLogicDataManager> logicData;
+    // The policy-card game configuration: role sets, card game type and timers.
+    std::shared_ptr<GameConfig> gameConfig;
+    // The server's veto setting of the match.
+    bool vetoEnabled = true;
+    // The flow's own host timers. Screen ports start a host timer for every wait; bot ports
+    // start none, so an all-bot (headless) match needs the flow to keep time itself.
+    bool flowHostTimers = false;
+    // Extra speech time a player may buy in one match (the economy's per-match limit).
+    int extraSpeechPurchaseLimit = 1;
+    // The table the host sets up (the player records and users of the set-up command).
+    std::vector<PlayerData> players;
+    std::vector<UserSmallData> users;
+};
+
+class PolicyCardMatch {
+public:
+    PolicyCardMatch(GameModel& model, PolicyCardSettings settings);
+    ~PolicyCardMatch();
+    PolicyCardMatch(const PolicyCardMatch&) = delete;
+    PolicyCardMatch& operator=(const PolicyCardMatch&) = delete;
+
+    // The match bound to a game model, or null.
+    static PolicyCardMatch* Of(const GameModel& model);
+
+    GameModel& model;
+    PolicyCardSettings settings;
+    PolicyGameStateModels states;
+    std::unique_ptr<PardavelDeckTypeController> deck;
+    std::unique_ptr<GameChaosController> chaos;
+    std::unique_ptr<NextPresidentManager> nextPresident;
+    std::shared_ptr<QueueBaseVoiceChatPriorityProviderService> voiceQueue;
+    std::unique_ptr<Kovra::GameLogicController> logic;
+    std::unique_ptr<BoardActionCommandManager> boardActions;
+    std::unique_ptr<StrategyActionManager> strategy;
+    std::unique_ptr<PolicyCardFlow> flow;
+
+    const TimersConfig& Timers() const;
+
+    // ---- the local agent ----
+    int LocalId() const;
+    bool IsHost() const;
+    bool IsBot() const;
+
+    // ---- players ----
+    bool IsSpectator(int id) const;
+    bool IsDeserter(int id) const;
+    bool IsOffline(int id) const;
+    // Neither out of the game nor a deserter.
+    bool CanAct(int id) const { return !IsSpectator(id) && !IsDeserter(id); }
+    std::vector<int> AllPlayerIds() const;  // every seat, in seat order
+    std::vector<int> OfflineIds() const;
+
+    // ---- shared steps of the commands ----
+    // Commands marked "+1" count themselves on the enactment distance.
+    void AddDistance() { ++states.enactedCardsDistance.CommandsSentFromLastCommand; }
+    int Distance() const { return states.enactedCardsDistance.CommandsSentFromLastCommand; }
+    void SetPhase(Command::GameStates state) { model.commandChecker.SetGameState(state); }
+    // The acting president: the special-election president while one is pending.
+    int ActingPresidentId() const;
+    // The president a cabinet command names: the special-election president while one is
+    // pending, else the cabinet's.
+    int ActingPresidentIdForCabinet() const;
+    // The in-match text chat (the chat service is another area's; these record the request).
+    void SetChatActive(bool active);
+    bool IsChatActive() const { return chatActive_; }
+    bool IsChatActivationAllowed() const;
+
+private:
+    bool chatActive_ = false;
+};
+
+}  // namespace BoardGame::Logic
