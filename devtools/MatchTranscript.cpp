@@ -1,0 +1,294 @@
+#include "devtools/MatchTranscript.h"
+
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "foundation/JsonSerializer.h"
+
+namespace Devtools {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using BoardGame::Logic::RoleList;
+
+int Int(const Json& j, const char* key, int fallback = -1)
+{
+    auto it = j.find(key);
+    return it != j.end() && it->is_number_integer() ? it->get<int>() : fallback;
+}
+
+bool Bool(const Json& j, const char* key)
+{
+    auto it = j.find(key);
+    return it != j.end() && it->is_boolean() && it->get<bool>();
+}
+
+std::vector<int> Ints(const Json& j)
+{
+    std::vector<int> out;
+    if (!j.is_array()) return out;
+    for (const auto& v : j)
+        if (v.is_number_integer()) out.push_back(v.get<int>());
+    return out;
+}
+
+std::vector<int> Ints(const Json& j, const char* key)
+{
+    auto it = j.find(key);
+    return it == j.end() ? std::vector<int>{} : Ints(*it);
+}
+
+const Json& Member(const Json& j, const char* key)
+{
+    static const Json empty = Json::object();
+    auto it = j.find(key);
+    return it == j.end() ? empty : *it;
+}
+
+std::string Seats(const std::vector<int>& ids)
+{
+    if (ids.empty()) return "nobody";
+    std::string out;
+    for (size_t i = 0; i < ids.size(); ++i) out += (i ? ", " : "") + MatchTranscript::Seat(ids[i]);
+    return out;
+}
+
+// Cards are records {"Id", "LawType"}: 0 fascist, 1 liberal.
+std::string Cards(const Json& cards)
+{
+    if (!cards.is_array() || cards.empty()) return "no card";
+    std::map<std::string, int> counts;
+    for (const auto& c : cards) {
+        int type = Int(c, "LawType");
+        counts[type == 0 ? "fascist" : type == 1 ? "liberal" : "blank"]++;
+    }
+    std::string out;
+    for (const auto& [name, n] : counts)
+        out += (out.empty() ? "" : " and ") + std::to_string(n) + " " + name;
+    return out;
+}
+
+// A map of voted seat to its voters, written as an object with seat keys.
+std::string Tally(const Json& votes)
+{
+    if (!votes.is_object() || votes.empty()) return "no votes";
+    std::string out;
+    for (auto it = votes.begin(); it != votes.end(); ++it) {
+        int seat = -1;
+        try {
+            seat = std::stoi(it.key());
+        } catch (...) {
+            continue;
+        }
+        auto voters = Ints(it.value());
+        out += (out.empty() ? "" : "; ") + MatchTranscript::Seat(seat) + " " + std::to_string(voters.size()) +
+               (voters.empty() ? "" : " (" + Seats(voters) + ")");
+    }
+    return out;
+}
+
+std::string LastMoveName(int card)
+{
+    static const char* names[] = {"vertigo", "green path", "red carpet", "beautiful mind", "final shot", "insomnia"};
+    return card >= 0 && card < 6 ? names[card] : "no card";
+}
+
+std::string Seat(int id) { return MatchTranscript::Seat(id); }
+std::string RoleName(RoleList role) { return MatchTranscript::RoleName(role); }
+
+using Describer = std::function<std::string(const Json&)>;
+
+const std::map<int, Describer>& Describers()
+{
+    static const std::map<int, Describer> table = {
+        // ---- both rule sets ----
+        {0, [](const Json& j) { return std::to_string(Member(j, "playersData").size()) + " seats at the table"; }},
+        {1, [](const Json&) { return std::string("roles are dealt"); }},
+        {2, [](const Json& j) { return Seat(Int(j, "currentSpeakerId")) + " speaks"; }},
+        {41, [](const Json&) { return std::string("the match is over"); }},
+        {74, [](const Json&) { return std::string("the host changed; the new host resumes"); }},
+        {76, [](const Json& j) { return "rejoin completed (" + Member(j, "playerId").dump() + ")"; }},
+        // ---- night-and-day ----
+        {3, [](const Json& j) { return "voting opens on " + Seats(Ints(j, "whoCanBeVoted")); }},
+        {6,
+         [](const Json& j) {
+             return "first vote: " + Tally(Member(j, "playersAndVotes")) + "; defending: " +
+                    Seats(Ints(j, "inDefencePlayerIds"));
+         }},
+        {9,
+         [](const Json& j) {
+             if (!Bool(j, "canIShowTheResults")) return std::string();
+             return "final vote: " + Tally(Member(j, "finalVotes")) + "; leaving: " + Seats(Ints(j, "exitPlayers"));
+         }},
+        {12, [](const Json& j) { return "a tie: " + Seat(Int(j, "exitId")) + " leaves at random"; }},
+        {14, [](const Json& j) { return Seat(Int(j, "exitPlayerId")) + " draws a last-move card"; }},
+        {15,
+         [](const Json& j) {
+             const Json& sel = Member(j, "selectorLastMove");
+             return Seat(Int(sel, "Item1")) + " plays " + LastMoveName(Int(sel, "Item2"));
+         }},
+        {21,
+         [](const Json& j) {
+             const Json& guess = Member(j, "beautifulMindData");
+             return Seat(Int(j, "exitPlayerId")) + " guesses " + Seat(Int(guess, "Item1")) + " is " +
+                    RoleName(static_cast<RoleList>(Int(guess, "Item2", 13))) +
+                    (Bool(j, "success") ? ": right, he stays" : ": wrong");
+         }},
+        {22, [](const Json& j) { return Seat(Int(j, "greenPathPlayerId")) + " is on the green path"; }},
+        {23,
+         [](const Json& j) {
+             const Json& action = Member(j, "mayorAction");
+             return "the mayor decides" + (action.is_object() && !action.empty() ? " " + action.dump() : std::string());
+         }},
+        {24,
+         [](const Json& j) {
+             const Json& day = Member(j, "dayAnnouncementData");
+             std::string line = "day " + std::to_string(Int(j, "dayNumber", 0)) + " begins; killed last night: " +
+                                Seats(Ints(day, "lastNightKilledIds"));
+             if (Int(day, "silencedId") >= 0) line += "; silenced: " + Seat(Int(day, "silencedId"));
+             return line;
+         }},
+        {25, [](const Json&) { return std::string("the night ends"); }},
+        {26, [](const Json& j) { return Seat(Int(j, "exitPlayerId")) + " takes the final shot"; }},
+        {27, [](const Json& j) { return Seat(Int(j, "vertigoPlayerId")) + " is in vertigo"; }},
+        {28,
+         [](const Json& j) {
+             const Json& a = Member(j, "roleActionsData");
+             if (Int(a, "selectedId") < 0) return std::string();
+             return "night: " + RoleName(static_cast<RoleList>(Int(a, "role", 13))) + " " + Seat(Int(a, "selectorId")) +
+                    " chooses " + Seat(Int(a, "selectedId"));
+         }},
+        {29, [](const Json& j) { return "night falls on " + Seats(Ints(j, "inGamePlayerIds")); }},
+        {30, [](const Json& j) { return Seat(Int(j, "redCarpetPlayerId")) + " walks the red carpet"; }},
+        {33,
+         [](const Json& j) {
+             const Json& p = Member(j, "getterGiverIds");
+             return Seat(Int(p, "Item2")) + " gives a challenge to " + Seat(Int(p, "Item1"));
+         }},
+        {36,
+         [](const Json& j) {
+             const Json& p = Member(j, "selectorSelected");
+             return Seat(Int(p, "Item1")) + " shakes hands with " + Seat(Int(p, "Item2"));
+         }},
+        {37, [](const Json& j) { return "handshake: " + Seat(Int(j, "alonePlayer")) + " is left alone"; }},
+        // ---- policy-card ----
+        {13,
+         [](const Json& j) {
+             std::vector<int> yes, no;
+             const Json& votes = Member(j, "votes");
+             if (votes.is_array())
+                 for (const auto& v : votes) (Bool(v, "IsYes") ? yes : no).push_back(Int(v, "PlayerId"));
+             return "vote on " + Seat(Int(j, "candidateChancellorId")) + ": yes " + Seats(yes) + "; no " + Seats(no);
+         }},
+        {38, [](const Json& j) { return "enacted: " + Cards(Member(j, "cards")) + " policy"; }},
+        {49, [](const Json& j) { return "chancellor candidate: " + Seat(Int(j, "selectedChancellor")); }},
+        {50, [](const Json& j) { return "president: " + Seat(Int(j, "presidentId")); }},
+        {52, [](const Json& j) { return "the president " + Seat(Int(j, "presidentId")) + " looks at the top three cards"; }},
+        {53,
+         [](const Json& j) {
+             return "the president " + Seat(Int(j, "presidentId")) + " discards " +
+                    Cards(Member(Member(j, "policySelection"), "discardedCards"));
+         }},
+        {55, [](const Json& j) { return Seat(Int(j, "executedPlayerId")) + " is executed"; }},
+        {56,
+         [](const Json& j) {
+             static const char* states[] = {"none", "asked", "accepted", "declined"};
+             int s = Int(Member(j, "vetoInfo"), "state", 0);
+             return std::string("veto: ") + (s >= 0 && s < 4 ? states[s] : "?");
+         }},
+        {59,
+         [](const Json& j) {
+             int party = Int(j, "playerGroupType");
+             return "the president declares " + Seat(Int(j, "playerId")) + " " +
+                    (party == 0 ? "fascist" : party == 1 ? "liberal" : "undeclared");
+         }},
+        {60,
+         [](const Json& j) {
+             return "the president " + Seat(Int(j, "presidentId")) + " inspects " + Seat(Int(j, "selectedPlayerForInspect"));
+         }},
+        {63, [](const Json& j) { return "speaking turn reserved (" + Member(j, "playerId").dump() + ")"; }},
+        {65, [](const Json&) { return std::string("chaos: the top card is enacted"); }},
+        {66,
+         [](const Json& j) {
+             return "proposed government: president " + Seat(Int(j, "presidentId")) + ", chancellor " +
+                    Seat(Int(j, "chancellorId"));
+         }},
+        {68,
+         [](const Json& j) { return "special election: " + Seat(Int(j, "SelectedPlayerForSpecialElection")) + " presides next"; }},
+        {69, [](const Json& j) { return Bool(j, "IsZulmekZone") ? std::string("the leader zone is reached") : std::string(); }},
+        {70, [](const Json&) { return std::string("discussion starts"); }},
+        {71, [](const Json&) { return std::string("discussion ends"); }},
+        {72,
+         [](const Json& j) {
+             if (Int(j, "chancellorId") < 0) return std::string("the election failed");
+             return "government elected: president " + Seat(Int(j, "presidentId")) + ", chancellor " +
+                    Seat(Int(j, "chancellorId"));
+         }},
+        {79, [](const Json& j) { return "candidate changed to " + Seat(Int(j, "selectedChancellor")); }},
+    };
+    return table;
+}
+
+}  // namespace
+
+std::string MatchTranscript::Seat(int playerId)
+{
+    return playerId < 0 ? std::string("nobody") : "seat " + std::to_string(playerId + 1);
+}
+
+std::string MatchTranscript::RoleName(RoleList role)
+{
+    switch (role) {
+    case RoleList::Mayor: return "mayor";
+    case RoleList::NormalKovra: return "killer";
+    case RoleList::DieHard: return "die-hard";
+    case RoleList::Godfather: return "godfather";
+    case RoleList::NormalCitizen: return "citizen";
+    case RoleList::Doctor: return "doctor";
+    case RoleList::DrLecter: return "Dr Lecter";
+    case RoleList::Detective: return "detective";
+    case RoleList::Professional: return "professional";
+    case RoleList::Psychiatrist: return "psychiatrist";
+    case RoleList::TempKovra: return "temporary killer";
+    case RoleList::Liberal: return "liberal";
+    case RoleList::Fascist: return "fascist";
+    case RoleList::Zulmek: return "secret leader";
+    case RoleList::Radical: return "radical";
+    default: return "no role";
+    }
+}
+
+std::string MatchTranscript::SideName(int winnerSide, bool policyCard)
+{
+    switch (winnerSide) {
+    case 0: return policyCard ? "liberals" : "town";
+    case 1: return policyCard ? "fascists" : "killers";
+    case 2: return "radical";
+    default: return "";
+    }
+}
+
+std::string MatchTranscript::Describe(const std::string& commandText)
+{
+    Json j = Json::parse(commandText, nullptr, false);
+    if (!j.is_object()) return {};
+    auto it = Describers().find(Int(j, "opCode"));
+    if (it == Describers().end()) return {};
+    try {
+        return it->second(j);
+    } catch (const std::exception&) {
+        return {};  // a field of an unexpected shape: the line is left out, not the match
+    }
+}
+
+void MatchTranscript::Add(const std::string& commandText)
+{
+    std::string line = Describe(commandText);
+    if (line.empty()) return;
+    Json j = Json::parse(commandText, nullptr, false);
+    lines_.push_back("[day " + std::to_string(Int(j, "dayNumber", 0)) + "] " + line);
+}
+
+}  // namespace Devtools

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "devtools/MatchTranscript.h"
+
+using Devtools::MatchTranscript;
+
+TEST(MatchTranscript, DescribesStepsFromTheirCommandTexts)
+{
+    struct Case {
+        const char* text;
+        const char* line;
+    };
+    const Case cases[] = {
+        {R"({"commandNumber":3,"opCode":50,"dayNumber":0,"presidentId":2})", "president: seat 3"},
+        {R"({"opCode":13,"dayNumber":0,"candidateChancellorId":0,
+             "votes":[{"PlayerId":1,"IsYes":true},{"PlayerId":2,"IsYes":false},{"PlayerId":3,"IsYes":true}]})",
+         "vote on seat 1: yes seat 2, seat 4; no seat 3"},
+        {R"({"opCode":38,"dayNumber":0,"cards":[{"Id":4,"LawType":1}]})", "enacted: 1 liberal policy"},
+        {R"({"opCode":53,"presidentId":0,"policySelection":{"discardedCards":[{"Id":1,"LawType":0}]}})",
+         "the president seat 1 discards 1 fascist"},
+        {R"({"opCode":72,"presidentId":1,"chancellorId":-1})", "the election failed"},
+        {R"({"opCode":6,"playersAndVotes":{"2":[0,1],"4":[]},"inDefencePlayerIds":[2]})",
+         "first vote: seat 3 2 (seat 1, seat 2); seat 5 0; defending: seat 3"},
+        {R"({"opCode":9,"canIShowTheResults":false,"finalVotes":{},"exitPlayers":[1]})", ""},
+        {R"({"opCode":24,"dayNumber":2,"dayAnnouncementData":{"lastNightKilledIds":[4],"silencedId":-1}})",
+         "day 2 begins; killed last night: seat 5"},
+        // Waits and syncs add nothing; damaged or odd texts add nothing and do not throw.
+        {R"({"opCode":51,"presidentId":1})", ""},
+        {R"({"opCode":50,"presidentId":"two"})", "president: nobody"},
+        {R"({"opCode":13,"votes":7})", "vote on nobody: yes nobody; no nobody"},
+        {"not json", ""},
+        {"[1,2]", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MatchTranscript::Describe(c.text), c.line) << c.text;
+}
+
+TEST(MatchTranscript, LinesCarryTheDayAndSkipSilentSteps)
+{
+    MatchTranscript t;
+    t.Add(R"({"opCode":29,"dayNumber":1,"inGamePlayerIds":[0,1,2]})");
+    t.Add(R"({"opCode":31,"dayNumber":1})");
+    t.Add(R"({"opCode":2,"dayNumber":2,"currentSpeakerId":0})");
+    ASSERT_EQ(t.Lines().size(), 2u);
+    EXPECT_EQ(t.Lines()[0], "[day 1] night falls on seat 1, seat 2, seat 3");
+    EXPECT_EQ(t.Lines()[1], "[day 2] seat 1 speaks");
+}
