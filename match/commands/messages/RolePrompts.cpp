@@ -46,14 +46,33 @@ void MissingPort(const char* what) { Debug::LogError(std::string("[RolePrompts] 
 
 }  // namespace
 
-RolePrompts& RolePrompts::Of(Logic::GameModel& model)
+namespace {
+
+std::map<const Logic::GameModel*, std::unique_ptr<RolePrompts>>& PromptsByModel()
 {
     static std::map<const Logic::GameModel*, std::unique_ptr<RolePrompts>> prompts;
+    return prompts;
+}
+std::mutex& PromptsMutex()
+{
     static std::mutex m;
-    std::lock_guard lock(m);
-    auto& slot = prompts[&model];
+    return m;
+}
+
+}  // namespace
+
+RolePrompts& RolePrompts::Of(Logic::GameModel& model)
+{
+    std::lock_guard lock(PromptsMutex());
+    auto& slot = PromptsByModel()[&model];
     if (!slot) slot.reset(new RolePrompts(model));
     return *slot;
+}
+
+void RolePrompts::Forget(const Logic::GameModel& model)
+{
+    std::lock_guard lock(PromptsMutex());
+    PromptsByModel().erase(&model);
 }
 
 Logic::PlayerRole* RolePrompts::Role() const

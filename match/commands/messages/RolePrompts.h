@@ -29,6 +29,8 @@ public:
     // The prompts of one game model. The answers come back long after a prompt opened, so
     // the object lives as long as the process and is shared by every command of the model.
     static RolePrompts& Of(Logic::GameModel& model);
+    // Drops the model's prompts (the match is over); answers still pending are lost.
+    static void Forget(const Logic::GameModel& model);
     RolePrompts(const RolePrompts&) = delete;
     RolePrompts& operator=(const RolePrompts&) = delete;
 

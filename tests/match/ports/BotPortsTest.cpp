@@ -281,6 +281,20 @@ TEST_F(BotPortsTest, BotKeepsOnlyCardsItWasOfferedWithItsConfiguredChoice)
         EXPECT_EQ(chancellor->selectedCards[0].Id, c.enacted);
         EXPECT_EQ(chancellor->vetoInfo.state, c.veto);
     }
+    // A configured veto request is made only while the veto is on offer.
+    repository._behaviorConfig[0].chancellorPolicySelection.vetoInfo.state = VetoState::Requested;
+    BotSeat vetoer(&repository);
+    for (bool active : {true, false}) {
+        PolicySelection choice;
+        choice.allCards = {FascistCardModel(12), LiberalCardModel(13)};
+        choice.vetoInfo.isAbilityActive = active;
+        std::optional<PolicySelection> answer;
+        vetoer.common.WaitForChancellorEnactPolicy(choice, Platform::UtcClock::Now(), true,
+                                                   [&](const PolicySelection& s) { answer = s; });
+        Advance(vetoer.presenter.GetTimersConfig().WaitChancellorPassLaw() + 0.1);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->vetoInfo.state, active ? VetoState::Requested : VetoState::None);
+    }
     PolicySelection none;
     seat->common.WaitForChancellorEnactPolicy(none, Platform::UtcClock::Now(), false,
                                               [](const PolicySelection&) { ADD_FAILURE() << "a watcher enacts nothing"; });
