@@ -86,8 +86,10 @@ void AgentCommandRouter::OnMessage(int opCode, const std::string& text, int send
 bool AgentCommandRouter::Queue(const CommandPtr& command, int opCode)
 {
     if (!command) return false;
-    // Every client follows the host's numbering; player-built texts carry their sender's.
-    if (!IsPlayerBuilt(opCode)) model_.commandManager.SetReceiveCommandNumber(command->Number());
+    // Every client follows the host's numbering; player-built texts carry their sender's, and
+    // the game data for one rejoining player is outside the sequence the others received.
+    if (!IsPlayerBuilt(opCode) && opCode != static_cast<int>(OpCode::SendGameData))
+        model_.commandManager.SetReceiveCommandNumber(command->Number());
     if (command->HasHostTimeout()) {
         std::weak_ptr<Command::ICommand> weak = command;
         lastHostTimeoutName_ = command->GetCommandName();

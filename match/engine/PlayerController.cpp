@@ -354,6 +354,13 @@ PlayerControllerData PlayerController::SaveData() const
 
 bool PlayerController::RestoreData(const PlayerControllerData& data)
 {
+    std::set<int> seated;
+    for (const auto& saved : data.players)
+        if (!seated.insert(saved.playerData.userId).second) {
+            Debug::LogError("[PlayerController] restore: player id " + std::to_string(saved.playerData.userId) +
+                            " is seated twice; restore refused");
+            return false;
+        }
     // Build every role first; apply only when all of them exist.
     std::vector<std::unique_ptr<PlayerRole>> roles;
     for (const auto& saved : data.players) {

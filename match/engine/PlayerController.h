@@ -127,8 +127,8 @@ public:
 
     // ---- rejoin snapshot ----
     PlayerControllerData SaveData() const;
-    // All or nothing: an unknown role or a player id that is not seated fails the restore and
-    // leaves every player as he was.
+    // All or nothing: an unknown role or two players with the same id fail the restore and
+    // leave every player as he was.
     bool RestoreData(const PlayerControllerData& data);
 
     // Where SaveReportedPlayers writes (the preference store by default).

@@ -164,6 +164,8 @@ TEST_F(TwoAgents, PendingModeEndsOnlyWithTheRejoinersOwnSoundGameData)
     EXPECT_FALSE(cm.IsInPendingMode());
     EXPECT_TRUE(cm.commandManager.IsIdle());
     EXPECT_EQ(cm.commandManager.GetHistory().back()->GetOpCode(), OpCode::EmptyCommand);
+    EXPECT_EQ(cm.commandManager.recieveCommandNumber, host->GetCommandManager().recieveCommandNumber)
+        << "game data for one player leaves the shared numbering alone";
 }
 
 TEST_F(TwoAgents, HistoryDecoderQueuesSoundRecordsAndDropsTheRest)

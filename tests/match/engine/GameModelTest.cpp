@@ -222,6 +222,12 @@ TEST(RejoinSnapshot, GameDataRoundTripsAndAnUnknownRoleFailsCleanly)
     EXPECT_TRUE(log.Contains(LogLevel::Error, "unknown role 10"));
     EXPECT_EQ(other.playerController->GetRoleTypeOfPlayer(0), RoleList::Mayor) << "old roles kept";
     EXPECT_EQ(other.GetDayCounter(), 1) << "nothing applied";
+
+    GameData twice = sent;
+    twice.playerData.players[2].playerData.userId = 0;
+    EXPECT_FALSE(other.ApplyGameData(twice));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "seated twice"));
+    EXPECT_EQ(other.playerController->GetRoleTypeOfPlayer(2), RoleList::Mayor);
 }
 
 TEST(Backup, RestoreOverwritesTheLiveModelsInPlace)
