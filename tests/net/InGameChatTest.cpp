@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/DataManager.h"
 #include "foundation/ServiceLocator.h"
 #include "match/engine/GameStateDataManager.h"
+#include "platform/io/PreferenceStore.h"
 #include "net/chat/InGameChatPanel.h"
 #include "net/chat/PlayerChatBubbleOption.h"
 #include "platform/ui/TweenRunner.h"
@@ -257,6 +259,33 @@ TEST(PlayerChatBubbleTest, OpensWithTheMessageAndClosesAfterItsPause)
     }
     Platform::Loop::Main().Advance(0.5, 0.05);
     Platform::Loop::Main().Reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SocketAuthenticatorTest, CustomPayloadCarriesTheAccessTokenOfTheMoment)
+{
+    Foundation::ServiceLocator::Clear();
+    auto folder = std::filesystem::temp_directory_path() / ("pv-chat-auth-" + std::to_string(::getpid()));
+    Platform::SetDataFolder(folder);
+    Platform::ResetDefaultStores();
+    auto data = std::make_shared<Foundation::DataManager>();
+    Foundation::ServiceLocator::Register(data);
+    data->SetValueForFieldOfType<Foundation::DataFields::AccessToken>("first");
+    auto auth = SocketAuthenticateConfig{}.GetAuthenticator();
+    EXPECT_EQ(auth->GetAuthPayload(SioJson()), (SioJson{{"token", "first"}}));
+    data->SetValueForFieldOfType<Foundation::DataFields::AccessToken>("refreshed");
+    EXPECT_EQ(auth->GetAuthPayload(SioJson()), (SioJson{{"token", "refreshed"}}));
+    SocketAuthenticateConfig plain;
+    plain.kind = SocketAuthenticateConfig::Kind::MiddleWare;
+    EXPECT_EQ(plain.GetAuthenticator()->GetAuthPayload(SioJson{{"a", 1}}), (SioJson{{"a", 1}}));
+    Foundation::ServiceLocator::Clear();
+    data.reset();
+    Platform::ResetDefaultStores();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
 }
 
 }  // namespace
