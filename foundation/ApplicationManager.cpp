@@ -80,6 +80,8 @@ void ApplicationManager::Setup() {
 
     sceneController_ = std::make_shared<ApplicationManagerSceneController>(settings_.scenes);
     ServiceLocator::Register(sceneController_);
+    for (const auto& name : settings_.afterSetupInstallers)
+        if (ServiceInstallerRegistry::Contains(name)) ServiceInstallerRegistry::Run(name);
     InitSocketIO();
 }
 

@@ -27,9 +27,10 @@ struct ApplicationManagerSettings {
     std::vector<std::string> preLayerInstallers = {"RESTfulConnectionServiceInstaller"};
     // Extra installers of each layer's configuration, appended to its defaults.
     std::vector<std::string> coreFeatures, globalFeatures, layerOneFeatures, layerTwoFeatures, layerThreeFeatures;
-    // Run after the port when a feature registered them.
-    std::vector<std::string> postSetupInstallers = {"DeveloperConsole_ServiceInstaller",
-                                                    "ToastController_ServiceInstaller"};
+    // Run after the port, before the set-up is announced, when a feature registered them.
+    std::vector<std::string> postSetupInstallers = {"DeveloperConsole_ServiceInstaller"};
+    // Run after the announcement, beside the scene controller, when a feature registered them.
+    std::vector<std::string> afterSetupInstallers = {"ToastController_ServiceInstaller"};
     // Pages go under this canvas; null makes a screen root "Canvas".
     Platform::Ui::Widget* canvas = nullptr;
 };

@@ -97,7 +97,8 @@ protected:
         for (const char* scene : {"Intro", "Meta", "Splash", "Gameplay", "SignupSigninFlow"})
             Platform::SceneManager::Register(scene, [scene] { journal.Add(std::string("load ") + scene); });
         for (const char* name : {"AdManager_ServiceInstaller", "ShopManager_ServiceInstaller",
-                                 "LimitedOfferManager_ServiceInstaller"})
+                                 "LimitedOfferManager_ServiceInstaller", "DeveloperConsole_ServiceInstaller",
+                                 "ToastController_ServiceInstaller"})
             ServiceInstallerRegistry::Register(name, [name] { return std::make_unique<RecordingInstaller>(name); });
         // A layer-three feature that listens to the application's events.
         ServiceInstallerRegistry::Register("SocialServerManager_ServiceInstaller", [] {
@@ -154,7 +155,9 @@ TEST_F(ApplicationTest, StartupBuildsLayersInOrderAndAnnouncesSetup) {
 
     const std::vector<std::string> expected{"install AdManager_ServiceInstaller", "install ShopManager_ServiceInstaller",
                                             "install LimitedOfferManager_ServiceInstaller",
-                                            "event Manager.Events.GameFeaturesSetupSuccess"};
+                                            "install DeveloperConsole_ServiceInstaller",
+                                            "event Manager.Events.GameFeaturesSetupSuccess",
+                                            "install ToastController_ServiceInstaller"};
     EXPECT_EQ(journal.lines, expected);
     EXPECT_TRUE(FlagsHolder::IsGameSetupAndReady);
 
