@@ -39,14 +39,18 @@ SocketIoClient::~SocketIoClient()
 void SocketIoClient::Open()
 {
     if (state_ == State::Opening || state_ == State::Connected) return;
-    if (frameHook_ < 0) {
-        std::weak_ptr<bool> guard = alive_;
-        frameHook_ = Loop::Main().AddFrameHook([this, guard] {
-            if (!guard.expired()) Tick();
-        });
-    }
+    EnsureHook();
     attempts_ = 0;
     StartAttempt();
+}
+
+void SocketIoClient::EnsureHook()
+{
+    if (frameHook_ >= 0) return;
+    std::weak_ptr<bool> guard = alive_;
+    frameHook_ = Loop::Main().AddFrameHook([this, guard] {
+        if (!guard.expired()) Tick();
+    });
 }
 
 void SocketIoClient::StartAttempt()
@@ -132,6 +136,7 @@ void SocketIoClient::Emit(const std::string& event, SioJson args, AckCallback ac
         data.push_back(std::move(args));
     SocketIoPacket packet{SocketIoType::Event, options_.nsp, std::nullopt, std::move(data)};
     if (ack) {
+        EnsureHook();  // the acknowledgement's time-out runs even before Open
         packet.id = nextAckId_++;
         acks_[*packet.id] = {Now() + options_.ackTimeout, std::move(ack)};
     }

@@ -90,6 +90,7 @@ private:
         AckCallback done;
     };
 
+    void EnsureHook();
     void StartAttempt();
     void OnTransportMessage(uint64_t attempt, const std::string& text);
     void OnTransportClosed(uint64_t attempt, const std::string& reason);
