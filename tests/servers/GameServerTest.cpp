@@ -182,10 +182,13 @@ TEST_F(GameServerTest, PresenceTableNamesHostAndRelaysWithSender)
     guest.client->SendMatchState(matchId, 43, R"({"ids":{"Item1":0,"Item2":1},"react":"0"})", {});
     // A client's presence table is never relayed.
     guest.client->SendMatchState(matchId, 9090, "[]", {});
+    // One socket keeps its order: once this marker arrived, everything the guest sent before it was handled.
+    guest.client->SendMatchState(matchId, 43, R"({"ids":{"Item1":0,"Item2":1},"react":"marker"})", {});
     host.client->SendMatchState(matchId, 7, R"({"cmd":7})", {});
-    ASSERT_TRUE(PumpUntil([&] { return !third.WithOp(7).empty(); }));
-    ASSERT_EQ(third.WithOp(43).size(), 1u);
+    ASSERT_TRUE(PumpUntil([&] { return !third.WithOp(7).empty() && third.WithOp(43).size() >= 2; }));
+    ASSERT_EQ(third.WithOp(43).size(), 2u);
     EXPECT_NE(third.WithOp(43)[0].data.find("\"Item2\":1"), std::string::npos);
+    EXPECT_NE(third.WithOp(43)[1].data.find("marker"), std::string::npos);
     EXPECT_EQ(third.WithOp(7)[0].presence->userId, host.session.userId);
     EXPECT_EQ(third.WithOp(7)[0].data, R"({"cmd":7})");
     EXPECT_TRUE(third.WithOp(32).empty()) << "a targeted message reached another player";
