@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "foundation/JsonNode.h"
+#include "foundation/JsonSerializer.h"
 #include "foundation/NodeJsonExtention.h"
 #include "platform/core/Debug.h"
 
@@ -31,7 +32,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)quiet;
-    JsonNode root = JsonNode::ParseJsonString(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    // The document builder must agree with the library's own on every small input it accepts
+    // (it refuses only on size and depth, which the library does not check).
+    if (size < 64 * 1024) {
+        const auto ours = JsonSerializer::Parse(input);
+        const Json theirs = Json::parse(input.begin(), input.end(), nullptr, false);
+        if (ours && (theirs.is_discarded() || JsonSerializer::Dump(*ours.value) != JsonSerializer::Dump(theirs)))
+            __builtin_trap();
+        if (!ours && !theirs.is_discarded() && ours.error.find("deeper") == std::string::npos) __builtin_trap();
+    }
+    JsonNode root = JsonNode::ParseJsonString(input);
     Walk(root, 0);
     const std::string text = root.ToJsonString();
     if (root.IsValid()) {
