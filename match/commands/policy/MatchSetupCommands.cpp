@@ -39,26 +39,10 @@ void SetupGameCommand::Execute()
     if (match.voiceQueue) match.voiceQueue->Reset();
 
     model.SetPlayers(data.playersData);
-    if (logicData)
-        if (auto cards = logicData->GetGameData<Logic::LawCardConfig>()) {
-            if (match.settings.gameConfig) model.lawCardController.SetGameType(match.settings.gameConfig->lawCardGameType);
-            model.SetUpLawCards(cards->data);
-        }
-
-    if (match.settings.gameConfig) {
-        if (const auto* suitable = match.settings.gameConfig->GetSuitableRoles(count)) {
-            std::vector<Logic::RoleCardEntry> entries;
-            for (const auto& role : suitable->GetRoles()) entries.push_back({role.GetRole(), role.GetCount()});
-            model.roleSelector->Setup(entries);
-        } else {
-            Debug::LogError("[SetupGameCommand] no role set for " + std::to_string(count) + " players");
-        }
-    }
-
     if (match.logic) match.logic->SetStartingPlayerIndex(data.startingPlayerIndex);
     model.boardsModel.playerCount = count;
     if (logicData) {
-        std::vector<Logic::BoardConfig> boards;
+        std::vector<Logic::BoardSetupConfig> boards;
         for (const auto& layout : Logic::GetPolicyBoardLayouts(*logicData, count))
             boards.push_back({layout.party, layout.size, layout.actions, layout.startZulmekZone});
         model.gameBoardController.Setup(boards, count, match.settings.vetoEnabled);
@@ -87,6 +71,29 @@ std::shared_ptr<StartGameCommand> StartGameCommand::Create(Logic::GameModel& mod
     data.DeckModel.drewCards = deck.drewCards;
     data.zulmekKnowsOtherFascists = false;  // never set by the host
     return std::make_shared<StartGameCommand>(&model, std::move(data));
+}
+
+void StartGameCommand::DealOnHost(Logic::GameModel& model)
+{
+    auto* match = Logic::PolicyCardMatch::Of(model);
+    if (!match) return;
+    const int count = model.playerCount;
+    const auto& logicData = match->settings.logicData;
+    if (logicData)
+        if (auto cards = logicData->GetGameData<Logic::LawCardConfig>()) {
+            if (match->settings.gameConfig) model.lawCardController.SetGameType(match->settings.gameConfig->lawCardGameType);
+            model.deckModel.storageCards.clear();
+            model.SetUpLawCards(cards->data);
+        }
+    if (match->settings.gameConfig) {
+        if (const auto* suitable = match->settings.gameConfig->GetSuitableRoles(count)) {
+            std::vector<Logic::RoleCardEntry> entries;
+            for (const auto& role : suitable->GetRoles()) entries.push_back({role.GetRole(), role.GetCount()});
+            model.roleSelector->Setup(entries);
+        } else {
+            Debug::LogError("[StartGameCommand] no role set for " + std::to_string(count) + " players");
+        }
+    }
 }
 
 void StartGameCommand::Execute()

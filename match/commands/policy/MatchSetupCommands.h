@@ -24,6 +24,9 @@ public:
     using PolicyCommand::PolicyCommand;
     static std::shared_ptr<StartGameCommand> Create(Logic::GameModel& model, std::vector<Logic::RoleList> roles,
                                                     std::vector<int> speakingOrder, const Logic::DeckModel& deck);
+    // The host generates the policy cards and deals the roles right before it builds the
+    // start command, which carries both; the clients never draw them.
+    static void DealOnHost(Logic::GameModel& model);
     void Execute() override;
 };
 

@@ -296,6 +296,7 @@ void PolicyCardFlow::SendStart()
 {
     auto& model = match_.model;
     auto& players = *model.playerController;
+    Command::StartGameCommand::DealOnHost(model);
     const int firstSeat = players.RegenerateFirstSpeaker();
     std::vector<int> order = model.commandFlow->BuildSpeakingOrder(firstSeat);
     const DeckModel& deck = match_.deck ? match_.deck->GetDeckInfo() : model.deckModel;

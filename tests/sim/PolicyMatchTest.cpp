@@ -1,0 +1,125 @@
+// Whole policy-card matches of bots on the offline bus: every seat count, many seeds; matches
+// where nobody answers; a host change and a rejoin in the middle of a match.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "tests/sim/PolicySimHarness.h"
+
+namespace PolicySim {
+namespace {
+
+using Command::OpCode;
+
+std::vector<int> SeatCounts()
+{
+    std::vector<int> counts;
+    for (int n : PolicyCardConfig()->SupportedPlayerCounts())
+        if (n >= 5 && n <= 10) counts.push_back(n);
+    return counts;
+}
+
+void ExpectFinishedInAgreement(PolicyMatchSim& sim, const std::string& what)
+{
+    EXPECT_TRUE(sim.IsFinished()) << what << ": no result after " << sim.HostCommandCount() << " commands";
+    EXPECT_GE(sim.Winner(), 0) << what;
+    EXPECT_LE(sim.Winner(), 2) << what;
+    EXPECT_TRUE(sim.Desync().empty()) << what << ": " << sim.Desync().substr(0, 4000);
+    EXPECT_GT(sim.ComparedSnapshots(), 0) << what;
+    for (int seat = 0; seat < sim.PlayerCount(); ++seat) {
+        auto* agent = sim.Agent(seat);
+        if (!agent) continue;
+        EXPECT_EQ(agent->gameModel->winnerSide, sim.Winner()) << what << " seat " << seat;
+    }
+}
+
+class PolicyMatchBySeats : public ::testing::TestWithParam<int> {};
+
+TEST_P(PolicyMatchBySeats, SeededBotMatchesReachAResultInAgreement)
+{
+    const int players = GetParam();
+    std::set<int> winners;
+    for (uint64_t seed = 1; seed <= 50; ++seed) {
+        PolicyMatchSim sim(players, seed);
+        sim.Run();
+        ExpectFinishedInAgreement(sim, std::to_string(players) + " players, seed " + std::to_string(seed));
+        winners.insert(sim.Winner());
+        if (HasFailure()) return;
+    }
+    // Fifty seeds do not all end the same way.
+    EXPECT_GE(winners.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(SeatCounts, PolicyMatchBySeats, ::testing::ValuesIn(SeatCounts()));
+
+TEST(PolicyMatch, NobodyAnswersAndTheDefaultsFinishTheMatch)
+{
+    for (int players : SeatCounts()) {
+        for (uint64_t seed = 1; seed <= 3; ++seed) {
+            SimOptions options;
+            options.silent = true;
+            PolicyMatchSim sim(players, seed, options);
+            sim.Run();
+            ExpectFinishedInAgreement(sim, "silent, " + std::to_string(players) + " players, seed " + std::to_string(seed));
+            if (HasFailure()) return;
+        }
+    }
+}
+
+TEST(PolicyMatch, TheSameSeedReplaysTheSameMatch)
+{
+    auto play = [] {
+        PolicyMatchSim sim(7, 42);
+        sim.Run();
+        return std::make_pair(sim.Winner(), sim.HostCommandCount());
+    };
+    EXPECT_EQ(play(), play());
+}
+
+TEST(PolicyMatch, HostChangeAtChosenCommandsFinishesInAgreement)
+{
+    for (int at : {12, 40, 90, 160}) {
+        PolicyMatchSim sim(7, 100 + at);
+        ASSERT_TRUE(sim.RunUntil([&] { return sim.HostCommandCount() >= at; })) << "match ended before " << at;
+        sim.ChangeHost();
+        EXPECT_EQ(sim.HostSeat(), 1);
+        sim.Run();
+        ExpectFinishedInAgreement(sim, "host change at " + std::to_string(at));
+        if (HasFailure()) return;
+    }
+}
+
+TEST(PolicyMatch, TwoHostChangesInOneMatch)
+{
+    PolicyMatchSim sim(8, 7);
+    ASSERT_TRUE(sim.RunUntil([&] { return sim.HostCommandCount() >= 30; }));
+    sim.ChangeHost();
+    ASSERT_TRUE(sim.RunUntil([&] { return sim.HostCommandCount() >= 80; }));
+    sim.ChangeHost();
+    EXPECT_EQ(sim.HostSeat(), 2);
+    sim.Run();
+    ExpectFinishedInAgreement(sim, "two host changes");
+}
+
+TEST(PolicyMatch, RejoinedClientEndsInTheSameStateAsTheOthers)
+{
+    PolicyMatchSim sim(6, 11);
+    ASSERT_TRUE(sim.RunUntil([&] { return sim.HostCommandCount() >= 40; }));
+    sim.DropClient(3);
+    // Back while the host waits on a time-out, so nothing is sent between the serve and the data.
+    ASSERT_TRUE(sim.RunUntil([&] {
+        auto* host = sim.Match(sim.HostSeat());
+        return host->flow->CurrentStep() == OpCode::WaitForChangeChancellor &&
+               sim.Agent(sim.HostSeat())->gameModel->commandManager.IsIdle();
+    }));
+    sim.RejoinClient(3);
+    ASSERT_TRUE(sim.RunUntil([&] { return !sim.Agent(3)->gameModel->IsInPendingMode(); }))
+        << "the host never served the rejoin";
+    sim.Run();
+    ExpectFinishedInAgreement(sim, "rejoin");
+    // The rejoined seat took part from its restored state on.
+    EXPECT_EQ(sim.Agent(3)->gameModel->playerController->PlayerCount(), 6);
+}
+
+}  // namespace
+}  // namespace PolicySim

@@ -1,0 +1,129 @@
+#pragma once
+// A whole policy-card match in one process: the host and bot agents on the offline message
+// bus, seeded, on the simulated clock. After every command each agent's exported state is
+// kept by command number and compared with the host's.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "match/commands/policy/PolicyCardFlow.h"
+#include "match/commands/policy/PolicyCardMatch.h"
+#include "match/engine/GameplayControllers.h"
+#include "match/ports/BotPorts.h"
+#include "platform/core/Loop.h"
+#include "platform/core/Random.h"
+#include "platform/core/UtcClock.h"
+#include "tests/sim/PolicyAssets.h"
+
+namespace PolicySim {
+
+using namespace BoardGame;
+
+// Bots that never answer: every choice is left to the host's time-out.
+class SilentCommonPort : public Kovra::Port::AICommonPort {
+public:
+    using AICommonPort::AICommonPort;
+    void WaitForElectChancellor(int, int, DateTime, Kovra::Port::BoolAction, Kovra::Port::Action finish, bool,
+                                bool) override
+    {
+        if (finish) finish();
+    }
+    void WaitForPresidentDiscardCard(DateTime, bool, const Logic::PolicySelection&,
+                                     Kovra::Port::PolicySelectionAction) override {}
+    void WaitForChancellorEnactPolicy(const Logic::PolicySelection&, DateTime, bool,
+                                      Kovra::Port::PolicySelectionAction) override {}
+    void WaitForPresidentVetoDecision(bool, DateTime, Kovra::Port::PolicySelectionAction) override {}
+    void WaitForPresidentDeclaresPlayerPartyType(const Kovra::Port::WaitForPresidentDeclaresPlayerPartyTypeUiData&,
+                                                 Kovra::Port::PartyTypeAction) override {}
+    void StartConversation(const Kovra::Port::StartConversationUiData&) override {}
+};
+
+class SilentSelectionPort : public Kovra::Port::AIPlayerSelectionPort {
+public:
+    using AIPlayerSelectionPort::AIPlayerSelectionPort;
+    void WaitForChancellorCandidate(DateTime, int, bool, int, const std::vector<int>&, Kovra::Port::IntAction) override {}
+    void WaitForExecuteSelect(const Kovra::Port::ExecutePlayerData&, Kovra::Port::IntAction) override {}
+    void WaitForInspectSelect(const Kovra::Port::WaitForSelectPlayerForInspectUiData&,
+                              Kovra::Port::InspectAnswerAction) override {}
+    void WaitForSpecialElectionSelect(const Kovra::Port::WaitForSpecialElectionUiData&,
+                                      Kovra::Port::IntAction) override {}
+    void WaitForChangeChancellorCandidate(const Kovra::Port::WaitForChangeChancellorCandidateUiData&,
+                                          Kovra::Port::IntAction) override {}
+};
+
+struct SilentPorts {
+    explicit SilentPorts(const Logic::AIBehaviorRepository* repository, Logic::TimersConfig timers)
+        : presenter(nullptr, std::move(timers)), common(presenter, repository), selection(presenter, repository),
+          ability(presenter, repository)
+    {
+    }
+    Kovra::Port::MainGamePresenterManager presenter;
+    SilentCommonPort common;
+    SilentSelectionPort selection;
+    Kovra::Port::AIAbilityUsePort ability;
+};
+
+struct SimOptions {
+    bool silent = false;          // nobody answers: time-outs only
+    bool flowHostTimers = false;  // the flow keeps the host timers itself
+    double maxSimulatedSeconds = 6 * 3600;
+    int maxCommands = 4000;
+};
+
+class PolicyMatchSim {
+public:
+    PolicyMatchSim(int playerCount, uint64_t seed, SimOptions options = {});
+    ~PolicyMatchSim();
+
+    // Ticks until every agent has finished the match or a bound is hit. True when it finished.
+    bool Run();
+    // Runs frames until the predicate holds (checked after each frame) or the match ends.
+    bool RunUntil(const std::function<bool()>& predicate);
+    void Frame();
+
+    // ---- host change and rejoin ----
+    // Removes the host agent and makes the next seat the host, which goes on from its state.
+    void ChangeHost();
+    // Drops a client agent; the others see him leave.
+    void DropClient(int seat);
+    // Builds the dropped seat again from nothing; the host serves it its game data.
+    void RejoinClient(int seat);
+
+    int HostSeat() const { return host_; }
+    Logic::SingleAgentGameplayController* Agent(int seat) const;
+    Logic::PolicyCardMatch* Match(int seat) const;
+    bool IsFinished() const;
+    int Winner() const;
+    int HostCommandCount() const;
+    int PlayerCount() const { return playerCount_; }
+    // The first disagreement found, empty while all agree.
+    const std::string& Desync() const { return desync_; }
+    int ComparedSnapshots() const { return compared_; }
+
+private:
+    void Build(int seat, bool rejoining);
+    void Destroy(int seat);
+    void Compare();
+    Logic::PolicyCardSettings Settings() const;
+
+    int playerCount_;
+    SimOptions options_;
+    int host_ = 0;
+    std::shared_ptr<Logic::GameLogicDataManager> data_;
+    std::unique_ptr<Logic::MultipleAgentGameplayController> agents_;
+    std::vector<std::unique_ptr<Kovra::Port::BotPorts>> bots_;
+    std::vector<std::unique_ptr<SilentPorts>> silent_;
+    std::vector<std::unique_ptr<Logic::PolicyCardMatch>> matches_;
+    std::vector<bool> present_;
+    // seat -> command number -> exported state after that command
+    std::vector<std::map<int, std::string>> snapshots_;
+    std::string desync_;
+    int compared_ = 0;
+};
+
+}  // namespace PolicySim
