@@ -82,7 +82,11 @@ std::string Tally(const Json& votes)
         } catch (...) {
             continue;
         }
-        auto voters = Ints(it.value());
+        // One flag per voter, by seat: 1 when that seat voted for this one.
+        std::vector<int> voters;
+        const auto flags = Ints(it.value());
+        for (size_t v = 0; v < flags.size(); ++v)
+            if (flags[v] != 0) voters.push_back(static_cast<int>(v));
         out += (out.empty() ? "" : "; ") + MatchTranscript::Seat(seat) + " " + std::to_string(voters.size()) +
                (voters.empty() ? "" : " (" + Seats(voters) + ")");
     }
@@ -98,6 +102,20 @@ std::string LastMoveName(int card)
 std::string Seat(int id) { return MatchTranscript::Seat(id); }
 std::string RoleName(RoleList role) { return MatchTranscript::RoleName(role); }
 
+// Some records carry a seat as text.
+std::string SeatOfText(const Json& j, const char* key)
+{
+    auto it = j.find(key);
+    if (it == j.end()) return Seat(-1);
+    if (it->is_number_integer()) return Seat(it->get<int>());
+    if (!it->is_string()) return Seat(-1);
+    try {
+        return Seat(std::stoi(it->get<std::string>()));
+    } catch (...) {
+        return Seat(-1);
+    }
+}
+
 using Describer = std::function<std::string(const Json&)>;
 
 const std::map<int, Describer>& Describers()
@@ -109,7 +127,7 @@ const std::map<int, Describer>& Describers()
         {2, [](const Json& j) { return Seat(Int(j, "currentSpeakerId")) + " speaks"; }},
         {41, [](const Json&) { return std::string("the match is over"); }},
         {74, [](const Json&) { return std::string("the host changed; the new host resumes"); }},
-        {76, [](const Json& j) { return "rejoin completed (" + Member(j, "playerId").dump() + ")"; }},
+        {76, [](const Json&) { return std::string("a rejoining player is back"); }},
         // ---- night-and-day ----
         {3, [](const Json& j) { return "voting opens on " + Seats(Ints(j, "whoCanBeVoted")); }},
         {6,
@@ -182,7 +200,11 @@ const std::map<int, Describer>& Describers()
                  for (const auto& v : votes) (Bool(v, "IsYes") ? yes : no).push_back(Int(v, "PlayerId"));
              return "vote on " + Seat(Int(j, "candidateChancellorId")) + ": yes " + Seats(yes) + "; no " + Seats(no);
          }},
-        {38, [](const Json& j) { return "enacted: " + Cards(Member(j, "cards")) + " policy"; }},
+        {38,
+         [](const Json& j) {
+             const Json& cards = Member(j, "cards");
+             return "enacted: " + Cards(cards.is_object() ? Member(cards, "selectedCards") : cards) + " policy";
+         }},
         {49, [](const Json& j) { return "chancellor candidate: " + Seat(Int(j, "selectedChancellor")); }},
         {50, [](const Json& j) { return "president: " + Seat(Int(j, "presidentId")); }},
         {52, [](const Json& j) { return "the president " + Seat(Int(j, "presidentId")) + " looks at the top three cards"; }},
@@ -206,9 +228,15 @@ const std::map<int, Describer>& Describers()
          }},
         {60,
          [](const Json& j) {
-             return "the president " + Seat(Int(j, "presidentId")) + " inspects " + Seat(Int(j, "selectedPlayerForInspect"));
+             return "the president " + Seat(Int(j, "presidentId")) + " inspects " + Seat(Int(j, "selectedPlayerId"));
          }},
-        {63, [](const Json& j) { return "speaking turn reserved (" + Member(j, "playerId").dump() + ")"; }},
+        {63, [](const Json& j) { return SeatOfText(j, "playerId") + " reserves a speaking turn"; }},
+        {64, [](const Json& j) { return SeatOfText(j, "playerId") + " cancels the speaking turn"; }},
+        {80,
+         [](const Json& j) {
+             auto deserters = Ints(j, "deserterPlayers");
+             return deserters.empty() ? std::string() : "deserters: " + Seats(deserters);
+         }},
         {65, [](const Json&) { return std::string("chaos: the top card is enacted"); }},
         {66,
          [](const Json& j) {
@@ -226,7 +254,11 @@ const std::map<int, Describer>& Describers()
              return "government elected: president " + Seat(Int(j, "presidentId")) + ", chancellor " +
                     Seat(Int(j, "chancellorId"));
          }},
-        {79, [](const Json& j) { return "candidate changed to " + Seat(Int(j, "selectedChancellor")); }},
+        {79,
+         [](const Json& j) {
+             int seat = Int(j, "selectedChancellor");
+             return seat < 0 ? std::string("the candidate stays") : "candidate changed to " + Seat(seat);
+         }},
     };
     return table;
 }

@@ -7,15 +7,13 @@
 namespace BoardGame::Logic {
 
 // One board as a configuration lists it. Not the board configuration asset record of the rules
-// (BoardConfig of BoardRepository.h): two classes of one name would break the one-definition
-// rule, so this one has its own name; the alias keeps older callers compiling.
+// (BoardConfig of BoardRepository.h), which shares this namespace.
 struct BoardSetupConfig {
     PartyType party = PartyType::NoN;
     int size = 0;
     std::vector<BoardAction> actions;
     int startZulmekZone = 0;
 };
-using BoardConfig = BoardSetupConfig;
 
 class GameBoardController {
 public:

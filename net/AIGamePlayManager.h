@@ -1,0 +1,133 @@
+#pragma once
+// The offline match against bots: every seat is an agent on the in-process offline message
+// bus, agent 0 hosts, and every seat plays through the bot ports (the person's seat gets the
+// screen ports once the match screen exists). It registers the services the match calls by
+// itself, since the meta game's start-up has not run, and touches no network.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "match/engine/GameplayControllers.h"
+#include "match/engine/IMessageTransferer.h"
+#include "match/rules/RulesAssets.h"
+#include "platform/core/Routine.h"
+
+namespace BoardGame::Kovra::Port {
+class BotPorts;
+}
+namespace BoardGame::Logic {
+class PolicyCardMatch;
+class NightDayMatch;
+class GameLogicDataManager;
+}  // namespace BoardGame::Logic
+
+namespace EssentialServices::Network {
+
+// What every gameplay bootstrap shares.
+class BaseGamePlayManager {
+public:
+    virtual ~BaseGamePlayManager() = default;
+
+    // Frame rate, background running, no multi-touch, no sleep: recorded for the engine.
+    virtual void InitializeApplicationSettings();
+    virtual void Setup() = 0;
+    virtual void InitializeAgent() = 0;
+    virtual void InitializeGameScene(BoardGame::Logic::MultipleAgentGameplayController& agents) = 0;
+    // The per-frame routine of one agent; it ends every routine once the match is finished.
+    virtual Platform::Routine HandleCommands(BoardGame::Logic::SingleAgentGameplayController& agent) = 0;
+
+    std::unique_ptr<BoardGame::Logic::MultipleAgentGameplayController> multipleAgent;
+    bool IsGameFinished = false;
+    int playersCount = 0;
+
+    int targetFrameRate = 0;
+    bool runInBackground = false;
+    bool multiTouchEnabled = true;
+    bool neverSleep = false;
+};
+
+// Keeps what the host sends outside the match channel (the statistics record, 6969).
+class RecordingMessageTransferer : public IMessageTransferer {
+public:
+    struct Sent {
+        int opCode;
+        std::string text;
+    };
+    std::vector<Sent> sent;
+    MatchType GetMatchType() const override { return {}; }
+    void SendToLogicalIds(int opCode, const std::string& message, const std::optional<std::vector<int>>&) override
+    {
+        sent.push_back({opCode, message});
+    }
+    void DispatchReceivedMessage(int, const std::string&, int) override {}
+    void AddMessageListener(MessageListener) override {}
+    void SetAckCallBack(std::function<void(int)>) override {}
+};
+
+class AIGamePlayManager : public BaseGamePlayManager {
+public:
+    // `assets`: the loaded configuration assets (the scene's configuration manager).
+    AIGamePlayManager(const BoardGame::Logic::RulesAssets& assets, BoardGame::Logic::MatchRuleSet ruleSet,
+                      int aiPlayerCount);
+    ~AIGamePlayManager() override;
+    AIGamePlayManager(const AIGamePlayManager&) = delete;
+    AIGamePlayManager& operator=(const AIGamePlayManager&) = delete;
+
+    // The seat counts the rule set's role sets serve.
+    static std::vector<int> SupportedPlayerCounts(const BoardGame::Logic::RulesAssets& assets,
+                                                  BoardGame::Logic::MatchRuleSet ruleSet);
+
+    void Setup() override;
+    // Instead of Setup: one passive client agent (seat `seat`) that runs a stored history of
+    // the host's commands. It answers no prompt to anyone and sends no statistics.
+    void SetupReplay(const std::vector<std::string>& history, int seat);
+    void InitializeAgent() override;
+    void InitializeGameScene(BoardGame::Logic::MultipleAgentGameplayController& agents) override;
+    Platform::Routine HandleCommands(BoardGame::Logic::SingleAgentGameplayController& agent) override;
+
+    // Called with each command agent 0 executes (the host's numbering, player messages too).
+    std::function<void(const BoardGame::Command::ICommand&)> onHostCommand;
+
+    // Agent 0's model, or the replaying agent's.
+    BoardGame::Logic::GameModel& HostModel() const;
+    // The match has run its finish step (for a replay: the finish command was executed).
+    bool IsFinished() const;
+    // Messages the replaying agent would have sent (it sends none).
+    int DroppedReplayMessages() const;
+    BoardGame::Logic::MatchRuleSet RuleSet() const { return ruleSet_; }
+    // The statistics record the host sent, empty before the end.
+    std::string StatsRecord() const;
+    // How many per-frame routines still run (all stop in the frame the match finishes).
+    int RunningRoutines() const;
+
+    BoardGame::Logic::GameLogicDataConfigurer* _gameLogicDataConfigurer = nullptr;
+    int aiPlayerCount = 0;
+
+private:
+    void RegisterServices();
+    void BuildTable();
+    void AttachRuleSet(BoardGame::Logic::GameModel& model, int seat);
+    void AttachBot(BoardGame::Logic::SingleAgentGameplayController& agent);
+    void StopAllRoutines();
+
+    std::vector<BoardGame::Logic::PlayerData> players_;
+    std::vector<BoardGame::Logic::UserSmallData> users_;
+    std::unique_ptr<BoardGame::Logic::SingleAgentGameplayController> replayAgent_;
+    MatchStateNetworkModel* replayNetwork_ = nullptr;
+
+    const BoardGame::Logic::RulesAssets& assets_;
+    BoardGame::Logic::MatchRuleSet ruleSet_;
+    std::shared_ptr<BoardGame::Logic::GameConfig> config_;
+    std::shared_ptr<BoardGame::Logic::GameLogicDataManager> logicData_;
+    std::vector<std::unique_ptr<BoardGame::Kovra::Port::BotPorts>> bots_;
+    std::vector<std::unique_ptr<BoardGame::Logic::PolicyCardMatch>> policyMatches_;
+    std::vector<std::unique_ptr<BoardGame::Logic::NightDayMatch>> nightDayMatches_;
+    std::vector<RecordingMessageTransferer> results_;
+    std::vector<Platform::Routine> routines_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace EssentialServices::Network
