@@ -23,7 +23,10 @@ namespace {
 using BoardGame::Logic::MatchRuleSet;
 using Json = nlohmann::ordered_json;
 
+// Frames of the game's pace; the simulated clock takes longer steps (a bot thinks for a second
+// or more, so a quarter second loses nothing) to spend less time on frames where nothing is due.
 constexpr double kFrame = 1.0 / 30;
+constexpr double kSimulatedFrame = 0.25;
 // Far beyond any match: a bound, not a limit a match should meet.
 constexpr double kMaxMatchSeconds = 12 * 3600.0;
 
@@ -85,8 +88,9 @@ bool RunFrames(EssentialServices::Network::AIGamePlayManager& manager, bool real
     while (!manager.IsFinished() && elapsed < kMaxMatchSeconds) {
         // The simulated UTC clock follows the loop, so the game's pace is only a matter of sleeping.
         if (realtime) std::this_thread::sleep_for(std::chrono::duration<double>(kFrame));
-        Platform::Loop::Main().Tick(kFrame);
-        elapsed += kFrame;
+        const double dt = realtime ? kFrame : kSimulatedFrame;
+        Platform::Loop::Main().Tick(dt);
+        elapsed += dt;
     }
     return manager.IsFinished();
 }
@@ -98,6 +102,22 @@ bool IsStoredCommand(int opCode)
 }
 
 }  // namespace
+
+BotMatchRun RunBotMatch(const BoardGame::Logic::RulesAssets& assets, bool policyCard, int players, uint64_t seed)
+{
+    BotMatchRun run;
+    MatchScope scope(seed);
+    EssentialServices::Network::AIGamePlayManager manager(
+        assets, policyCard ? MatchRuleSet::PolicyCard : MatchRuleSet::NightAndDay, players);
+    manager.onHostCommand = [&run](const BoardGame::Command::ICommand& command) {
+        if (IsStoredCommand(command.GetCommandOpCode())) run.commandTexts.push_back(command.ToString());
+    };
+    manager.Setup();
+    run.finished = RunFrames(manager, false);
+    run.winnerSide = manager.HostModel().winnerSide;
+    run.routinesLeft = manager.RunningRoutines();
+    return run;
+}
 
 int PlayOfflineMatch(const OfflineMatchOptions& options, std::ostream& out, std::ostream& err)
 {

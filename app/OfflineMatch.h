@@ -4,6 +4,11 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
+
+namespace BoardGame::Logic {
+struct RulesAssets;
+}
 
 namespace App {
 
@@ -24,6 +29,17 @@ struct ReplayOptions {
     bool quiet = false;
     std::string assetsFolder;
 };
+
+// One all-bot match on the simulated clock, for tests and benchmarks.
+struct BotMatchRun {
+    bool finished = false;
+    int winnerSide = -1;
+    // The host's commands as the game server stores them, in order.
+    std::vector<std::string> commandTexts;
+    // Per-frame routines still running after the end (all stop in the finishing frame).
+    int routinesLeft = -1;
+};
+BotMatchRun RunBotMatch(const BoardGame::Logic::RulesAssets& assets, bool policyCard, int players, uint64_t seed);
 
 // Exit codes: 0 the match ended, 1 it did not end within its bound, 2 bad options or files.
 int PlayOfflineMatch(const OfflineMatchOptions& options, std::ostream& out, std::ostream& err);
