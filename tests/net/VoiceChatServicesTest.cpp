@@ -1,6 +1,9 @@
 // Both voice services over the local provider stand-ins, on the simulated clock.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "foundation/PrefsKeyManager.h"
 #include "net/voice/VoiceStandIns.h"
 #include "platform/core/Debug.h"
@@ -15,12 +18,20 @@ protected:
     void SetUp() override
     {
         Platform::Loop::Main().Reset();
+        // The stored room id goes to a preference file of this test only.
+        folder = std::filesystem::temp_directory_path() /
+                 ("pv-voice-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        Platform::SetDataFolder(folder);
+        Platform::ResetDefaultStores();
         sink = Platform::Debug::AddSink([this](const Platform::LogLine& l) { log += std::string(l.text) + "\n"; });
     }
     void TearDown() override
     {
         Platform::Debug::RemoveSink(sink);
         Platform::Loop::Main().Reset();
+        Platform::ResetDefaultStores();
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
     }
     static void Run(double seconds) { Platform::Loop::Main().Advance(seconds, 0.05); }
 
@@ -37,6 +48,7 @@ protected:
     std::shared_ptr<StandInMicrophonePermission> permission = std::make_shared<StandInMicrophonePermission>();
     std::string log;
     int sink = -1;
+    std::filesystem::path folder;
 };
 
 TEST_F(VoiceTest, FirstProviderJoinsWithMicrophoneOffAndKeepsItsSecretToItself)
