@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -400,6 +401,141 @@ TEST_F(MatchFixture, RoleThatMayNotActSendsNothing)
     for (int i = 1; i < 4; ++i) RolePrompts::Of(*match->GetAgent(i)->gameModel).ChooseNightAction(0, false, nullptr);
     Frames(30);
     EXPECT_EQ(messages, 0);
+}
+
+// ---- day and policy prompts ---------------------------------------------------------------------
+
+class ScriptedCommon : public AICommonPort {
+public:
+    using AICommonPort::AICommonPort;
+    int vote = 0;
+    int lastMovePopups = 0;
+    void WaitForVote(int, int, bool, float, BoardGame::Kovra::Port::IntAction finish,
+                     const BoardGame::Kovra::Port::DefenceInfo&, float, int) override
+    {
+        finish(vote);
+    }
+    void ShowLastMoveCards(float, int, const BoardGame::Kovra::Port::LastMoveOffer&, bool,
+                           BoardGame::Kovra::Port::LastMoveAction) override
+    {
+        ++lastMovePopups;
+    }
+};
+
+class ScriptedSelection : public AIPlayerSelectionPort {
+public:
+    using AIPlayerSelectionPort::AIPlayerSelectionPort;
+    int answer = -1;
+    void WaitForExecuteSelect(const BoardGame::Kovra::Port::ExecutePlayerData&,
+                              BoardGame::Kovra::Port::IntAction done) override
+    {
+        done(answer);
+    }
+    void WaitForSpecialElectionSelect(const BoardGame::Kovra::Port::WaitForSpecialElectionUiData&,
+                                      BoardGame::Kovra::Port::IntAction done) override
+    {
+        done(answer);
+    }
+    void WaitForChangeChancellorCandidate(const BoardGame::Kovra::Port::WaitForChangeChancellorCandidateUiData&,
+                                          BoardGame::Kovra::Port::IntAction done) override
+    {
+        done(answer);
+    }
+};
+
+class DayPrompts : public MatchFixture {
+protected:
+    void SetUp() override
+    {
+        MatchFixture::SetUp();
+        MakeMatch(MatchRuleSet::NightAndDay, {RoleList::Mayor, RoleList::NormalCitizen, RoleList::Doctor});
+        model = match->GetAgent(1)->gameModel.get();
+        model->SetPorts(&common, &selection, &bots[1]->ability);
+    }
+    // The last message the local role sent: its kind and payload text.
+    std::optional<std::pair<MessageOpcodes, std::string>> Last(GameModel& m)
+    {
+        const auto& last = m.playerController->GetMyRole()->LastSentCommand();
+        if (!last) return std::nullopt;
+        return std::make_pair(last->GetMessageCommandData().messageOpcode, last->GetMessageCommandData().message);
+    }
+    void Forget() { model->playerController->GetMyRole()->SetLastSentCommand(nullptr); }
+
+    MainGamePresenterManager presenter;
+    ScriptedCommon common{presenter, nullptr};
+    ScriptedSelection selection{presenter, nullptr};
+    GameModel* model = nullptr;
+};
+
+TEST_F(DayPrompts, AnswersTravelAsTheKindAndPayloadTheHostExpects)
+{
+    auto& prompts = RolePrompts::Of(*model);
+    using P = std::pair<MessageOpcodes, std::string>;
+    common.vote = 1;
+    prompts.WaitForVote(2, 0, false, 0, true, {});
+    EXPECT_EQ(Last(*model), (P{MessageOpcodes::InitialVote, ToPayloadText(std::tuple<int, int, int>(1, 1, 2))}));
+    common.vote = 0;
+    prompts.WaitForVote(2, 0, false, 0, false, {2});
+    EXPECT_EQ(Last(*model), (P{MessageOpcodes::FinalVote, ToPayloadText(std::pair<int, int>(1, -1))}))
+        << "a final-vote no names nobody";
+
+    model->playerController->lastMoveModel.availableLastMoves.clear();
+    prompts.WaitForLastMoveSelect(0, true, 1);
+    EXPECT_EQ(Last(*model), (P{MessageOpcodes::LastMoveSelect, ToPayloadText(std::pair<int, LastMove>(1, LastMove::Default))}));
+    EXPECT_EQ(common.lastMovePopups, 0) << "no cards left: no popup";
+
+    model->governmentCabinetModel.presidentId = 1;
+    BoardGame::Kovra::Port::ExecutePlayerData execute;
+    execute.canSelect = true;
+    selection.answer = -1;
+    prompts.WaitForExecuteSelect(execute);
+    EXPECT_EQ(Last(*model), (P{MessageOpcodes::ExecutePlayer, "1"})) << "a timed-out president executes himself";
+
+    Forget();
+    BoardGame::Kovra::Port::WaitForSpecialElectionUiData special;
+    special.canSelectPlayer = false;
+    prompts.WaitForSpecialElectionSelect(special);
+    EXPECT_FALSE(Last(*model)) << "a player who may not select sends nothing";
+    BoardGame::Kovra::Port::WaitForChangeChancellorCandidateUiData change;
+    prompts.WaitForChangeChancellorCandidate(change);
+    WaitForChangeChancellorMessageData kept;
+    EXPECT_EQ(Last(*model), (P{MessageOpcodes::ChangeChancellor, ToPayloadText(kept)}))
+        << "the change of candidate sends what the port answers";
+}
+
+TEST_F(DayPrompts, MayorFinishesBeforeSendingAndOthersOnlyFinish)
+{
+    auto& mayorModel = *match->GetAgent(0)->gameModel;
+    std::vector<std::string> order;
+    struct Ordering : AIAbilityUsePort {
+        using AIAbilityUsePort::AIAbilityUsePort;
+        std::vector<std::string>* order = nullptr;
+        void WaitForMayorAbility(float, const std::vector<int>&, bool, bool amIMayor,
+                                 BoardGame::Kovra::Port::IntAction done) override
+        {
+            order->push_back(amIMayor ? "mayor prompt" : "waiting prompt");
+            done(2);
+        }
+    };
+    Ordering ability(presenter, nullptr);
+    ability.order = &order;
+    mayorModel.SetPorts(&bots[0]->common, &bots[0]->selection, &ability);
+    mayorModel.playerController->inDefensePlayers = {2};
+    RolePrompts::Of(mayorModel).WaitForAbilityUse(0, true, [&] {
+        order.push_back(mayorModel.playerController->GetMyRole()->LastSentCommand() ? "finish after send" : "finish");
+    });
+    auto last = Last(mayorModel);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->first, MessageOpcodes::MayorAction);
+    EXPECT_EQ(order, (std::vector<std::string>{"mayor prompt", "finish"}));
+
+    model->SetPorts(&common, &selection, &ability);
+    order.clear();
+    int finished = 0;
+    RolePrompts::Of(*model).WaitForAbilityUse(0, true, [&] { ++finished; });
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(Last(*model)) << "only the mayor sends a decision";
+    EXPECT_EQ(order, (std::vector<std::string>{"waiting prompt"}));
 }
 
 }  // namespace
