@@ -9,6 +9,7 @@
 #include "foundation/ServiceLocator.h"
 #include "match/engine/GameStateDataManager.h"
 #include "platform/io/PreferenceStore.h"
+#include "net/chat/ChatServiceInstallers.h"
 #include "net/chat/InGameChatPanel.h"
 #include "net/chat/PlayerChatBubbleOption.h"
 #include "platform/ui/TweenRunner.h"
@@ -131,6 +132,23 @@ TEST_F(InGameChatTest, MessagesReachEveryJoinedPlayerAndOwnOnesAreKnownById)
     b.Chat().SendChat({"unseen"});
     ASSERT_TRUE(PumpRealUntil([&] { return a.Chat().GetChatModel().Messages().size() == 4; }));
     EXPECT_EQ(panel.Rows().size(), 2u);
+}
+
+TEST_F(InGameChatTest, InstallersBuildTheServicesInTheirOrder)
+{
+    SocketConfig config;
+    config.id = ChatActivationManagementService::CHAT_SOCKET_ID;
+    config.socketBaseConfig.serverUri = "http://127.0.0.1:" + std::to_string(server.Port());
+    config.socketAuthenticateConfig.custom = [] { return std::make_unique<TokenAuthenticator>("tok-a"); };
+    BoardGame::Logic::GameStateDataManager state;
+    SocketManagementServiceInstaller(SocketConfigRepository{{config}}).Install();
+    ChatActivationManagementServiceInstaller("m9.nakama-node-1", &state).Install();
+    auto activation = Foundation::ServiceLocator::TryFind<IChatActivationManagementService>();
+    ASSERT_TRUE(activation);
+    EXPECT_TRUE(Foundation::ServiceLocator::TryFind<IChatCommunicationManagementService>());
+    ASSERT_TRUE(PumpRealUntil([&] { return activation->GetChatPreparationStatus().IsSocketRead; }));
+    activation->Dispose();
+    EXPECT_FALSE(Foundation::ServiceLocator::TryFind<IChatCommunicationManagementService>());
 }
 
 TEST_F(InGameChatTest, ActivationStateIsBackedUpWithTheMatch)
