@@ -260,9 +260,16 @@ Json JsonSerializer::ToJson(const T& value) {
         return a;
     } else if constexpr (detail::IsMap<T>::value) {
         Json o = Json::object();
+        using K = typename T::key_type;
+        // Text and integer keys of a map are distinct texts: append them without the
+        // document's linear lookup, which would make a large map quadratic.
+        constexpr bool distinct = std::is_same_v<K, std::string> || std::is_integral_v<K>;
+        auto& members = o.get_ref<Json::object_t&>();
         for (const auto& [k, v] : value) {
             auto key = KeyToText(k);
-            if (key) o[*key] = ToJson(v);  // an enum value without a name cannot be keyed
+            if (!key) continue;  // an enum value without a name cannot be keyed
+            if constexpr (distinct) members.emplace_back(std::move(*key), ToJson(v));
+            else o[*key] = ToJson(v);
         }
         return o;
     } else {
