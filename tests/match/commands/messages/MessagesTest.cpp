@@ -20,6 +20,7 @@
 #include "match/ports/AIAbilityUsePort.h"
 #include "match/ports/AICommonPort.h"
 #include "match/ports/AIPlayerSelectionPort.h"
+#include "match/ports/AsyncAbilities.h"
 #include "platform/core/Loop.h"
 #include "platform/core/Random.h"
 #include "platform/core/UtcClock.h"
@@ -536,6 +537,45 @@ TEST_F(DayPrompts, MayorFinishesBeforeSendingAndOthersOnlyFinish)
     EXPECT_EQ(finished, 1);
     EXPECT_FALSE(Last(*model)) << "only the mayor sends a decision";
     EXPECT_EQ(order, (std::vector<std::string>{"waiting prompt"}));
+}
+
+// ---- anytime abilities ---------------------------------------------------------------------------
+
+TEST_F(MatchFixture, AnytimeAbilitiesReachTheHostInTheirWireForm)
+{
+    MakeMatch(MatchRuleSet::PolicyCard, {RoleList::Liberal, RoleList::Liberal, RoleList::Fascist});
+    std::vector<std::pair<MessageOpcodes, std::string>> got;
+    std::vector<std::pair<std::string, std::pair<int, int>>> reacts;
+    Host().commandManager.onExecuted = [&](const ICommand& c) {
+        if (auto* m = dynamic_cast<const MessageCommand*>(&c))
+            got.emplace_back(m->GetMessageCommandData().messageOpcode, m->GetMessageCommandData().message);
+        if (auto* r = dynamic_cast<const SendReactCommand*>(&c)) reacts.emplace_back(r->GetData().react, r->GetData().ids);
+    };
+    match->GetAgent(1)->gameModel->commandFlow->currentSpeakerId = 2;
+    BoardGame::Kovra::Port::AsyncAbilities abilities(*match->GetAgent(1)->gameModel);
+    abilities.RequestChallenge(1, 2);
+    abilities.SendReserveRequestForVoiceChatSystem();
+    abilities.SendCancelRequestForVoiceChatSystem();
+    abilities.SendEmote(1, 2, "rose");
+    MatchItemCurrency coin;
+    coin.id = 4;
+    coin.name = "coin";
+    abilities.SendRechargeRequestToHost(abilities.CreateRechargeSpeechTimeData(coin));
+    abilities.SendReact("1", 2, 1);
+    Frames(20);
+    using P = std::pair<MessageOpcodes, std::string>;
+    // Keys in field order, the getter of a challenge first.
+    const std::vector<P> expected = {
+        {MessageOpcodes::RequestChallenge, R"({"Item1":1,"Item2":2})"},
+        {MessageOpcodes::ReserveVoiceChat, R"({"playerId":"1","isPlayerReserve":true})"},
+        {MessageOpcodes::CancelVoiceChatReserve, R"({"playerId":"1"})"},
+        {MessageOpcodes::SendEmote, R"({"SenderId":1,"GetterId":2,"EmoteName":"rose"})"},
+        {MessageOpcodes::RechargeSpeechTime,
+         R"({"playerId":"1","currency":{"id":4,"type":0,"name":"coin","priority":0,"image":""}})"},
+    };
+    EXPECT_EQ(got, expected);
+    ASSERT_EQ(reacts.size(), 1u);
+    EXPECT_EQ(reacts[0].second, (std::pair<int, int>(2, 1))) << "aimed at, then the sender";
 }
 
 }  // namespace
