@@ -103,6 +103,13 @@ bool IsStoredCommand(int opCode)
 
 }  // namespace
 
+std::string FinalState(const BoardGame::Logic::GameModel& model)
+{
+    Json game = Json::object();
+    model.BackupData().ToJson(game);
+    return game.dump() + "|" + model.gameStateDataManager.BackupAllData();
+}
+
 BotMatchRun RunBotMatch(const BoardGame::Logic::RulesAssets& assets, bool policyCard, int players, uint64_t seed)
 {
     BotMatchRun run;
@@ -116,6 +123,24 @@ BotMatchRun RunBotMatch(const BoardGame::Logic::RulesAssets& assets, bool policy
     run.finished = RunFrames(manager, false);
     run.winnerSide = manager.HostModel().winnerSide;
     run.routinesLeft = manager.RunningRoutines();
+    run.finalState = FinalState(manager.HostModel());
+    return run;
+}
+
+BotMatchRun ReplayBotMatch(const BoardGame::Logic::RulesAssets& assets, bool policyCard, int players,
+                           const std::vector<std::string>& commandTexts)
+{
+    BotMatchRun run;
+    MatchScope scope(0);
+    EssentialServices::Network::AIGamePlayManager manager(
+        assets, policyCard ? MatchRuleSet::PolicyCard : MatchRuleSet::NightAndDay, players);
+    manager.onHostCommand = [&run](const BoardGame::Command::ICommand& command) {
+        if (IsStoredCommand(command.GetCommandOpCode())) run.commandTexts.push_back(command.ToString());
+    };
+    manager.SetupReplay(commandTexts, players - 1);
+    run.finished = RunFrames(manager, false);
+    run.winnerSide = manager.HostModel().winnerSide;
+    run.finalState = FinalState(manager.HostModel());
     return run;
 }
 

@@ -38,8 +38,13 @@ struct BotMatchRun {
     std::vector<std::string> commandTexts;
     // Per-frame routines still running after the end (all stop in the finishing frame).
     int routinesLeft = -1;
+    // The final model as a rejoin snapshot and state backup would carry it.
+    std::string finalState;
 };
 BotMatchRun RunBotMatch(const BoardGame::Logic::RulesAssets& assets, bool policyCard, int players, uint64_t seed);
+// Replays stored command texts through a fresh passive client; its final state.
+BotMatchRun ReplayBotMatch(const BoardGame::Logic::RulesAssets& assets, bool policyCard, int players,
+                           const std::vector<std::string>& commandTexts);
 
 // Exit codes: 0 the match ended, 1 it did not end within its bound, 2 bad options or files.
 int PlayOfflineMatch(const OfflineMatchOptions& options, std::ostream& out, std::ostream& err);

@@ -198,6 +198,9 @@ void QueueBaseVoiceChatPriorityProviderService::FinishTurn(int playerId)
 {
     auto* record = Lookup(playerId);
     if (!record) return;
+    // A turn this client never saw start (a replay, a rejoin mid-turn) has no start time:
+    // counting from epoch 0 would wipe the player's whole budget.
+    if (record->startTimeEpoch == 0) return;
     const long long spoken = static_cast<long long>(ServerClockSeconds()) - static_cast<long long>(record->startTimeEpoch);
     record->spokenTimeAmount -= static_cast<float>(spoken);
     if (record->spokenTimeAmount < 0) record->spokenTimeCount = 0;

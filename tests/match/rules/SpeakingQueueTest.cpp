@@ -246,3 +246,13 @@ TEST(VoiceChatPresenterTest, LabelsAndTheTwoSpeechTimers)
     EXPECT_TRUE(log.Contains(LogLevel::Error, "not a speaking-queue record"));
     EXPECT_EQ(presenter.RemainingTime(), "0:42");
 }
+
+TEST_F(SpeakingQueue, FinishingATurnThatNeverStartedHereKeepsTheBudget)
+{
+    Platform::Loop::Main().Advance(30);
+    queue->FinishTurn(1);
+    EXPECT_FLOAT_EQ(Record(1).spokenTimeAmount, 60);
+    EXPECT_EQ(Record(1).spokenTimeCount, 2);
+    Speak(1, 10);
+    EXPECT_FLOAT_EQ(Record(1).spokenTimeAmount, 50);
+}
