@@ -96,7 +96,9 @@ void SocketIoClient::Close()
     state_ = State::Closed;
     reconnectAt_ = 0;
     buffered_.clear();
+    std::weak_ptr<bool> guard = alive_;
     FailAcks("closed");
+    if (guard.expired()) return;
     if (wasConnected) Raise("disconnect", SioJson::array({"io client disconnect"}));
 }
 
@@ -236,7 +238,9 @@ void SocketIoClient::OnSocketIoPacket(const SocketIoPacket& packet)
         if (ws_) ws_->Close();
         state_ = State::Closed;
         buffered_.clear();
+        std::weak_ptr<bool> guard = alive_;
         FailAcks("refused");
+        if (guard.expired()) return;
         Raise("connect_error", SioJson::array({error}));
         return;
     }
@@ -245,7 +249,11 @@ void SocketIoClient::OnSocketIoPacket(const SocketIoPacket& packet)
         ++attempt_;
         if (ws_) ws_->Close();
         state_ = State::Closed;
-        FailAcks("disconnected");
+        {
+            std::weak_ptr<bool> guard = alive_;
+            FailAcks("disconnected");
+            if (guard.expired()) return;
+        }
         Raise("disconnect", SioJson::array({"io server disconnect"}));
         return;
     case SocketIoType::Event:
@@ -301,16 +309,14 @@ void SocketIoClient::Lost(const std::string& reason, bool mayReconnect)
     bool wasConnected = state_ == State::Connected;
     ++attempt_;
     if (ws_) ws_->Close();
+    // Listeners may close, reopen or even destroy the client.
+    std::weak_ptr<bool> guard = alive_;
+    state_ = State::Waiting;
     FailAcks(reason);
-    if (wasConnected) {
-        state_ = State::Waiting;
-        Raise("disconnect", SioJson::array({reason}));
-        if (state_ != State::Waiting) return;  // a listener closed or reopened it
-    } else {
-        state_ = State::Waiting;
-        Raise("connect_error", SioJson::array({SioJson{{"message", reason}}}));
-        if (state_ != State::Waiting) return;
-    }
+    if (guard.expired() || state_ != State::Waiting) return;
+    if (wasConnected) Raise("disconnect", SioJson::array({reason}));
+    else Raise("connect_error", SioJson::array({SioJson{{"message", reason}}}));
+    if (guard.expired() || state_ != State::Waiting) return;
     if (mayReconnect && options_.reconnection) return ScheduleReconnect();
     state_ = State::Closed;
 }
@@ -344,7 +350,11 @@ void SocketIoClient::FailAcks(const std::string& why)
     auto failed = std::move(acks_);
     acks_.clear();
     Debug::Log("[SocketIo]: " + std::to_string(failed.size()) + " acknowledgement(s) lost: " + why);
-    for (auto& [id, ack] : failed) Loop::Guard("SocketIo ack", [&] { ack.done(false, SioJson::array()); });
+    std::weak_ptr<bool> guard = alive_;
+    for (auto& [id, ack] : failed) {
+        Loop::Guard("SocketIo ack", [&] { ack.done(false, SioJson::array()); });
+        if (guard.expired()) return;
+    }
 }
 
 void SocketIoClient::Tick()
@@ -360,11 +370,16 @@ void SocketIoClient::Tick()
                 ++it;
             }
         }
-        for (auto& done : expired) Loop::Guard("SocketIo ack", [&] { done(false, SioJson::array()); });
+        std::weak_ptr<bool> guard = alive_;
+        for (auto& done : expired) {
+            Loop::Guard("SocketIo ack", [&] { done(false, SioJson::array()); });
+            if (guard.expired()) return;
+        }
     }
     if (state_ == State::Waiting && reconnectAt_ > 0 && now >= reconnectAt_) {
+        std::weak_ptr<bool> guard = alive_;
         Raise("reconnect_attempt", SioJson::array({attempts_}));
-        if (state_ == State::Waiting) StartAttempt();
+        if (!guard.expired() && state_ == State::Waiting) StartAttempt();
         return;
     }
     if (state_ == State::Opening && connectDeadline_ > 0 && now >= connectDeadline_) {

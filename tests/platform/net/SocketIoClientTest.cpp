@@ -200,3 +200,25 @@ TEST_F(SocketIoClientTest, ServerAndClientDisconnectsEndTheLink)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SocketIoClientTest, AListenerMayDestroyTheClient)
+{
+    StartServer();
+    auto client = std::make_unique<SocketIoClient>(Options());
+    client->authProvider = [] { return SioJson{{"token", "token-a"}}; };
+    bool gone = false;
+    client->On("disconnect", [&](const SioJson&) {
+        client.reset();
+        gone = true;
+    });
+    client->Open();
+    ASSERT_TRUE(PumpRealUntil([&] { return client->IsConnected(); }));
+    client->Emit("echo", SioJson::array({1}), [](bool, const SioJson&) {});  // pending when the link drops
+    server.Stop();
+    ASSERT_TRUE(PumpRealUntil([&] { return gone; }));
+    PumpRealFor(0.3);
+}
+
+}  // namespace
