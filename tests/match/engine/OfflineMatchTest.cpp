@@ -1,11 +1,13 @@
 // A whole match of a small poll game, run by N agents in one process on the offline message
 // bus and the simulated clock: the host sets the phase, opens a vote for each player in turn,
 // every agent's bot answers after a delay as a player message, the host echoes each accepted
-// vote as an update and moves on when all are in or its time-out fires, then finishes. The
-// rule sets' flows are built on the same machinery.
+// vote as an update and moves on when all are in or its time-out fires, then finishes. A
+// second run moves the host mid-round: the new host resumes from the last command it received.
+// The rule sets' flows are built on the same machinery.
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -52,10 +54,12 @@ struct ChangeState : Typed<Cmd::ChangeGameStateCommandData> {
 struct WaitForVote : Typed<Cmd::WaitForInitialVoteCommandData> {
     using Typed::Typed;
     static inline std::vector<float> spentSeen;
+    static inline std::map<const GameModel*, int> roundSeen;  // the last round each agent opened
     void Execute() override
     {
         Finish();  // a prompt: the queue moves on, the answer comes back as a message
         GameModel& model = *gameModel;
+        roundSeen[&model] = data.toBeVoted;
         const int me = model.playerController->localPlayerId;
         if (std::find(data.remianToBeVoted.begin(), data.remianToBeVoted.end(), me) == data.remianToBeVoted.end())
             return;
@@ -98,15 +102,26 @@ struct FinishMatch : Typed<Cmd::FinishGameCommandData> {
 
 // The host's side of the poll: its flow and its reading of player messages.
 struct PollHost {
+    explicit PollHost(GameModel& m) : model(m) {}
     GameModel& model;
-    int round = 0;
-    int votesThisRound = 0;
+    int round = -1;  // no round until this agent starts the match or takes it over
+    std::set<int> votersThisRound;
+    std::vector<int> acceptedVoters;
     int refusedSenders = 0;
     int accepted = 0;
     int timeouts = 0;
     bool finished = false;
+    bool active = true;  // false once this agent has left the match
 
     int Voters() const { return model.playerCount - 1; }
+
+    // The new host's recovery: reopen the round its last wait command opened.
+    bool Recover()
+    {
+        round = WaitForVote::roundSeen.count(&model) ? WaitForVote::roundSeen[&model] : 0;
+        OpenRound();
+        return true;
+    }
 
     template <typename TData>
     void Send(OpCode code, const std::function<void(TData&)>& fill)
@@ -121,7 +136,7 @@ struct PollHost {
 
     void OpenRound()
     {
-        votesThisRound = 0;
+        votersThisRound.clear();
         Send<Cmd::ChangeGameStateCommandData>(OpCode::ChangeGameState,
                                               [](auto& d) { d.nextGameState = GameStates::Voting; });
     }
@@ -138,7 +153,7 @@ struct PollHost {
                 d.utcNow = CommandTime::ServerNow();
             });
             model.commandInvoker->CallActionsByDelay({[] {}, [this, thisRound] {
-                                                          if (round != thisRound || finished) return;
+                                                          if (round != thisRound || finished || !active) return;
                                                           ++timeouts;
                                                           CloseRound();
                                                       }},
@@ -146,7 +161,7 @@ struct PollHost {
             break;
         }
         case OpCode::AnnounceInitialVote:
-            if (votesThisRound == Voters()) CloseRound();
+            if (static_cast<int>(votersThisRound.size()) == Voters()) CloseRound();
             break;
         default:
             break;
@@ -177,8 +192,9 @@ struct PollHost {
             return;
         }
         if (payload["Item3"].get<int>() != round) return;  // a late answer to a closed round
+        if (!votersThisRound.insert(voter).second) return;  // resent to a new host, or asked twice
         ++accepted;
-        ++votesThisRound;
+        acceptedVoters.push_back(voter);
         const auto triple = std::make_tuple(payload["Item1"].get<int>(), voter, payload["Item3"].get<int>());
         Send<Cmd::UpdateInitialVotesCommandData>(OpCode::AnnounceInitialVote,
                                                  [&](auto& d) { d.voteOfPlayerToPlayer = triple; });
@@ -232,85 +248,174 @@ std::vector<std::pair<int, int>> HostCommands(SingleAgentGameplayController& age
 
 class OfflineMatch : public ::testing::TestWithParam<int> {
 protected:
-    void SetUp() override { Loop::Main().Reset(); }
-    void TearDown() override { Loop::Main().Reset(); }
+    void SetUp() override
+    {
+        Loop::Main().Reset();
+        WaitForVote::spentSeen.clear();
+        WaitForVote::roundSeen.clear();
+        makers.emplace_back(std::make_unique<EngineTest::ScopedMaker>(
+            OpCode::ChangeGameState, MakerOf<ChangeState, Cmd::ChangeGameStateCommandData>()));
+        makers.emplace_back(std::make_unique<EngineTest::ScopedMaker>(
+            OpCode::WaitForInitialVote, MakerOf<WaitForVote, Cmd::WaitForInitialVoteCommandData>()));
+        makers.emplace_back(std::make_unique<EngineTest::ScopedMaker>(
+            OpCode::AnnounceInitialVote, MakerOf<UpdateVote, Cmd::UpdateInitialVotesCommandData>()));
+        makers.emplace_back(std::make_unique<EngineTest::ScopedMaker>(
+            OpCode::FinishGame, MakerOf<FinishMatch, Cmd::FinishGameCommandData>()));
+        makers.emplace_back(std::make_unique<EngineTest::ScopedMaker>(
+            OpCode::MessageCommand,
+            [this](GameModel& model, std::unique_ptr<Cmd::CommandData> record, int sender) -> CommandPtr {
+                return std::make_shared<HostMessage>(&model, static_cast<const Cmd::MessageCommandData&>(*record),
+                                                     sender, polls.at(&model).get());
+            }));
+
+        const int count = GetParam();
+        match = std::make_unique<MultipleAgentGameplayController>(count, true);
+        ASSERT_EQ(match->agents.size(), static_cast<size_t>(count));
+        for (auto& agent : match->agents) {
+            GameModel* model = agent->gameModel.get();
+            model->SetPlayers(Seats(count));
+            auto poll = std::make_unique<PollHost>(*model);
+            PollHost* host = poll.get();
+            polls[model] = std::move(poll);
+            model->commandFlow->startStep = [host] {
+                host->round = 0;
+                host->OpenRound();
+            };
+            model->commandFlow->nextStepHandler = [host](Cmd::ICommand& done) {
+                if (host->active) host->NextStep(done);
+            };
+            agent->router->hostRotationRecovery = [host](const CommandPtr&) { return host->Recover(); };
+            // After every command on every agent: backup, restore and backup again give the same text.
+            auto* state = &model->gameStateDataManager;
+            agent->GetCommandManager().onExecuted = [this, state](const Cmd::ICommand&) {
+                ++executed;
+                const std::string once = state->BackupAllData();
+                if (!state->RestoreAllData(once) || state->BackupAllData() != once) ++backupMismatches;
+            };
+        }
+    }
+    void TearDown() override
+    {
+        match.reset();
+        polls.clear();
+        makers.clear();
+        Loop::Main().Reset();
+    }
+
+    PollHost& Poll(int agent) { return *polls.at(match->GetAgent(agent)->gameModel.get()); }
+
+    // Runs frames until the acting host has finished, then lets the clients drain.
+    void Run(int actingHost, const std::function<void()>& eachFrame)
+    {
+        auto& model = *match->GetAgent(actingHost)->gameModel;
+        for (int frame = 0; frame < 30 * 90 && !model.IsGameEnded(); ++frame) {
+            if (eachFrame) eachFrame();
+            Loop::Main().Tick(1.0 / 30);
+        }
+        for (int frame = 0; frame < 10; ++frame) Loop::Main().Tick(1.0 / 30);
+    }
+
+    // Every agent from `first` on agrees with the acting host.
+    void ExpectClientsAgree(int actingHost, int first)
+    {
+        auto& hostAgent = *match->GetAgent(actingHost);
+        const auto hostSequence = HostCommands(hostAgent);
+        const auto& hostModel = *hostAgent.gameModel;
+        for (int i = first; i < GetParam(); ++i) {
+            if (i == actingHost) continue;
+            SCOPED_TRACE("agent " + std::to_string(i));
+            auto& client = *match->GetAgent(i);
+            const auto& model = *client.gameModel;
+            EXPECT_EQ(HostCommands(client), hostSequence);
+            EXPECT_TRUE(model.IsGameEnded());
+            EXPECT_EQ(model.commandChecker.GetGameState(), GameStates::Finished);
+            EXPECT_EQ(model.initialVotes, hostModel.initialVotes);
+            EXPECT_EQ(model.initialVoteCount, hostModel.initialVoteCount);
+            EXPECT_EQ(model.commandManager.recieveCommandNumber, hostModel.commandManager.recieveCommandNumber);
+            EXPECT_EQ(model.playerController->disconnectedPlayers, hostModel.playerController->disconnectedPlayers);
+            EXPECT_EQ(model.gameStateDataManager.BackupAllData(), hostModel.gameStateDataManager.BackupAllData());
+            EXPECT_TRUE(model.commandManager.IsIdle());
+        }
+        EXPECT_EQ(backupMismatches, 0);
+    }
+
+    std::vector<std::unique_ptr<EngineTest::ScopedMaker>> makers;
+    std::unique_ptr<MultipleAgentGameplayController> match;
+    std::map<const GameModel*, std::unique_ptr<PollHost>> polls;
+    int backupMismatches = 0;
+    int executed = 0;
 };
 
 TEST_P(OfflineMatch, WholeMatchRunsOnTheBusAndEveryClientAgreesWithTheHost)
 {
     const int count = GetParam();
-    WaitForVote::spentSeen.clear();
-    EngineTest::ScopedMaker m45(OpCode::ChangeGameState, MakerOf<ChangeState, Cmd::ChangeGameStateCommandData>());
-    EngineTest::ScopedMaker m4(OpCode::WaitForInitialVote,
-                               MakerOf<WaitForVote, Cmd::WaitForInitialVoteCommandData>());
-    EngineTest::ScopedMaker m5(OpCode::AnnounceInitialVote,
-                               MakerOf<UpdateVote, Cmd::UpdateInitialVotesCommandData>());
-    EngineTest::ScopedMaker m41(OpCode::FinishGame, MakerOf<FinishMatch, Cmd::FinishGameCommandData>());
-
-    auto match = std::make_unique<MultipleAgentGameplayController>(count, true);
-    ASSERT_EQ(match->agents.size(), static_cast<size_t>(count));
     auto& hostAgent = *match->GetAgent(0);
-    PollHost host{*hostAgent.gameModel};
-    EngineTest::ScopedMaker m32(OpCode::MessageCommand,
-                                [&host](GameModel& model, std::unique_ptr<Cmd::CommandData> record, int sender) -> CommandPtr {
-                                    return std::make_shared<HostMessage>(
-                                        &model, static_cast<const Cmd::MessageCommandData&>(*record), sender, &host);
-                                });
-
-    // After every command on every agent: backup, restore and backup again give the same text.
-    int backupMismatches = 0, executed = 0;
-    for (auto& agent : match->agents) {
-        agent->gameModel->SetPlayers(Seats(count));
-        auto* state = &agent->gameModel->gameStateDataManager;
-        agent->GetCommandManager().onExecuted = [state, &backupMismatches, &executed](const Cmd::ICommand&) {
-            ++executed;
-            const std::string once = state->BackupAllData();
-            if (!state->RestoreAllData(once) || state->BackupAllData() != once) ++backupMismatches;
-        };
-    }
-
-    auto* flow = hostAgent.gameModel->commandFlow.get();
-    flow->startStep = [&host] { host.OpenRound(); };
-    flow->nextStepHandler = [&host](Cmd::ICommand& done) { host.NextStep(done); };
+    PollHost& host = Poll(0);
     hostAgent.gameModel->StartMatch(hostAgent.invoker.get());
 
     const double start = Loop::Main().Time();
     bool forged = false;
-    for (int frame = 0; frame < 30 * 60 && !hostAgent.gameModel->IsGameEnded(); ++frame) {
+    Run(0, [&] {
         if (!forged && hostAgent.gameModel->commandChecker.GetGameState() == GameStates::Voting) {
             // A bot that claims another seat's vote is caught by the sender the bus delivers.
             match->GetAgent(1)->router->SendPlayerMessage(MessageOpcodes::InitialVote,
                                                           R"({"Item1":1,"Item2":2,"Item3":0})", true);
             forged = true;
         }
-        Loop::Main().Tick(1.0 / 30);
-    }
-    for (int frame = 0; frame < 10; ++frame) Loop::Main().Tick(1.0 / 30);  // let the clients drain
+    });
 
     ASSERT_TRUE(host.finished);
     EXPECT_EQ(host.timeouts, 1) << "only the round with a silent bot waits for the time-out";
     EXPECT_GE(Loop::Main().Time() - start, kHostTimeout) << "the time-out ran on the simulated clock";
     EXPECT_EQ(host.refusedSenders, 1);
     EXPECT_EQ(host.accepted, kRounds * (count - 1) - 1);
-    EXPECT_EQ(backupMismatches, 0);
     EXPECT_GT(executed, count * kRounds * 3);
     for (float spent : WaitForVote::spentSeen) EXPECT_LT(spent, 0.5f) << "no agent is late in one process";
+    ExpectClientsAgree(0, 1);
+}
 
-    const auto hostSequence = HostCommands(hostAgent);
-    const auto& hostModel = *hostAgent.gameModel;
-    for (auto* client : match->GetClientAgents()) {
-        SCOPED_TRACE("agent " + std::to_string(client->PlayerId()));
-        const auto& model = *client->gameModel;
-        EXPECT_EQ(HostCommands(*client), hostSequence);
-        EXPECT_TRUE(model.IsGameEnded());
-        EXPECT_EQ(model.commandChecker.GetGameState(), GameStates::Finished);
-        EXPECT_EQ(model.initialVotes, hostModel.initialVotes);
-        EXPECT_EQ(model.initialVoteCount, hostModel.initialVoteCount);
-        EXPECT_EQ(model.commandManager.recieveCommandNumber, hostModel.commandManager.recieveCommandNumber);
-        EXPECT_EQ(client->gameModel->gameStateDataManager.BackupAllData(),
-                  hostAgent.gameModel->gameStateDataManager.BackupAllData());
-        EXPECT_TRUE(model.commandManager.IsIdle());
-    }
+TEST_P(OfflineMatch, HostLeavesMidRoundAndTheNewHostResumesFromItsLastCommand)
+{
+    const int count = GetParam();
+    auto& oldHost = *match->GetAgent(0);
+    auto& newHost = *match->GetAgent(1);
+    oldHost.gameModel->StartMatch(oldHost.invoker.get());
+
+    int highestOldNumber = 0;
+    bool moved = false;
+    Run(1, [&] {
+        if (moved || Poll(0).round != kSilentRound || Poll(0).votersThisRound.empty()) return;
+        moved = true;
+        highestOldNumber = oldHost.GetCommandManager().GetLastCommandNumber();
+        // The old host drops out: off the bus, its flow silent.
+        Poll(0).active = false;
+        match->Bus()->Unsubscribe(0);
+        for (auto& agent : match->agents) agent->network->SetHostLogicalId(1);
+        newHost.network->NotifyBecameHost();
+        newHost.network->NotifyLeaveForHost(0);
+        for (int i = 2; i < count; ++i) match->GetAgent(i)->network->NotifyLeaveForClient(0);
+    });
+
+    ASSERT_TRUE(moved);
+    PollHost& host = Poll(1);
+    ASSERT_TRUE(host.finished) << "the new host finished the match";
+    EXPECT_TRUE(newHost.IsHost());
+    EXPECT_TRUE(newHost.gameModel->hostChanged);
+    EXPECT_GE(host.timeouts, 1) << "the departed seat never answers the new host";
+    EXPECT_EQ(std::count(host.acceptedVoters.begin(), host.acceptedVoters.end(), 0), 0);
+    EXPECT_EQ(Poll(0).timeouts, 0) << "the old host's pending time-out did nothing";
+
+    const auto sequence = HostCommands(newHost);
+    for (size_t i = 1; i < sequence.size(); ++i)
+        EXPECT_LT(sequence[i - 1].first, sequence[i].first) << "numbering runs on past the old host's";
+    ASSERT_FALSE(sequence.empty());
+    EXPECT_GT(sequence.back().first, highestOldNumber);
+    EXPECT_EQ(sequence.back().second, static_cast<int>(OpCode::FinishGame));
+    EXPECT_EQ(std::count_if(sequence.begin(), sequence.end(),
+                            [](const auto& c) { return c.second == static_cast<int>(OpCode::ChangeGameState); }),
+              kRounds + 1)
+        << "the round the old host left open is opened once more, the others once";
+    ExpectClientsAgree(1, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(TableSizes, OfflineMatch, ::testing::Values(3, 6, 10));
