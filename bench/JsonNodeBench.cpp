@@ -1,6 +1,7 @@
 // Parsing and printing the JSON tree: one wide object of n members beside an array of the same
-// n values. Both should grow linearly with n; the counter "vs_array" is the object's time over
-// the array's, measured in the same run, and should stay flat as n grows.
+// n values, and the same array nested 200 deep. All should grow linearly with n; the counters
+// "vs_array" are their times over the flat array's, measured in the same run, and should stay
+// flat as n grows.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -43,6 +44,18 @@ void ParseWideObject(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (object.size() + array.size())));
 }
 BENCHMARK(ParseWideObject)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void ParseDeepArray(benchmark::State& state) {
+    const std::string flat = LongArray(static_cast<int>(state.range(0)));
+    const std::string deep = std::string(200, '[') + flat + std::string(200, ']');
+    double deepSeconds = 0, flatSeconds = 0;
+    for (auto _ : state) {
+        deepSeconds += SecondsFor([&] { benchmark::DoNotOptimize(JsonNode::ParseJsonString(deep)); });
+        flatSeconds += SecondsFor([&] { benchmark::DoNotOptimize(JsonNode::ParseJsonString(flat)); });
+    }
+    state.counters["vs_array"] = flatSeconds > 0 ? deepSeconds / flatSeconds : 0;
+}
+BENCHMARK(ParseDeepArray)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void PrintWideObject(benchmark::State& state) {
     const JsonNode object = JsonNode::ParseJsonString(WideObject(static_cast<int>(state.range(0))));

@@ -176,14 +176,28 @@ JsonNode JsonNode::FromJson(const Json& json) {
         case Json::value_t::number_float: return MakeFloat(json.get<double>());
         case Json::value_t::string: return JsonNode(json.get_ref<const std::string&>());
         case Json::value_t::binary: return JsonNode(nullptr);
+        // Children made here are new, so they cannot hold their parent: Add's cycle walk, which
+        // costs the child's whole subtree at every level, is left out.
         case Json::value_t::array: {
             JsonArray a;
-            for (const auto& item : json) a.Add(FromJson(item));
+            a.impl_->items.reserve(json.size());
+            for (const auto& item : json) a.impl_->items.push_back(FromJson(item));
             return a;
         }
         case Json::value_t::object: {
             JsonObject o;
-            for (auto it = json.begin(); it != json.end(); ++it) o.Add(it.key(), FromJson(it.value()));
+            Impl& impl = *o.impl_;
+            impl.items.reserve(json.size());
+            impl.keys.reserve(json.size());
+            for (auto it = json.begin(); it != json.end(); ++it) {
+                auto [at, added] = impl.index.try_emplace(it.key(), impl.items.size());
+                if (!added) {
+                    impl.items[at->second] = FromJson(it.value());
+                    continue;
+                }
+                impl.keys.push_back(it.key());
+                impl.items.push_back(FromJson(it.value()));
+            }
             return o;
         }
     }
