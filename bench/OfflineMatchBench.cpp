@@ -1,10 +1,12 @@
 // Whole all-bot matches on the simulated clock, one core, beside only decoding and encoding
 // the same matches' command texts. Counters: "matches/s" and "vs_codec" (whole-match time /
-// codec time, measured in the same run). A run of 1000 matches for the memory figure:
-//   bench_OfflineMatchBench --benchmark_filter=WholeMatch/policy --benchmark_min_time=1000x
+// codec time, measured in the same run). A run of exactly N matches each, for the memory figure:
+//   PARDAVEL_BENCH_MATCHES=1000 bench_OfflineMatchBench
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -64,7 +66,16 @@ void WholeMatch(benchmark::State& state, bool policyCard)
     Platform::Debug::SetEnabled(true);
 }
 
-BENCHMARK_CAPTURE(WholeMatch, policy, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(WholeMatch, nightday, false)->Unit(benchmark::kMillisecond);
+void Register()
+{
+    const char* fixed = std::getenv("PARDAVEL_BENCH_MATCHES");
+    for (bool policy : {true, false}) {
+        auto* b = benchmark::RegisterBenchmark(policy ? "WholeMatch/policy" : "WholeMatch/nightday",
+                                               [policy](benchmark::State& state) { WholeMatch(state, policy); });
+        b->Unit(benchmark::kMillisecond);
+        if (fixed && std::atoi(fixed) > 0) b->Iterations(std::atoi(fixed));
+    }
+}
+const bool registered = (Register(), true);
 
 }  // namespace
