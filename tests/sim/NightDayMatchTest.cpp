@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -40,6 +41,13 @@ void CheckRecord(Table& table, const std::string& trace)
     EXPECT_EQ(record.players.size(), static_cast<size_t>(table.count));
 }
 
+// 50 seeds a seat count; PV_SIM_SEEDS narrows it while working on one case.
+uint64_t Seeds()
+{
+    const char* text = std::getenv("PV_SIM_SEEDS");
+    return text ? std::strtoull(text, nullptr, 10) : 50;
+}
+
 }  // namespace
 
 TEST(NightDayMatch, EverySeatCountFiftySeedsReachesAResultWithClientsAgreeing)
@@ -49,7 +57,7 @@ TEST(NightDayMatch, EverySeatCountFiftySeedsReachesAResultWithClientsAgreeing)
     const auto counts = NightAndDayConfig().SupportedPlayerCounts();
     ASSERT_FALSE(counts.empty());
     for (int seats : counts) {
-        for (uint64_t seed = 1; seed <= 50; ++seed) {
+        for (uint64_t seed = 1; seed <= Seeds(); ++seed) {
             const std::string trace = std::to_string(seats) + " seats, seed " + std::to_string(seed);
             SCOPED_TRACE(trace);
             Table table(seats, seed);
@@ -63,6 +71,9 @@ TEST(NightDayMatch, EverySeatCountFiftySeedsReachesAResultWithClientsAgreeing)
                 const int at = table.FirstDisagreement(client, &detail);
                 ASSERT_EQ(at, -1) << "client " << client << " differs after command " << at << "\n" << detail;
             }
+            for (int client = 1; client < seats; ++client)
+                EXPECT_EQ(Table::FullSnapshot(table.Model(client)), Table::FullSnapshot(table.Host()))
+                    << "client " << client << " at the end";
             CheckRecord(table, trace);
             for (const auto* update : table.HostCommands<UpdateNightActionSelectionCommand>())
                 abilities.insert(AbilityOf(update->data.roleActionsData));
@@ -78,4 +89,127 @@ TEST(NightDayMatch, EverySeatCountFiftySeedsReachesAResultWithClientsAgreeing)
         EXPECT_TRUE(abilities.count(role)) << role << " never used";
     EXPECT_GT(wins[0], 0);
     EXPECT_GT(wins[1], 0);
+}
+
+TEST(NightDayMatch, TimeOutsOnlyStillFinish)
+{
+    // Nobody answers anything: every wait runs out and takes its default; silent players die
+    // by absence after two whole rounds, so the match ends.
+    for (int seats : {6, 9}) {
+        SCOPED_TRACE(std::to_string(seats) + " seats");
+        Table table(seats, 3, /*bots=*/false);
+        table.Start();
+        ASSERT_TRUE(table.Run()) << "no result: " << table.HostTail();
+        EXPECT_TRUE(table.Host().winnerSide == 0 || table.Host().winnerSide == 1);
+        EXPECT_TRUE(table.HostCommands<UpdateNightActionSelectionCommand>().empty());
+        EXPECT_TRUE(table.HostCommands<UpdateInitialVotesCommand>().empty());
+        for (int client = 1; client < seats; ++client) EXPECT_EQ(table.FirstDisagreement(client), -1);
+    }
+}
+
+namespace {
+
+// The doctor's port: always the same patient, the first other player it is offered.
+struct SamePatient : BoardGame::Kovra::Port::AIPlayerSelectionPort {
+    using AIPlayerSelectionPort::AIPlayerSelectionPort;
+    int patient = -1;
+    void WaitForHealSelect(float, const std::vector<int>& available, BoardGame::Kovra::Port::IntAction done) override
+    {
+        if (patient < 0 || std::find(available.begin(), available.end(), patient) == available.end())
+            for (int id : available)
+                if (id != self) {
+                    patient = id;
+                    break;
+                }
+        if (done) done(patient);
+    }
+    int self = -1;
+};
+
+}  // namespace
+
+TEST(NightDayMatch, DoctorHealsTheSamePlayerOnTwoNights)
+{
+    // The second heal has the same kind and payload as the first; it must count on its night.
+    bool seen = false;
+    for (uint64_t seed = 1; seed <= 20 && !seen; ++seed) {
+        Table table(8, seed);
+        std::vector<std::unique_ptr<SamePatient>> ports;
+        for (int i = 0; i < 8; ++i) {
+            auto port = std::make_unique<SamePatient>(table.bots[static_cast<size_t>(i)]->presenter, BotBehaviours());
+            port->self = i;
+            auto& model = table.Model(i);
+            model.SetPorts(model.commonPort, port.get(), model.abilityUsePort);
+            ports.push_back(std::move(port));
+        }
+        table.Start();
+        ASSERT_TRUE(table.Run()) << "no result: " << table.HostTail();
+        // Nights (by day number) on which the heal was echoed and resolved as used.
+        std::map<int, int> patientOfNight;
+        for (const auto* update : table.HostCommands<UpdateNightActionSelectionCommand>())
+            if (update->data.roleActionsData.role == R::Doctor)
+                patientOfNight[update->data.dayNumber] = update->data.roleActionsData.selectedId;
+        std::map<int, int> resolvedHeals;  // patient -> nights
+        for (const auto* end : table.HostCommands<EndOfTheNightCommand>()) {
+            BoardGame::Logic::Kovra::NightResultsData results;
+            ASSERT_TRUE(results.FromJson(end->data.nightResults.value));
+            auto it = patientOfNight.find(end->data.dayNumber);
+            if (it != patientOfNight.end() && results.doctorSuccess && results.doctorSuccess->isUsed)
+                ++resolvedHeals[it->second];
+        }
+        for (const auto& [patient, nights] : resolvedHeals)
+            if (nights >= 2) seen = true;
+    }
+    EXPECT_TRUE(seen) << "no seed had the doctor heal one player on two nights";
+}
+
+TEST(NightDayMatch, HostChangeMidMatchFinishesWithTheClientsAgreeing)
+{
+    // The host leaves at chosen points: in the first day's speeches, in a vote, at night.
+    int finished = 0;
+    for (int leaveAt : {12, 40, 75}) {
+        for (uint64_t seed = 1; seed <= 3; ++seed) {
+            SCOPED_TRACE("leave at " + std::to_string(leaveAt) + ", seed " + std::to_string(seed));
+            Table table(8, seed);
+            table.Start();
+            if (table.Run(6 * 3600.0, [&] { return table.HostExecuted() >= leaveAt; })) continue;  // over early
+            table.HostLeaves();
+            ASSERT_EQ(table.hostIndex, 1);
+            ASSERT_TRUE(table.Run()) << "no result after the host change: " << table.HostTail();
+            ++finished;
+            EXPECT_TRUE(table.Host().winnerSide == 0 || table.Host().winnerSide == 1);
+            for (int client = 2; client < 8; ++client) {
+                std::string detail;
+                EXPECT_EQ(table.FirstDisagreement(client, &detail), -1) << "client " << client << "\n" << detail;
+                EXPECT_EQ(Table::FullSnapshot(table.Model(client)), Table::FullSnapshot(table.Host()));
+            }
+            // The new host reports; the old one is gone.
+            EXPECT_EQ(table.results[1].sent.size(), 1u);
+        }
+    }
+    EXPECT_GT(finished, 0);
+}
+
+TEST(NightDayMatch, RejoinedClientEndsInTheSameState)
+{
+    int rejoined = 0;
+    for (uint64_t seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Table table(7, seed);
+        table.Start();
+        if (table.Run(6 * 3600.0, [&] { return table.HostExecuted() >= 50; })) continue;
+        // A seat still in the game drops and comes back built from the host's game data.
+        int seat = -1;
+        for (int i = 1; i < 7 && seat < 0; ++i)
+            if (table.Host().playerController->IsPlayerInGame(i)) seat = i;
+        ASSERT_GE(seat, 0);
+        table.Rejoin(seat);
+        ASSERT_TRUE(table.Run()) << "no result after the rejoin: " << table.HostTail();
+        Platform::Loop::Main().Advance(10.0, Table::kFrame);
+        ++rejoined;
+        EXPECT_FALSE(table.Model(seat).IsInPendingMode());
+        EXPECT_EQ(Table::Snapshot(table.Model(seat)), Table::Snapshot(table.Host()));
+        EXPECT_EQ(Table::FullSnapshot(table.Model(seat)), Table::FullSnapshot(table.Host()));
+    }
+    EXPECT_GT(rejoined, 0);
 }

@@ -51,7 +51,7 @@ struct Table {
 
     explicit Table(int seats, uint64_t seed, bool bots = true) : count(seats)
     {
-        Platform::Debug::SetStderrSink(std::getenv("PV_SIM_LOG") != nullptr);
+        Platform::Debug::SetEnabled(std::getenv("PV_SIM_LOG") != nullptr);
         Platform::Loop::Main().Reset();
         Platform::UtcClock::UseSimulated(std::chrono::system_clock::time_point{} + std::chrono::hours(24 * 365 * 56));
         Platform::Random::Shared().Seed(seed);
@@ -61,13 +61,14 @@ struct Table {
     }
     ~Table()
     {
-        for (auto& ports : bots) ports->Detach();
+        for (auto& ports : bots)
+            if (ports) ports->Detach();
         matches.clear();
         bots.clear();
         agents.reset();
         Platform::Loop::Main().Reset();
         Platform::UtcClock::UseSystem();
-        Platform::Debug::SetStderrSink(true);
+        Platform::Debug::SetEnabled(true);
     }
 
     // The host's last commands, for a failure message.
@@ -109,14 +110,114 @@ struct Table {
     }
 
     GameModel& Model(int i) const { return *agents->GetAgent(i)->gameModel; }
+    bool Present(int i) const { return agents->GetAgent(i) != nullptr && !skip.count(i); }
+
+    // The host leaves the match: its agent is gone, the next seat takes over from its own state.
+    void HostLeaves()
+    {
+        const int old = hostIndex;
+        Drop(old);
+        skip.insert(old);
+        hostIndex = old + 1;
+        for (int i = 0; i < count; ++i)
+            if (agents->GetAgent(i)) agents->GetAgent(i)->network->SetHostLogicalId(hostIndex);
+        agents->GetAgent(hostIndex)->network->NotifyBecameHost();
+        for (int i = 0; i < count; ++i)
+            if (i != hostIndex && agents->GetAgent(i)) agents->GetAgent(i)->network->NotifyLeaveForClient(old);
+        agents->GetAgent(hostIndex)->network->NotifyLeaveForHost(old);
+    }
+
+    // A client's agent is lost and built anew; it asks the host for the match state.
+    void Rejoin(int seat)
+    {
+        Drop(seat);
+        auto net = std::make_unique<EssentialServices::Network::OfflineMatchStateNetworkModel>(agents->Bus(), seat);
+        net->SetHostLogicalId(hostIndex);
+        agents->agents[static_cast<size_t>(seat)] =
+            std::make_unique<SingleAgentGameplayController>(seat, std::move(net), MatchRuleSet::NightAndDay);
+        auto* agent = agents->GetAgent(seat);
+        agent->gameModel->playerController->isBot = true;
+        agent->gameModel->playerController->localPlayerId = seat;
+        agent->invoker->SetReadyToExecute();
+        agent->gameModel->StartPendingMode();
+        executed.erase(seat);
+        snapshots[static_cast<size_t>(seat)].clear();
+        skip.insert(seat);  // its numbering starts again; compared at the end
+        Seat(seat, true);
+        for (int i = 0; i < count; ++i)
+            if (i != seat && i != hostIndex && agents->GetAgent(i)) agents->GetAgent(i)->network->NotifyRejoinForClient(seat);
+        agents->GetAgent(hostIndex)->network->NotifyRejoinForHost(seat);
+    }
+
+    void Drop(int seat)
+    {
+        if (static_cast<size_t>(seat) < bots.size() && bots[static_cast<size_t>(seat)]) {
+            bots[static_cast<size_t>(seat)]->Detach();
+            bots[static_cast<size_t>(seat)].reset();
+        }
+        matches[static_cast<size_t>(seat)].reset();
+        agents->agents[static_cast<size_t>(seat)].reset();
+    }
     GameModel& Host() const { return Model(hostIndex); }
     NightDayMatch& Match(int i) const { return *matches[static_cast<size_t>(i)]; }
 
     void Start() { Host().StartMatch(agents->GetAgent(hostIndex)->invoker.get()); }
 
-    // The state every agent must agree on after each command: the rejoin snapshot and the
-    // backed-up state models.
+    // The state every agent must agree on after each command: who holds which role with what
+    // uses left, who is out, the queues, tallies, cards and the day. Cheap enough for every
+    // command; the full rejoin snapshot is compared at the end of the match.
     static std::string Snapshot(const GameModel& model)
+    {
+        const auto& players = *model.playerController;
+        std::string s;
+        auto num = [&s](int v) { s += std::to_string(v) + ','; };
+        auto list = [&](const std::vector<int>& ids) {
+            s += '[';
+            for (int id : ids) num(id);
+            s += ']';
+        };
+        for (const auto& player : players.players) {
+            num(player->GetUserId());
+            if (player->role) {
+                RoleSaveData role = player->role->SaveRoleData();
+                num(static_cast<int>(role.roleType));
+                num(role.abilityUsed);
+                num(role.limitedAbilityUsed);
+                num(role.shieldUsed);
+            }
+            num(player->isOutOfGame);
+            num(player->canRequestChallenge);
+        }
+        s += "|";
+        list(std::vector<int>(players.spectators.begin(), players.spectators.end()));
+        list(players.speakers);
+        list(players.inDefensePlayers);
+        list(players.exitingPlayers);
+        num(players.lastExitedPlayerId);
+        num(players.tempKovraId);
+        num(players.silencedId);
+        for (const auto& [id, n] : players.handshakeTally) num(id * 100 + n);
+        num(static_cast<int>(players.roleActions.size()));
+        BoardGame::Command::Json lastMove = BoardGame::Command::Json::object();
+        players.lastMoveModel.ToJson(lastMove);
+        s += lastMove.dump();
+        s += "|";
+        num(model.dayCounter);
+        num(model.isNight);
+        num(model.winnerSide);
+        num(static_cast<int>(model.commandChecker.GetGameState()));
+        for (const auto& [id, votes] : model.initialVotes) {
+            num(id);
+            list(votes);
+        }
+        for (const auto& [id, votes] : model.finalVotes) {
+            num(id);
+            list(votes);
+        }
+        return s;
+    }
+
+    static std::string FullSnapshot(const GameModel& model)
     {
         BoardGame::Command::Json game = BoardGame::Command::Json::object();
         model.BackupData().ToJson(game);
@@ -124,46 +225,49 @@ struct Table {
     }
 
     // Commands of the host's numbering an agent has executed (player messages excluded).
-    static int Executed(const GameModel& model)
+    int Executed(int agent) const
     {
-        int n = 0;
-        for (const auto& command : model.commandManager.GetHistory())
-            if (command->GetCommandOpCode() != 32 && command->GetCommandOpCode() != 43) ++n;
+        const auto& history = Model(agent).commandManager.GetHistory();
+        auto& [seen, n] = executed[agent];
+        for (; seen < history.size(); ++seen)
+            if (history[seen]->GetCommandOpCode() != 32 && history[seen]->GetCommandOpCode() != 43) ++n;
         return n;
     }
 
     // Ticks until the host's match is over (or the time limit); records each agent's state
     // after each command it executed and checks the clients against the host.
-    bool Run(double limitSeconds = 6 * 3600.0, const std::function<void(double)>& everyFrame = nullptr)
+    bool Run(double limitSeconds = 6 * 3600.0, const std::function<bool()>& pauseWhen = nullptr)
     {
         double elapsed = 0;
-        snapshots.assign(static_cast<size_t>(count), {});
+        if (snapshots.empty()) snapshots.assign(static_cast<size_t>(count), {});
         while (elapsed < limitSeconds) {
             Platform::Loop::Main().Tick(kFrame);
             elapsed += kFrame;
             Record();
-            if (everyFrame) everyFrame(elapsed);
             if (Host().IsGameEnded() && AllCaughtUp()) return true;
+            if (pauseWhen && pauseWhen()) return false;
         }
         return false;
     }
 
+    // The host's executed commands of its own numbering.
+    int HostExecuted() const { return Executed(hostIndex); }
+
     void Record()
     {
         for (int i = 0; i < count; ++i) {
-            if (!agents->GetAgent(i) || skip.count(i)) continue;
-            const GameModel& model = Model(i);
+            if (!agents->GetAgent(i)) continue;
             auto& mine = snapshots[static_cast<size_t>(i)];
-            const int executed = Executed(model);
-            if (executed > 0 && mine.find(executed) == mine.end()) mine[executed] = Snapshot(model);
+            const int done = Executed(i);
+            if (done > 0 && mine.find(done) == mine.end()) mine[done] = Snapshot(Model(i));
         }
     }
 
     bool AllCaughtUp() const
     {
-        const int host = Executed(Host());
+        const int host = Executed(hostIndex);
         for (int i = 0; i < count; ++i)
-            if (!skip.count(i) && Executed(Model(i)) < host) return false;
+            if (Present(i) && Executed(i) < host) return false;
         return true;
     }
 
@@ -207,6 +311,7 @@ struct Table {
     std::vector<std::unique_ptr<BoardGame::Kovra::Port::BotPorts>> bots;
     std::map<int, RecordingTransferer> results;
     std::vector<std::map<int, std::string>> snapshots;
+    mutable std::map<int, std::pair<size_t, int>> executed;  // agent -> (history read, count)
 };
 
 }  // namespace NightDaySim

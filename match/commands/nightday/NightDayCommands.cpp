@@ -474,7 +474,11 @@ UpdateFinalVotesCommand::Ptr UpdateFinalVotesCommand::Build(GameModel& model, st
 
 void UpdateFinalVotesCommand::Execute()
 {
-    gameModel->AddFinalVote(data.voteData.first, data.voteData.second);
+    // A vertigo player's vote counts for nobody. Dropping it here, on every client, keeps the
+    // tables alike; the host's tally would otherwise strike it from its own table only.
+    const auto& lastMove = Players().lastMoveModel;
+    const bool vertigo = lastMove.isInVertigo && data.voteData.first == lastMove.vertigoPlayerId;
+    gameModel->AddFinalVote(data.voteData.first, vertigo ? -1 : data.voteData.second);
     Done();
     if (Players().inDefensePlayers.size() == 1 && data.voteData.second >= 0 && Common())
         Common()->UpdateVotes(data.voteData.first, {});

@@ -25,6 +25,8 @@ namespace {
 
 constexpr float HostTimerMargin = 2.0f;
 constexpr float BeforeFinalVoteWait = 1.0f;
+// Rounds since a player's last answer after which he counts as absent: two whole rounds of silence.
+constexpr int IdleRounds = 3;
 
 bool Holds(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
@@ -363,6 +365,18 @@ void NightDayFlow::OnCommandFinished(Command::ICommand& command)
         for (const auto& entry : players.offlinePlayers.players)
             if (entry.timedOut && !entry.announced && players.IsPlayerInGame(entry.playerId))
                 deadOfflines.push_back(entry.playerId);
+        // A player who answered nothing for two whole days and nights is as absent as one who
+        // left: he dies by absence with the day's announcement, so that a table of silent
+        // players still comes to an end.
+        ++round_;
+        for (int id : InGame()) {
+            auto [it, fresh] = lastAnsweredRound_.try_emplace(id, round_ - 1);
+            if (!fresh && round_ - it->second >= IdleRounds && !Holds(deadOfflines, id)) {
+                Debug::Log("[NightDayFlow] player " + std::to_string(id) + " answered nothing since round " +
+                           std::to_string(it->second) + "; dead by absence");
+                deadOfflines.push_back(id);
+            }
+        }
         std::vector<int> order = model.commandFlow->BuildSpeakingOrder(players.RegenerateFirstSpeaker());
         // The announcement opens the next day: it carries the new day number, and every agent
         // (the host too) takes its day counter from it.
@@ -684,6 +698,7 @@ void NightDayFlow::SendFinish()
 void NightDayFlow::OnMessage(const MessageCommandData& message, int senderId)
 {
     if (!IsHost() || finishSent_) return;
+    if (senderId >= 0) lastAnsweredRound_[senderId] = round_;
     using K = MessageOpcodes;
     switch (message.messageOpcode) {
     case K::DoctorAction:
@@ -877,14 +892,38 @@ bool NightDayFlow::RecoverAfterHostChange(const CommandPtr& last)
     if (!last || finishSent_) return false;
     Debug::Log("[NightDayFlow] new host goes on after " + last->GetCommandName());
     std::weak_ptr<Command::ICommand> weak = last;
+    auto resume = [this, weak] {
+        auto command = weak.lock();
+        if (!command) return;
+        switch (command->GetOpCode()) {
+        case OpCode::AnnounceInitialVote:
+        case OpCode::UpdateFinalVotes:
+        case OpCode::UpdateNightActionSelection:
+        case OpCode::AnnounceChallenge:
+        case OpCode::SetChallengeSpeaker: {
+            // An answer's echo: the step it answered is still open. Wait for it again (the
+            // clients resend their answers), then count what is in.
+            const auto& history = match_.model.commandManager.GetHistory();
+            for (auto it = history.rbegin(); it != history.rend(); ++it) {
+                const OpCode op = (*it)->GetOpCode();
+                if (op == OpCode::WaitForInitialVote || op == OpCode::WaitForFinalVote ||
+                    op == OpCode::WaitForNightActions || op == OpCode::ActivateVoice) {
+                    OnCommandFinished(**it);
+                    break;
+                }
+            }
+            OnCommandFinished(*command);
+            return;
+        }
+        default: OnCommandFinished(*command); return;
+        }
+    };
     if (!last->IsFinished()) {
         // It finishes on this agent later; the flow goes on from there.
-        last->SetOnComplete([this, weak] {
-            if (auto command = weak.lock()) OnCommandFinished(*command);
-        });
+        last->SetOnComplete(resume);
         return true;
     }
-    OnCommandFinished(*last);
+    resume();
     return true;
 }
 

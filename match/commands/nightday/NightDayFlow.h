@@ -37,7 +37,8 @@
 // Defaults when a wait runs out: a speech ends; a missing initial vote is 0 and a missing
 // final vote -1; the mayor does nothing (-1); the card is none (Default); a card's target -1;
 // beautiful mind (-1, None); a handshake choice is a random one among the choices; a night
-// role that did not answer takes no action.
+// role that did not answer takes no action. A player who answered nothing for two whole
+// rounds (day and night) dies by absence with the next day announcement.
 #include <map>
 #include <memory>
 #include <set>
@@ -151,6 +152,8 @@ private:
     std::set<int> challengeRequests_;
     int handshakeStartIndex_ = -1;
     std::vector<int> handshakePlayers_;
+    int round_ = 0;                          // day announcements sent by this host
+    std::map<int, int> lastAnsweredRound_;   // player -> round of his last message
     bool finishSent_ = false;
     bool nightEnded_ = false;
 };
