@@ -223,7 +223,7 @@ void NightDayFlow::OnHostTimeout(Command::ICommand& command)
 
 void NightDayFlow::OnCommandFinished(Command::ICommand& command)
 {
-    if (!IsHost() || finishSent_ && command.GetOpCode() != OpCode::FinishGame) return;
+    if (!IsHost() || (finishSent_ && command.GetOpCode() != OpCode::FinishGame)) return;
     GameModel& model = match_.model;
     auto& players = *model.playerController;
     switch (command.GetOpCode()) {
