@@ -83,6 +83,13 @@ void CommandManager::PrintMiniHistoryWithMessage(const std::string& message) con
     Debug::Log("[CommandManager] message: " + message);
 }
 
+size_t CommandManager::DropQueued(const std::function<bool(const Command::ICommand&)>& drop)
+{
+    const size_t before = queue_.size();
+    std::erase_if(queue_, [&](const CommandPtr& c) { return drop(*c); });
+    return before - queue_.size();
+}
+
 void CommandManager::Clear()
 {
     queue_.clear();

@@ -52,6 +52,9 @@ public:
     // Called after each command's Execute (and board action), for observers such as tests.
     std::function<void(const Command::ICommand&)> onExecuted;
 
+    // Removes the queued commands the test picks, keeping the others in order; answers how many.
+    size_t DropQueued(const std::function<bool(const Command::ICommand&)>& drop);
+
     void Clear();
 
 private:

@@ -108,7 +108,8 @@ public:
     // here: queued history and live commands wait until this agent has applied the host's
     // SendGameData (39) addressed to it, or has been set ready by the server's 199. Only
     // SendGameData itself may leave the queue meanwhile; one addressed to another player, or
-    // one that fails to apply, leaves the mode on.
+    // one that fails to apply, leaves the mode on. Parked host commands numbered below the
+    // applied data are already in it and are dropped.
     void StartPendingMode();
     void EndPendingMode();
     bool IsInPendingMode() const { return commandManager.InPendingMode(); }

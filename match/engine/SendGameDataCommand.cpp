@@ -65,6 +65,17 @@ void SendGameDataCommand::Execute()
     if (data.rejoinedUserId != local) return;  // addressed to another player
     if (Apply()) {
         Debug::Log("[SendGameDataCommand] game data applied for " + std::to_string(local));
+        if (gameModel->IsInPendingMode()) {
+            // The host built the data once its own queue was empty: every host command numbered
+            // below it is already in the data, and running a parked copy would apply it twice.
+            const int number = data.commandNumber;
+            size_t stale = gameModel->commandManager.DropQueued([number](const ICommand& c) {
+                return c.GetOpCode() != OpCode::MessageCommand && c.GetOpCode() != OpCode::SendReact &&
+                       c.Number() < number;
+            });
+            if (stale > 0)
+                Debug::Log("[SendGameDataCommand] " + std::to_string(stale) + " parked commands already in the data dropped");
+        }
         gameModel->EndPendingMode();
     } else if (gameModel->IsInPendingMode()) {
         Debug::LogError("[SendGameDataCommand] game data for " + std::to_string(local) +

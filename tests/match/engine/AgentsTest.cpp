@@ -110,16 +110,20 @@ TEST_F(TwoAgents, RejoinedPlayerGetsTheStateAndTheBackupsAgree)
     cm.boardsModel.onRefresh = [&] { ++boardRefreshes; };
     cm.StartPendingMode();
 
-    ASSERT_TRUE(SendEmpty());  // a live command that reaches the rejoiner before its data
+    ASSERT_TRUE(SendEmpty());  // reaches the rejoiner before its data, which already holds it
     host->network->NotifyRejoinForHost(1);
     EXPECT_TRUE(host->router->HasLogicalId(1));
     Frames(4);
 
     EXPECT_FALSE(host->router->HasLogicalId(1)) << "served";
     EXPECT_FALSE(cm.IsInPendingMode());
-    ASSERT_GE(cm.commandManager.GetHistory().size(), 2u);
-    EXPECT_EQ(cm.commandManager.GetHistory()[0]->GetOpCode(), OpCode::SendGameData) << "game data first";
-    EXPECT_EQ(cm.commandManager.GetHistory()[1]->GetOpCode(), OpCode::EmptyCommand) << "then what was parked";
+    ASSERT_EQ(cm.commandManager.GetHistory().size(), 1u) << "the parked older command is not run twice";
+    EXPECT_EQ(cm.commandManager.GetHistory()[0]->GetOpCode(), OpCode::SendGameData);
+    EXPECT_EQ(cm.commandManager.QueuedCount(), 0u);
+    ASSERT_TRUE(SendEmpty());
+    Frames(2);
+    ASSERT_EQ(cm.commandManager.GetHistory().size(), 2u);
+    EXPECT_EQ(cm.commandManager.GetHistory()[1]->GetOpCode(), OpCode::EmptyCommand) << "live commands run on";
 
     EXPECT_EQ(cm.gameStateDataManager.BackupAllData(), hm.gameStateDataManager.BackupAllData());
     EXPECT_EQ(cm.GetDayCounter(), 3);
@@ -163,7 +167,8 @@ TEST_F(TwoAgents, PendingModeEndsOnlyWithTheRejoinersOwnSoundGameData)
     Frames(3);
     EXPECT_FALSE(cm.IsInPendingMode());
     EXPECT_TRUE(cm.commandManager.IsIdle());
-    EXPECT_EQ(cm.commandManager.GetHistory().back()->GetOpCode(), OpCode::EmptyCommand);
+    EXPECT_EQ(cm.commandManager.GetHistory().back()->GetOpCode(), OpCode::SendGameData);
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Log, "1 parked commands already in the data dropped"));
     EXPECT_EQ(cm.commandManager.recieveCommandNumber, host->GetCommandManager().recieveCommandNumber)
         << "game data for one player leaves the shared numbering alone";
 }
