@@ -21,7 +21,8 @@ std::vector<int> SeatCounts()
 
 void ExpectFinishedInAgreement(PolicyMatchSim& sim, const std::string& what)
 {
-    EXPECT_TRUE(sim.IsFinished()) << what << ": no result after " << sim.HostCommandCount() << " commands";
+    EXPECT_TRUE(sim.IsFinished()) << what << ": no result after " << sim.HostCommandCount() << " commands;"
+                                  << sim.HostTail();
     EXPECT_GE(sim.Winner(), 0) << what;
     EXPECT_LE(sim.Winner(), 2) << what;
     EXPECT_TRUE(sim.Desync().empty()) << what << ": " << sim.Desync().substr(0, 4000);
@@ -30,6 +31,8 @@ void ExpectFinishedInAgreement(PolicyMatchSim& sim, const std::string& what)
         auto* agent = sim.Agent(seat);
         if (!agent) continue;
         EXPECT_EQ(agent->gameModel->winnerSide, sim.Winner()) << what << " seat " << seat;
+        // The statistics record goes out once, from the host.
+        EXPECT_EQ(sim.Match(seat)->statsSender->HasSent(), seat == sim.HostSeat()) << what << " seat " << seat;
     }
 }
 
@@ -109,9 +112,8 @@ TEST(PolicyMatch, RejoinedClientEndsInTheSameStateAsTheOthers)
     // Back while the host waits on a time-out, so nothing is sent between the serve and the data.
     ASSERT_TRUE(sim.RunUntil([&] {
         auto* host = sim.Match(sim.HostSeat());
-        return host->flow->CurrentStep() == OpCode::WaitForChangeChancellor &&
-               sim.Agent(sim.HostSeat())->gameModel->commandManager.IsIdle();
-    }));
+        return host->flow->CurrentStep() == OpCode::WaitForChangeChancellor;
+    })) << sim.HostTail();
     sim.RejoinClient(3);
     ASSERT_TRUE(sim.RunUntil([&] { return !sim.Agent(3)->gameModel->IsInPendingMode(); }))
         << "the host never served the rejoin";

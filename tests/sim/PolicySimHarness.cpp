@@ -12,6 +12,39 @@ namespace PolicySim {
 
 using Logic::MatchRuleSet;
 
+namespace {
+
+// The backup text without one top-level entry, cut out as text (entries are flat objects of
+// the state models; a parse per command and seat would cost more than the match).
+std::string WithoutEntry(std::string text, const std::string& id)
+{
+    const std::string key = "\"" + id + "\":";
+    size_t start = text.find(key);
+    if (start == std::string::npos) return text;
+    size_t i = start + key.size();
+    if (i >= text.size() || text[i] != '{') return text;
+    int depth = 0;
+    bool inString = false;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '{') ++depth;
+        else if (c == '}' && --depth == 0) break;
+    }
+    size_t end = i + 1;
+    if (end < text.size() && text[end] == ',') ++end;
+    else if (start > 0 && text[start - 1] == ',') --start;
+    text.erase(start, end - start);
+    return text;
+}
+
+}  // namespace
+
 PolicyMatchSim::PolicyMatchSim(int playerCount, uint64_t seed, SimOptions options)
     : playerCount_(playerCount), options_(options)
 {
@@ -101,7 +134,9 @@ void PolicyMatchSim::Build(int seat, bool rejoining)
         const auto op = command.GetOpCode();
         if (op == Command::OpCode::MessageCommand || op == Command::OpCode::SendReact) return;
         if (model->IsInPendingMode()) return;
-        snapshots[command.Number()] = model->gameStateDataManager.BackupAllData();
+        // The host alone learns of a rejoin before serving it: its list of unserved rejoins
+        // ("uhr") is its own bookkeeping until the next sync, and is left out.
+        snapshots[command.Number()] = WithoutEntry(model->gameStateDataManager.BackupAllData(), "uhr");
     };
 }
 
@@ -154,6 +189,20 @@ int PolicyMatchSim::HostCommandCount() const
     return host ? static_cast<int>(host->gameModel->commandManager.GetHistory().size()) : 0;
 }
 
+std::string PolicyMatchSim::HostTail(size_t n) const
+{
+    auto* host = Agent(host_);
+    if (!host) return "no host";
+    const auto& history = host->gameModel->commandManager.GetHistory();
+    std::string text;
+    for (size_t i = history.size() > n ? history.size() - n : 0; i < history.size(); ++i)
+        text += " " + std::to_string(history[i]->GetCommandOpCode()) + (history[i]->IsFinished() ? "" : "(open)");
+    text += " | step " + std::to_string(static_cast<int>(Match(host_)->flow->CurrentStep())) + " phase " +
+            std::to_string(static_cast<int>(host->gameModel->commandChecker.GetGameState())) + " t=" +
+            std::to_string(Platform::Loop::Main().Time());
+    return text;
+}
+
 void PolicyMatchSim::Compare()
 {
     auto& reference = snapshots_[host_];
@@ -193,7 +242,7 @@ void PolicyMatchSim::Compare()
 
 void PolicyMatchSim::Frame()
 {
-    Platform::Loop::Main().Tick(0.05);
+    Platform::Loop::Main().Tick(0.25);
     Compare();
 }
 

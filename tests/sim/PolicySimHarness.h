@@ -104,6 +104,8 @@ public:
     // The first disagreement found, empty while all agree.
     const std::string& Desync() const { return desync_; }
     int ComparedSnapshots() const { return compared_; }
+    // The host's last commands (opcode and number), for a failure message.
+    std::string HostTail(size_t n = 20) const;
 
 private:
     void Build(int seat, bool rejoining);

@@ -137,6 +137,7 @@ void FinishConversationCommand::Execute()
     match.SetPhase(GameStates::Voting);
     if (match.IsChatActivationAllowed()) match.SetChatActive(false);
     if (match.voiceQueue) match.voiceQueue->Reset();
+    match.states.conversationReserveGameStateModel.SetState(true);
     Kovra::Port::FinishConversationUiData ui;
     ui.SpentTime = data.spentTime;
     ui.DoneAction = [this] { Done(); };

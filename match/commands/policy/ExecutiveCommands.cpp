@@ -189,6 +189,9 @@ void AnnounceSelectedPlayerForInspectCommand::Execute()
     auto& match = Match();
     match.AddDistance();
     match.states.inspectPlayerCardModel.SetSelectedPlayerId(data.selectedPlayerId);
+    // Without a choice the declaration, which would end the inspection, is skipped: the
+    // inspection ends here, or the next president could not be seated in its phase.
+    if (data.selectedPlayerId == -1) match.SetPhase(GameStates::InPlay);
     Kovra::Port::AnnounceSelectedPlayerForInspectUiData ui;
     ui.presidentId = data.presidentId;
     ui.selectedPlayerPartyType = static_cast<PartyType>(data.selectedPlayerPartyType);

@@ -208,6 +208,7 @@ void FinishGameCommand::Execute()
     if (match.IsChatActivationAllowed()) match.SetChatActive(true);
     model.matchStatsData = data.matchStatsData.value;
     model.winnerSide = data.isKovraWon;
+    match.SendMatchResults();  // the host only, once
     const auto& players = *model.playerController;
     const bool amIWon = IsMySideWinner(data.isKovraWon, players.GetRoleTypeOfPlayer(LocalId())) && !match.IsDeserter(LocalId());
     Kovra::Port::FinishGameUiData ui;

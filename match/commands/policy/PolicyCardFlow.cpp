@@ -661,17 +661,16 @@ void PolicyCardFlow::HandleConversation()
     }
     auto& model = match_.model;
     auto* queue = match_.voiceQueue.get();
-    auto& reserve = match_.states.conversationReserveGameStateModel;
     if (queue && queue->IsAnyPlayerRemain()) {
         if (auto next = queue->GetNextPlayerTurnId()) {
-            reserve.SetState(true);
+            // The floor command re-arms the reservation window on every agent.
             model.commandFlow->currentSpeakerId = *next;
             SendFlow(Command::ActivateVoiceCommand::Create(model, *next));
             return;
         }
     }
     if (queue && queue->IsAnyValidPlayerToRegister() && GetConversationReserveState()) {
-        reserve.SetState(false);
+        // The window command itself marks the window as shown, on every agent.
         SendFlow(Command::WaitForPlayerReserveVoiceChat::Create(model));
         return;
     }
@@ -680,7 +679,8 @@ void PolicyCardFlow::HandleConversation()
 
 void PolicyCardFlow::HandleGameFlowAfterFinishConversation(ConversationStateEnum state)
 {
-    match_.states.conversationReserveGameStateModel.SetState(true);
+    // The reservation window is re-armed by the finish command on every agent, so that the
+    // host's state stays the clients'.
     switch (state) {
     case ConversationStateEnum::ElectionChancellor: return WaitForChangeChancellorCandidate();
     case ConversationStateEnum::EnactPolicyCard: return RunBoardActions();

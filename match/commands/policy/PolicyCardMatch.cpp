@@ -7,6 +7,7 @@
 #include "match/commands/policy/PolicyCardFlow.h"
 #include "match/engine/AgentCommandRouter.h"
 #include "match/engine/GameLogicDataManager.h"
+#include "match/engine/MatchNetworkModelBase.h"
 #include "match/ports/ICommonPort.h"
 #include "platform/core/Debug.h"
 
@@ -77,6 +78,14 @@ PolicyCardMatch::PolicyCardMatch(GameModel& gameModel, PolicyCardSettings values
     strategy = std::make_unique<StrategyActionManager>(model);
     flow = std::make_unique<PolicyCardFlow>(*this);
     flow->Bind();
+    statsSender = std::make_unique<MatchStatsDataController>(model.matchNetworkModel, [this] { return IsHost(); });
+}
+
+bool PolicyCardMatch::SendMatchResults()
+{
+    if (!IsHost() || !statsSender) return false;
+    Debug::Log("Sending Results To Server...");
+    return statsSender->SendMatchResults(model.matchStatsData);
 }
 
 PolicyCardMatch::~PolicyCardMatch()

@@ -14,6 +14,7 @@
 #include "match/rules/GameChaosController.h"
 #include "match/rules/GameConfig.h"
 #include "match/rules/GameLogicController.h"
+#include "match/rules/MatchStatsDataController.h"
 #include "match/rules/NextPresidentManager.h"
 #include "match/rules/PolicyGameStateModels.h"
 #include "match/rules/QueueBaseVoiceChatPriorityProviderService.h"
@@ -63,6 +64,9 @@ public:
     std::unique_ptr<BoardActionCommandManager> boardActions;
     std::unique_ptr<StrategyActionManager> strategy;
     std::unique_ptr<PolicyCardFlow> flow;
+    // The 6969 statistics record: sent by the host, once.
+    std::unique_ptr<MatchStatsDataController> statsSender;
+    bool SendMatchResults();
 
     const TimersConfig& Timers() const;
 
