@@ -70,7 +70,14 @@ NightDayFlow::~NightDayFlow()
 {
     CancelTimer();
     Platform::StopAllRoutines(this);
-    if (bound_) Command::MessageCommand::UnbindDispatch(match_.model);
+    if (!bound_) return;
+    // The model may outlive this match: nothing of it may call back into the flow.
+    Command::MessageCommand::UnbindDispatch(match_.model);
+    if (CommandFlow* flow = match_.model.commandFlow.get()) {
+        flow->startStep = nullptr;
+        flow->nextStepHandler = nullptr;
+    }
+    if (match_.model.agentCommandRouter) match_.model.agentCommandRouter->hostRotationRecovery = nullptr;
 }
 
 void NightDayFlow::Bind()

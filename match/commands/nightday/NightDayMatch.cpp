@@ -52,7 +52,7 @@ NightDayMatch::NightDayMatch(GameModel& gameModel, NightDaySettings matchSetting
     EssentialServices::Network::IMessageTransferer* transferer = settings.resultsTransferer;
     if (!transferer && model.matchNetworkModel) transferer = model.matchNetworkModel;
     statsSender = std::make_unique<MatchStatsDataController>(transferer, [this] { return IsHost(); });
-    if (const LastMoveConfig* lastMoves = LastMoves()) Command::RolePrompts::Of(model).SetLastMoveConfig(lastMoves);
+    Command::RolePrompts::Of(model).SetLastMoveConfig(LastMoves());
     flow = std::make_unique<NightDayFlow>(*this);
     flow->Bind();
 }
