@@ -258,3 +258,29 @@ TEST(MatchStateChatTest, RecordsAndRoutingFollowTheSerializer)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CustomMatchTest, MemberListFollowsJoinsAndLeavesByUuid)
+{
+    Platform::Loop::Main().Reset();
+    Foundation::ServiceLocator::Clear();
+    NakamaManager manager(true, false);
+    CustomMatch room(manager, GameScenario::Default, 2, std::nullopt);
+    std::vector<std::string> seen;
+    room.ReadyToPlayEvent = [&] { seen.push_back("ready"); };
+    room.JoinEvent = [&](const RoomPlayerInfo& i) { seen.push_back("join " + i.uuid); };
+    room.LeaveEvent = [&](const RoomPlayerInfo& i) { seen.push_back("leave " + i.uuid); };
+    RoomPlayerInfo a(1, "ua", "a", "", "", "", true, false), b(2, "ub", "b", "", "", "", false, false);
+    room.PublishPresenceChangeEvents({a});
+    room.PublishPresenceChangeEvents({a, b});  // the room fills: ready to play, raised as b is added
+    room.PublishPresenceChangeEvents({b});
+    EXPECT_EQ(seen, (std::vector<std::string>{"join ua", "ready", "join ub", "leave ua"}));
+    ASSERT_EQ(room.RoomPlayers().size(), 1u);
+    EXPECT_EQ(room.RoomPlayers()[0], b);
+    // Lobby records keep their field names and order on the wire; the creation payload too.
+    EXPECT_EQ(a.ToJsonText(), R"({"uuid":"ua","id":1,"playerName":"a","avatarId":"","frameId":"","plaqueId":"","isHost":true,"isPlayerReady":false})");
+    EXPECT_EQ((CustomMatchData{GameScenario::Default, 6, std::nullopt}.ToJsonText()), R"({"scenario":1,"roomSize":6,"availableRoles":null})");
+}
+
+}  // namespace
