@@ -351,7 +351,8 @@ void SocketIoClient::FailAcks(const std::string& why)
     acks_.clear();
     Debug::Log("[SocketIo]: " + std::to_string(failed.size()) + " acknowledgement(s) lost: " + why);
     std::weak_ptr<bool> guard = alive_;
-    for (auto& [id, ack] : failed) {
+    for (auto& entry : failed) {
+        auto& ack = entry.second;  // a named reference: clang 14 lambdas cannot capture bindings
         Loop::Guard("SocketIo ack", [&] { ack.done(false, SioJson::array()); });
         if (guard.expired()) return;
     }
