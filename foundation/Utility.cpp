@@ -1,5 +1,6 @@
 #include "foundation/Utility.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
@@ -108,7 +109,8 @@ DateTime Utility::ConvertTimeStampToDateTime(int64_t unixSeconds) { return GetDa
 
 std::string Utility::GetTimeInStringFormatMinuteAndSeconds(double seconds) {
     if (!(seconds > 0)) return "00:00";
-    const long long total = static_cast<long long>(std::floor(seconds));
+    // Past this a whole count of seconds would not fit the integer (an endless timer, say).
+    const long long total = static_cast<long long>(std::floor(std::min(seconds, 9.0e15)));
     char buf[32];
     std::snprintf(buf, sizeof buf, "%02lld:%02lld", total / 60, total % 60);
     return buf;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "TempFolder.h"
 #include "foundation/FeatureLevelCacheScheduler.h"
 #include "foundation/Utility.h"
@@ -67,6 +69,8 @@ TEST_F(ClockTest, ConversionsAndSmallHelpers) {
     EXPECT_EQ(Utility::GetTimeInStringFormatMinuteAndSeconds(75.9), "01:15");
     EXPECT_EQ(Utility::GetTimeInStringFormatMinuteAndSeconds(3600), "60:00");
     EXPECT_EQ(Utility::GetTimeInStringFormatMinuteAndSeconds(-3), "00:00");
+    EXPECT_EQ(Utility::GetTimeInStringFormatMinuteAndSeconds(std::nan("")), "00:00");
+    EXPECT_EQ(Utility::GetTimeInStringFormatMinuteAndSeconds(HUGE_VAL), "150000000000000:00");
     EXPECT_FLOAT_EQ(Utility::GetProportionRation({0, 10}, {10, 20}, 5), 15.0f);
     EXPECT_FLOAT_EQ(Utility::GetProportionRation({2, 7}, {2, 9}, 5), 7.0f);
     EXPECT_EQ(Utility::GetNumberOfDayOrdinalText(1), "روز اول");
