@@ -2,7 +2,9 @@
 // where nobody answers; a host change and a rejoin in the middle of a match.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <tuple>
 
 #include "tests/sim/PolicySimHarness.h"
 
@@ -36,24 +38,47 @@ void ExpectFinishedInAgreement(PolicyMatchSim& sim, const std::string& what)
     }
 }
 
-class PolicyMatchBySeats : public ::testing::TestWithParam<int> {};
+// (seat count, block of ten seeds): fifty seeds per seat count, in blocks that each stay short.
+class PolicyMatchBySeats : public ::testing::TestWithParam<std::tuple<int, int>> {};
 
 TEST_P(PolicyMatchBySeats, SeededBotMatchesReachAResultInAgreement)
 {
-    const int players = GetParam();
-    std::set<int> winners;
-    for (uint64_t seed = 1; seed <= 50; ++seed) {
+    const auto [players, block] = GetParam();
+    for (uint64_t seed = block * 10 + 1; seed <= static_cast<uint64_t>(block * 10 + 10); ++seed) {
         PolicyMatchSim sim(players, seed);
         sim.Run();
         ExpectFinishedInAgreement(sim, std::to_string(players) + " players, seed " + std::to_string(seed));
-        winners.insert(sim.Winner());
         if (HasFailure()) return;
     }
-    // Fifty seeds do not all end the same way.
-    EXPECT_GE(winners.size(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(SeatCounts, PolicyMatchBySeats, ::testing::ValuesIn(SeatCounts()));
+INSTANTIATE_TEST_SUITE_P(SeatCounts, PolicyMatchBySeats,
+                         ::testing::Combine(::testing::ValuesIn(SeatCounts()), ::testing::Range(0, 5)));
+
+TEST(PolicyMatchCoverage, SeededMatchesReachEveryBranchOfTheFlow)
+{
+    const std::set<OpCode> wanted = {
+        OpCode::AnnounceChaosReachedToMaximumCommand, OpCode::WaitForSpecialElection,
+        OpCode::AnnounceTop3StorageCardsToPresident,  OpCode::WaitForSelectPlayerForInspect,
+        OpCode::WaitForPresidentSelectPlayerPartyType, OpCode::WaitForExecutePlayer,
+        OpCode::WaitForPresidentConfirmVeto,          OpCode::AnnounceZulmekZone,
+        OpCode::CalculateDeserterPlayers,             OpCode::FinishGame};
+    std::set<OpCode> reached;
+    std::set<int> winners;
+    for (uint64_t seed = 1; seed <= 12 && !std::includes(reached.begin(), reached.end(), wanted.begin(), wanted.end());
+         ++seed)
+        for (int players : SeatCounts()) {
+            SimOptions options;
+            options.contrary = seed % 2 == 0;  // every other round with naysayers and vetoes
+            PolicyMatchSim sim(players, 500 + seed, options);
+            sim.Run();
+            ExpectFinishedInAgreement(sim, "coverage, " + std::to_string(players) + " players");
+            for (auto op : sim.HostOpCodes()) reached.insert(op);
+            winners.insert(sim.Winner());
+        }
+    for (OpCode op : wanted) EXPECT_TRUE(reached.count(op)) << "no match reached opcode " << static_cast<int>(op);
+    EXPECT_GE(winners.size(), 2u) << "every match ended the same way";
+}
 
 TEST(PolicyMatch, NobodyAnswersAndTheDefaultsFinishTheMatch)
 {

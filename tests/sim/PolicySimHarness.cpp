@@ -58,6 +58,7 @@ PolicyMatchSim::PolicyMatchSim(int playerCount, uint64_t seed, SimOptions option
     agents_ = std::make_unique<Logic::MultipleAgentGameplayController>(playerCount, true, MatchRuleSet::PolicyCard);
     bots_.resize(playerCount);
     silent_.resize(playerCount);
+    contrary_.resize(playerCount);
     matches_.resize(playerCount);
     present_.assign(playerCount, false);
     snapshots_.resize(playerCount);
@@ -110,15 +111,29 @@ void PolicyMatchSim::Build(int seat, bool rejoining)
     }
     const auto* repository = BotBehaviours();
     Logic::TimersConfig timers = PolicyCardConfig()->timersConfig ? *PolicyCardConfig()->timersConfig : Logic::TimersConfig{};
-    if (options_.silent) {
-        silent_[seat] = std::make_unique<SilentPorts>(repository, timers);
-        auto& ports = *silent_[seat];
+    if (options_.silent || options_.contrary) {
+        Kovra::Port::ICommonPort* common = nullptr;
+        Kovra::Port::AICommonPort* ai = nullptr;
+        Kovra::Port::IPlayerSelectionPort* selection = nullptr;
+        Kovra::Port::IAbilityUsePort* ability = nullptr;
+        if (options_.silent) {
+            silent_[seat] = std::make_unique<SilentPorts>(repository, timers);
+            ai = &silent_[seat]->common;
+            selection = &silent_[seat]->selection;
+            ability = &silent_[seat]->ability;
+        } else {
+            contrary_[seat] = std::make_unique<ContraryPorts>(repository, timers);
+            ai = &contrary_[seat]->common;
+            selection = &contrary_[seat]->selection;
+            ability = &contrary_[seat]->ability;
+        }
+        common = ai;
         auto& model = *agent->gameModel;
-        model.SetPorts(&ports.common, &ports.selection, &ports.ability);
-        ports.common.SetupGameScreen(model, nullptr);
+        model.SetPorts(common, selection, ability);
+        ai->SetupGameScreen(model, nullptr);
         auto* router = agent->router.get();
-        router->bindHostTimeoutToPort = [&ports, router](std::function<void()> onTimeout) {
-            ports.common.SetHostTimeoutCallbacks(std::move(onTimeout), [router] { return router->IsLocalPlayerHost(); });
+        router->bindHostTimeoutToPort = [ai, router](std::function<void()> onTimeout) {
+            ai->SetHostTimeoutCallbacks(std::move(onTimeout), [router] { return router->IsLocalPlayerHost(); });
         };
         router->BindCommonPortHostCallbacks();
     } else {
@@ -153,7 +168,14 @@ void PolicyMatchSim::Destroy(int seat)
         silent_[seat]->common.SetHostTimeoutCallbacks(nullptr, nullptr);
         silent_[seat]->presenter.StopAllWaits();
     }
+    if (contrary_[seat] && agent) {
+        agent->gameModel->SetPorts(nullptr, nullptr, nullptr);
+        agent->router->bindHostTimeoutToPort = nullptr;
+        contrary_[seat]->common.SetHostTimeoutCallbacks(nullptr, nullptr);
+        contrary_[seat]->presenter.StopAllWaits();
+    }
     silent_[seat].reset();
+    contrary_[seat].reset();
     agent.reset();
     present_[seat] = false;
     snapshots_[seat].clear();
@@ -187,6 +209,14 @@ int PolicyMatchSim::HostCommandCount() const
 {
     auto* host = Agent(host_);
     return host ? static_cast<int>(host->gameModel->commandManager.GetHistory().size()) : 0;
+}
+
+std::set<Command::OpCode> PolicyMatchSim::HostOpCodes() const
+{
+    std::set<Command::OpCode> ops;
+    if (auto* host = Agent(host_))
+        for (const auto& command : host->gameModel->commandManager.GetHistory()) ops.insert(command->GetOpCode());
+    return ops;
 }
 
 std::string PolicyMatchSim::HostTail(size_t n) const

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +57,54 @@ public:
                                           Kovra::Port::IntAction) override {}
 };
 
+// Bots that vote no half the time (failed elections, chaos) and, as chancellor, ask for the
+// veto whenever it is offered; the president confirms or declines at random.
+class ContraryCommonPort : public Kovra::Port::AICommonPort {
+public:
+    using AICommonPort::AICommonPort;
+    void WaitForElectChancellor(int, int, DateTime sendTime, Kovra::Port::BoolAction vote, Kovra::Port::Action finish,
+                                bool canVote, bool) override
+    {
+        StartHostTimer(sendTime, Timers().InitialVote());
+        if (canVote && vote) vote(Draw() < 0.5f);
+        if (finish) finish();
+    }
+    void WaitForChancellorEnactPolicy(const Logic::PolicySelection& selection, DateTime sendTime, bool canSelect,
+                                      Kovra::Port::PolicySelectionAction done) override
+    {
+        StartHostTimer(sendTime, Timers().WaitChancellorPassLaw());
+        if (!canSelect || !done) return;
+        Logic::PolicySelection answer(selection.allCards, {}, {});
+        for (size_t i = 0; i < selection.allCards.size(); ++i)
+            (i == 0 ? answer.selectedCards : answer.discardedCards).push_back(selection.allCards[i]);
+        answer.vetoInfo.isAbilityActive = selection.vetoInfo.isAbilityActive;
+        if (selection.vetoInfo.isAbilityActive && selection.vetoInfo.state == Logic::VetoState::None)
+            answer.vetoInfo.state = Logic::VetoState::Requested;
+        done(answer);
+    }
+    void WaitForPresidentVetoDecision(bool authorized, DateTime sendTime, Kovra::Port::PolicySelectionAction done) override
+    {
+        StartHostTimer(sendTime, Timers().WaitForPresidentDeclineOrConfirmVeto());
+        if (!authorized || !done) return;
+        Logic::PolicySelection answer;
+        answer.vetoInfo.isAbilityActive = true;
+        answer.vetoInfo.state = Draw() < 0.5f ? Logic::VetoState::Confirmed : Logic::VetoState::Declined;
+        done(answer);
+    }
+};
+
+struct ContraryPorts {
+    explicit ContraryPorts(const Logic::AIBehaviorRepository* repository, Logic::TimersConfig timers)
+        : presenter(nullptr, std::move(timers)), common(presenter, repository), selection(presenter, repository),
+          ability(presenter, repository)
+    {
+    }
+    Kovra::Port::MainGamePresenterManager presenter;
+    ContraryCommonPort common;
+    Kovra::Port::AIPlayerSelectionPort selection;
+    Kovra::Port::AIAbilityUsePort ability;
+};
+
 struct SilentPorts {
     explicit SilentPorts(const Logic::AIBehaviorRepository* repository, Logic::TimersConfig timers)
         : presenter(nullptr, std::move(timers)), common(presenter, repository), selection(presenter, repository),
@@ -70,6 +119,7 @@ struct SilentPorts {
 
 struct SimOptions {
     bool silent = false;          // nobody answers: time-outs only
+    bool contrary = false;        // half the votes are no; every offered veto is asked for
     bool flowHostTimers = false;  // the flow keeps the host timers itself
     double maxSimulatedSeconds = 6 * 3600;
     int maxCommands = 4000;
@@ -106,6 +156,8 @@ public:
     int ComparedSnapshots() const { return compared_; }
     // The host's last commands (opcode and number), for a failure message.
     std::string HostTail(size_t n = 20) const;
+    // Every opcode the host executed.
+    std::set<Command::OpCode> HostOpCodes() const;
 
 private:
     void Build(int seat, bool rejoining);
@@ -120,6 +172,7 @@ private:
     std::unique_ptr<Logic::MultipleAgentGameplayController> agents_;
     std::vector<std::unique_ptr<Kovra::Port::BotPorts>> bots_;
     std::vector<std::unique_ptr<SilentPorts>> silent_;
+    std::vector<std::unique_ptr<ContraryPorts>> contrary_;
     std::vector<std::unique_ptr<Logic::PolicyCardMatch>> matches_;
     std::vector<bool> present_;
     // seat -> command number -> exported state after that command
