@@ -227,11 +227,13 @@ std::optional<DateTime> JsonSerializer::ParseDate(std::string_view s) {
             return std::nullopt;
         }
     }
-    // A text without a zone is taken as UTC.
-    DateTime t = sys_days{ymd} + hours{h} + minutes{mi} + seconds{sec};
-    t += duration_cast<DateTime::duration>(nanoseconds{ticks * 100});
-    t -= minutes{offsetMinutes};
-    return t;
+    // A text without a zone is taken as UTC. Whole seconds first: a far date ("9999-12-31",
+    // the usual "never") would overflow the nanosecond clock, so it is moved to the end of
+    // the range the app works with.
+    const sys_seconds whole = sys_days{ymd} + hours{h} + minutes{mi} + seconds{sec} - minutes{offsetMinutes};
+    if (whole >= floor<seconds>(MaxDateTime)) return MaxDateTime;
+    if (whole <= ceil<seconds>(MinDateTime)) return MinDateTime;
+    return DateTime{whole} + duration_cast<DateTime::duration>(nanoseconds{ticks * 100});
 }
 
 bool JsonSerializer::EqualsIgnoreCase(std::string_view a, std::string_view b) {

@@ -27,6 +27,10 @@ namespace Foundation {
 
 using Json = nlohmann::ordered_json;
 using DateTime = std::chrono::system_clock::time_point;
+// The latest and earliest moments the app works with: half the clock's reach either side of
+// 1970 (about the years 1824 to 2116), so that spans and offsets added to them cannot overflow.
+inline constexpr DateTime MaxDateTime = DateTime{} + DateTime::duration::max() / 2;
+inline constexpr DateTime MinDateTime = DateTime{} - DateTime::duration::max() / 2;
 
 // Names of an enum's values, for enum-keyed maps (and optional name reading). Specialize:
 //   template <> struct Foundation::EnumNames<MyEnum> {

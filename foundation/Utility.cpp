@@ -38,6 +38,12 @@ std::string PersianDigits(const std::string& ascii) {
 }  // namespace
 
 void Utility::SetServerTime(int64_t serverTimeUtc) {
+    if (!IsRepresentableUnixTime(serverTimeUtc)) {
+        // Milliseconds sent as seconds, say: an offset of centuries would skew every clock.
+        Platform::Debug::LogError("[Utility]: Server time " + std::to_string(serverTimeUtc) +
+                                  " is not a usable Unix time; the server offset is kept.");
+        return;
+    }
     const DateTime server = GetDateTime(serverTimeUtc);
     const DateTime deviceUtc = Platform::UtcClock::Now();
     const DateTime deviceLocal = Platform::LocalTimeZone::ToLocal(deviceUtc);
@@ -96,7 +102,20 @@ int64_t Utility::GetCurrentUnixTime() { return Platform::UtcClock::NowUnixSecond
 TimeSpan Utility::GetDateTimeNow(TimeSpan timeSpan) { return timeSpan + LocalTimeDifference(); }
 
 DateTime Utility::GetDateTime(int64_t unixSeconds) {
+    if (!IsRepresentableUnixTime(unixSeconds)) {
+        Platform::Debug::LogWarning("[Utility]: Unix time " + std::to_string(unixSeconds) +
+                                    " is out of the clock's range; using the nearest end.");
+        unixSeconds = unixSeconds < 0 ? -MaxUnixSeconds() : MaxUnixSeconds();
+    }
     return DateTime{} + std::chrono::seconds(unixSeconds);
+}
+
+int64_t Utility::MaxUnixSeconds() {
+    return std::chrono::floor<std::chrono::seconds>(MaxDateTime.time_since_epoch()).count();
+}
+
+bool Utility::IsRepresentableUnixTime(int64_t unixSeconds) {
+    return unixSeconds >= -MaxUnixSeconds() && unixSeconds <= MaxUnixSeconds();
 }
 
 int64_t Utility::GetUtcTime(DateTime moment) {

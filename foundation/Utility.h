@@ -21,7 +21,7 @@ class Utility {
 public:
     // ---- server time ----
     // Stores the offset from the server's UTC time (Unix seconds) and logs
-    // "ServerClientTimeDifference: <seconds>".
+    // "ServerClientTimeDifference: <seconds>". A time beyond MaxUnixSeconds is refused (logged).
     static void SetServerTime(int64_t serverTimeUtc);
     static bool IsServerTimeKnown();
     // Device minus server, zero while unknown.
@@ -45,7 +45,11 @@ public:
     static TimeSpan GetDateTimeNow(TimeSpan timeSpan);
 
     // ---- conversions ----
+    // A time beyond MaxUnixSeconds either side of 1970 (a reply in milliseconds, say) is moved
+    // to the nearest end with a warning rather than overflowing the clock.
     static DateTime GetDateTime(int64_t unixSeconds);
+    static int64_t MaxUnixSeconds();
+    static bool IsRepresentableUnixTime(int64_t unixSeconds);
     static int64_t GetUtcTime(DateTime moment);
     static int64_t ConvertTimeToUnixTime(DateTime moment);
     static DateTime ConvertTimeStampToDateTime(int64_t unixSeconds);

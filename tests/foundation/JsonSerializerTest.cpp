@@ -153,6 +153,9 @@ TEST(JsonSerializer, DateFormsAndOffsets) {
         {"2023-12-31T23:59:59+0330", std::nullopt},
         {"2023-12-31T23:59:59Zjunk", std::nullopt},
         {"2023-13-01T00:00:00Z", std::nullopt},
+        // Beyond the clock's reach: the ends of the working range, never a wrapped date.
+        {"9999-12-31T23:59:59Z", MaxDateTime},
+        {"0001-01-01T00:00:00Z", MinDateTime},
     };
     for (const auto& c : cases) EXPECT_EQ(JsonSerializer::ParseDate(c.text), c.expected) << c.text;
 }

@@ -50,6 +50,11 @@ TEST_F(ClockTest, ServerOffsetIsOneStoreWithAKnownFlag) {
     EXPECT_EQ(meta.GetDateTimeUtc(), Utility::GetDateTimeUtc());
     EXPECT_EQ(Utility::GetCurrentUnixTime(), Utility::GetUtcTime(start)) << "the Unix time is uncorrected";
 
+    // A server time in milliseconds is refused; the measured offset stays.
+    meta.SetServerTime(Utility::GetUtcTime(start) * 1000);
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "not a usable Unix time"));
+    EXPECT_EQ(Utility::ServerClientTimeDifferenceSeconds(), 90);
+
     // A server exactly in step is known with a zero difference (no sentinel confusion).
     Utility::SetServerTime(Utility::GetUtcTime(start));
     EXPECT_TRUE(Utility::IsServerTimeKnown());
@@ -66,6 +71,9 @@ TEST_F(ClockTest, ConversionsAndSmallHelpers) {
     EXPECT_EQ(Utility::GetDateTime(86400), DateTime{} + 24h);
     EXPECT_EQ(Utility::ConvertTimeToUnixTime(DateTime{} + 1500ms), 1);
     EXPECT_EQ(Utility::ConvertTimeStampToDateTime(-1), DateTime{} - 1s);
+    EXPECT_EQ(Utility::GetDateTime(int64_t{1} << 62), Utility::GetDateTime(Utility::MaxUnixSeconds()))
+        << "out of range moves to the end instead of overflowing";
+    EXPECT_GT(Utility::GetDateTime(Utility::MaxUnixSeconds()), sys_days{2100y / 1 / 1});
     EXPECT_EQ(Utility::GetTimeInStringFormatMinuteAndSeconds(75.9), "01:15");
     EXPECT_EQ(Utility::GetTimeInStringFormatMinuteAndSeconds(3600), "60:00");
     EXPECT_EQ(Utility::GetTimeInStringFormatMinuteAndSeconds(-3), "00:00");
