@@ -50,46 +50,53 @@ uint64_t Seeds()
 
 }  // namespace
 
-TEST(NightDayMatch, EverySeatCountFiftySeedsReachesAResultWithClientsAgreeing)
+class NightDaySeats : public ::testing::TestWithParam<int> {};
+
+TEST_P(NightDaySeats, FiftySeedsReachAResultWithClientsAgreeing)
 {
+    const int seats = GetParam();
+    const auto* roleSet = NightAndDayConfig().GetSuitableRoles(seats);
+    ASSERT_NE(roleSet, nullptr);
     std::set<std::string> abilities;
     std::map<int, int> wins;
-    const auto counts = NightAndDayConfig().SupportedPlayerCounts();
-    ASSERT_FALSE(counts.empty());
-    for (int seats : counts) {
-        for (uint64_t seed = 1; seed <= Seeds(); ++seed) {
-            const std::string trace = std::to_string(seats) + " seats, seed " + std::to_string(seed);
-            SCOPED_TRACE(trace);
-            Table table(seats, seed);
-            table.Start();
-            ASSERT_TRUE(table.Run()) << "no result: " << table.HostTail();
-            const int winner = table.Host().winnerSide;
-            EXPECT_TRUE(winner == 0 || winner == 1);
-            ++wins[winner];
-            for (int client = 1; client < seats; ++client) {
-                std::string detail;
-                const int at = table.FirstDisagreement(client, &detail);
-                ASSERT_EQ(at, -1) << "client " << client << " differs after command " << at << "\n" << detail;
-            }
-            for (int client = 1; client < seats; ++client)
-                EXPECT_EQ(Table::FullSnapshot(table.Model(client)), Table::FullSnapshot(table.Host()))
-                    << "client " << client << " at the end";
-            CheckRecord(table, trace);
-            for (const auto* update : table.HostCommands<UpdateNightActionSelectionCommand>())
-                abilities.insert(AbilityOf(update->data.roleActionsData));
-            for (const auto* card : table.HostCommands<AnnounceLastMoveCommand>())
-                abilities.insert("card" + std::to_string(static_cast<int>(card->data.selectorLastMove.second)));
+    for (uint64_t seed = 1; seed <= Seeds(); ++seed) {
+        const std::string trace = std::to_string(seats) + " seats, seed " + std::to_string(seed);
+        SCOPED_TRACE(trace);
+        Table table(seats, seed);
+        table.Start();
+        ASSERT_TRUE(table.Run()) << "no result: " << table.HostTail();
+        const int winner = table.Host().winnerSide;
+        EXPECT_TRUE(winner == 0 || winner == 1);
+        ++wins[winner];
+        for (int client = 1; client < seats; ++client) {
+            std::string detail;
+            const int at = table.FirstDisagreement(client, &detail);
+            ASSERT_EQ(at, -1) << "client " << client << " differs after command " << at << "\n" << detail;
+            EXPECT_EQ(Table::FullSnapshot(table.Model(client)), Table::FullSnapshot(table.Host()))
+                << "client " << client << " at the end";
         }
+        CheckRecord(table, trace);
+        for (const auto* update : table.HostCommands<UpdateNightActionSelectionCommand>())
+            abilities.insert(AbilityOf(update->data.roleActionsData));
+        for (const auto* card : table.HostCommands<AnnounceLastMoveCommand>())
+            abilities.insert("card" + std::to_string(static_cast<int>(card->data.selectorLastMove.second)));
     }
-    // Every night ability and every card across the seeds; the mayor's decision is never
-    // taken by a bot.
-    for (const char* role : {"Doctor", "Detective", "Professional", "Psychiatrist", "DieHard", "Godfather",
-                             "NormalKovra", "DrLecter", "TempKovra", "card0", "card1", "card2", "card3", "card4",
-                             "card5"})
-        EXPECT_TRUE(abilities.count(role)) << role << " never used";
-    EXPECT_GT(wins[0], 0);
-    EXPECT_GT(wins[1], 0);
+    // Every night ability of the table's roles and every card across the seeds; the mayor's
+    // decision is never taken by a bot.
+    std::set<std::string> expected = {"TempKovra", "card0", "card1", "card2", "card3", "card4", "card5"};
+    for (const auto& entry : roleSet->GetRoles()) {
+        const R role = entry.GetRole();
+        if (role != R::Mayor && role != R::NormalCitizen) expected.insert(std::string(RoleListName(role)));
+    }
+    for (const auto& ability : expected) EXPECT_TRUE(abilities.count(ability)) << ability << " never used";
+    if (Seeds() >= 50) {
+        EXPECT_GT(wins[0], 0);
+        EXPECT_GT(wins[1], 0);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(EverySeatCount, NightDaySeats, ::testing::ValuesIn(NightAndDayConfig().SupportedPlayerCounts()),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "Seats"; });
 
 TEST(NightDayMatch, TimeOutsOnlyStillFinish)
 {

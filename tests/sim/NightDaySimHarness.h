@@ -48,6 +48,7 @@ struct RecordingTransferer : EssentialServices::Network::IMessageTransferer {
 
 struct Table {
     static constexpr double kFrame = 0.25;
+    static constexpr float timeScale = 0.5f;
 
     explicit Table(int seats, uint64_t seed, bool bots = true) : count(seats)
     {
@@ -56,6 +57,11 @@ struct Table {
         Platform::UtcClock::UseSimulated(std::chrono::system_clock::time_point{} + std::chrono::hours(24 * 365 * 56));
         Platform::Random::Shared().Seed(seed);
         config = std::make_shared<GameConfig>(NightAndDayConfig());
+        // Every step at half its length: the simulated match is shorter, and each wait still
+        // outlasts a bot's longest thinking time.
+        auto timers = std::make_shared<TimersConfig>(config->timersConfig ? *config->timersConfig : TimersConfig{});
+        timers->SetTimeScale(timeScale);
+        config->timersConfig = timers;
         agents = std::make_unique<MultipleAgentGameplayController>(seats, true, MatchRuleSet::NightAndDay);
         for (int i = 0; i < seats; ++i) Seat(i, bots);
     }
