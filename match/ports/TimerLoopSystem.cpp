@@ -19,7 +19,6 @@ struct State {
     std::vector<Entry> entries;
     int nextId = 1;
     bool registered = false;
-    uint64_t lastFixedStep = 0;
     int running = 0;
     bool dirty = false;
 };
@@ -30,9 +29,15 @@ State& S() {
     return *state;
 }
 
-uint64_t FixedStepsSoFar() {
-    const double steps = Platform::Loop::Main().FixedTime() / Platform::Loop::FixedDeltaTime;
-    return static_cast<uint64_t>(std::llround(steps));
+// The fixed steps the loop runs in the current frame: the frame's clock has advanced, its fixed
+// steps have not run yet (the same count and slack as the loop's own).
+uint64_t FixedStepsDueThisFrame() {
+    const auto& loop = Platform::Loop::Main();
+    const double dt = Platform::Loop::FixedDeltaTime;
+    const uint64_t done = static_cast<uint64_t>(std::llround(loop.FixedTime() / dt));
+    uint64_t due = done;
+    while ((static_cast<double>(due) + 1) * dt <= loop.Time() + 1e-9) ++due;
+    return due - done;
 }
 
 void RunPass(TimerLoopSystem::When when, size_t count) {
@@ -44,23 +49,34 @@ void RunPass(TimerLoopSystem::When when, size_t count) {
     }
 }
 
-void Run() {
+void Compact() {
     auto& s = S();
-    const uint64_t now = FixedStepsSoFar();
-    const uint64_t steps = now >= s.lastFixedStep ? now - s.lastFixedStep : now;
-    s.lastFixedStep = now;
-    const size_t count = s.entries.size();  // steps added during this pass wait for the next
-    ++s.running;
-    for (uint64_t i = 0; i < steps; ++i) RunPass(TimerLoopSystem::When::FixedStep, count);
-    RunPass(TimerLoopSystem::When::Frame, count);
-    --s.running;
     if (s.running == 0 && s.dirty) {
         std::erase_if(s.entries, [](const Entry& e) { return !e.step; });
         s.dirty = false;
     }
 }
 
-void OnLoopReset() { S().lastFixedStep = 0; }
+// Runs where the loop's fixed hooks run relative to the rest of the frame: before the frame
+// hooks (the command invokers), as many times as the frame has fixed steps.
+void RunFixedSteps() {
+    auto& s = S();
+    const uint64_t steps = FixedStepsDueThisFrame();
+    ++s.running;
+    // A step added during one fixed step first runs in the next one, as a fixed hook would.
+    for (uint64_t i = 0; i < steps; ++i) RunPass(TimerLoopSystem::When::FixedStep, s.entries.size());
+    --s.running;
+    Compact();
+}
+
+void RunFrame() {
+    auto& s = S();
+    const size_t count = s.entries.size();
+    ++s.running;
+    RunPass(TimerLoopSystem::When::Frame, count);
+    --s.running;
+    Compact();
+}
 
 }  // namespace
 
@@ -68,8 +84,8 @@ int TimerLoopSystem::Add(When when, std::function<void()> step) {
     auto& s = S();
     if (!s.registered) {
         s.registered = true;
-        Platform::Loop::Main().AddSystem(Platform::Loop::Phase::Update, Run, OnLoopReset);
-        s.lastFixedStep = FixedStepsSoFar();
+        Platform::Loop::Main().AddSystem(Platform::Loop::Phase::Input, RunFixedSteps);
+        Platform::Loop::Main().AddSystem(Platform::Loop::Phase::Update, RunFrame);
     }
     const int id = s.nextId++;
     s.entries.push_back({id, when, std::move(step)});
@@ -84,10 +100,7 @@ void TimerLoopSystem::Remove(int handle) {
             e.step = nullptr;
             s.dirty = true;
         }
-    if (s.running == 0 && s.dirty) {
-        std::erase_if(s.entries, [](const Entry& e) { return !e.step; });
-        s.dirty = false;
-    }
+    Compact();
 }
 
 bool TimerLoopSystem::Contains(int handle) {

@@ -1,8 +1,9 @@
 #pragma once
 // Steps the match timers' routines on the main loop: once per fixed step (the controllers)
-// or once per frame (the HUD countdown). It is one engine system of the loop, registered on
-// first use, so a Loop::Reset does not drop a running countdown the way it drops plain hooks:
-// the reset only rebases the system's count of fixed steps.
+// or once per frame (the HUD countdown). These are engine systems of the loop, registered on
+// first use, so a Loop::Reset does not drop a running countdown the way it drops plain hooks.
+// The fixed steps run at the point of the frame where the loop's fixed hooks run (before the
+// frame hooks), once for each fixed step of the frame.
 #include <functional>
 
 namespace BoardGame::Kovra::Featurs::Timer {
@@ -11,8 +12,9 @@ class TimerLoopSystem {
 public:
     enum class When { FixedStep, Frame };
 
-    // Returns a handle (never 0). A step added while the system runs first runs in the next
-    // pass.
+    // Returns a handle (never 0). A fixed step added while the fixed steps run first runs in
+    // the next fixed step (of the same frame when it has one more), as a fixed hook would; a
+    // frame step added during the frame pass waits for the next frame.
     static int Add(When when, std::function<void()> step);
     // Safe while the system runs, also from inside the step itself; 0 is ignored.
     static void Remove(int handle);
