@@ -97,6 +97,7 @@ PolicyCardFlow::~PolicyCardFlow()
     auto& model = match_.model;
     Command::MessageCommand::UnbindDispatch(model);
     Command::HostMessageGuard::UnbindHooks(model);
+    Command::RolePrompts::BindActingPresident(model, nullptr);
     if (model.commandFlow) {
         model.commandFlow->startStep = nullptr;
         model.commandFlow->nextStepHandler = nullptr;
