@@ -80,6 +80,8 @@ TEST_P(NightDaySeats, FiftySeedsReachAResultWithClientsAgreeing)
             abilities.insert(AbilityOf(update->data.roleActionsData));
         for (const auto* card : table.HostCommands<AnnounceLastMoveCommand>())
             abilities.insert("card" + std::to_string(static_cast<int>(card->data.selectorLastMove.second)));
+        // Bots answer every day: none of them may die by absence.
+        for (const auto* day : table.HostCommands<DayAnnouncementCommand>()) EXPECT_TRUE(day->data.deadOfflines.empty());
     }
     // Every night ability of the table's roles and every card across the seeds; the mayor's
     // decision is never taken by a bot.
@@ -88,8 +90,8 @@ TEST_P(NightDaySeats, FiftySeedsReachAResultWithClientsAgreeing)
         const R role = entry.GetRole();
         if (role != R::Mayor && role != R::NormalCitizen) expected.insert(std::string(RoleListName(role)));
     }
-    for (const auto& ability : expected) EXPECT_TRUE(abilities.count(ability)) << ability << " never used";
     if (Seeds() >= 50) {
+        for (const auto& ability : expected) EXPECT_TRUE(abilities.count(ability)) << ability << " never used";
         EXPECT_GT(wins[0], 0);
         EXPECT_GT(wins[1], 0);
     }
