@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/OfflineMatch.h"
+#include "app/OnlineMatch.h"
 
 namespace {
 
@@ -28,6 +29,16 @@ void PrintHelp()
                  "             --quiet                   print only the result\n"
                  "             --history FILE            write the match's command history\n"
                  "             --stats FILE              write the match statistics record\n"
+                 "  online     one bot player of a match over the servers\n"
+                 "             --main-server URL         the main server (required)\n"
+                 "             --rules policy|nightday   rule set, the match type (default policy)\n"
+                 "             --bot                     play the seat with the bot (the only way yet)\n"
+                 "             --name NAME               the account (default: a random one)\n"
+                 "             --data DIR                the client's stored data (a restart rejoins from it)\n"
+                 "             --speed X                 game seconds per real second, the same for every player\n"
+                 "             --timeout S               give up after S real seconds (default 900)\n"
+                 "             --final-state FILE        write the match's final state\n"
+                 "             --quiet                   print only the result\n"
                  "  replay FILE [--quiet]\n"
                  "             replay a written history through a fresh client and print the same transcript\n"
                  "  --help     show this text\n";
@@ -111,6 +122,56 @@ int RunReplay(const std::vector<std::string>& args)
     return App::ReplayMatch(options, std::cout, std::cerr);
 }
 
+int RunOnline(const std::vector<std::string>& args)
+{
+    App::OnlineMatchOptions options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= args.size()) return std::nullopt;
+            return args[++i];
+        };
+        if (a == "--main-server") {
+            auto v = value();
+            if (!v || v->rfind("http", 0) != 0) return Fail("--main-server takes a URL, http://HOST:PORT");
+            options.mainServerUrl = *v;
+        } else if (a == "--rules") {
+            auto v = value();
+            if (!v || (*v != "policy" && *v != "nightday")) return Fail("--rules takes policy or nightday");
+            options.policyCard = *v == "policy";
+        } else if (a == "--bot") {
+        } else if (a == "--name") {
+            auto v = value();
+            if (!v || v->empty()) return Fail("--name takes a name");
+            options.name = *v;
+        } else if (a == "--data") {
+            auto v = value();
+            if (!v) return Fail("--data takes a folder");
+            options.dataFolder = *v;
+        } else if (a == "--speed") {
+            auto v = value();
+            char* end = nullptr;
+            double x = v ? std::strtod(v->c_str(), &end) : 0;
+            if (!v || *end != '\0') return Fail("--speed takes a number");
+            options.speed = x;
+        } else if (a == "--timeout") {
+            auto v = value();
+            auto n = v ? Number(*v) : std::nullopt;
+            if (!n || *n < 1) return Fail("--timeout takes seconds");
+            options.timeoutSeconds = double(*n);
+        } else if (a == "--final-state") {
+            auto v = value();
+            if (!v) return Fail("--final-state takes a file name");
+            options.finalStateFile = *v;
+        } else if (a == "--quiet") {
+            options.quiet = true;
+        } else {
+            return Fail("unknown option '" + a + "' for online (see --help)");
+        }
+    }
+    return App::PlayOnlineMatch(options, std::cout, std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -123,5 +184,6 @@ int main(int argc, char** argv)
     const std::string command = argv[1];
     if (command == "offline") return RunOffline(rest);
     if (command == "replay") return RunReplay(rest);
+    if (command == "online") return RunOnline(rest);
     return Fail("unknown command '" + command + "' (see --help)");
 }

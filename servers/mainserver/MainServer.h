@@ -31,6 +31,9 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
+#include <cctype>
+#include <cstdlib>
 
 namespace Servers::MainServer {
 
@@ -38,6 +41,14 @@ struct MainServerOptions {
     std::string address = "127.0.0.1";
     int port = 0;  // 0 = any free port
     bool testControl = true;
+    // The game server named in the match-join replies.
+    std::string gameServerHost = "127.0.0.1";
+    int gameServerPort = 7350;
+    std::string gameServerScheme = "http";
+    std::string gameServerKey;  // empty: $PARDAVEL_GAMESERVER_KEY
+    // Seats of every match type (the matchmaker's minimum and maximum).
+    int matchMinPlayer = 5;
+    int matchMaxPlayer = 5;
 };
 
 class MainServer {
@@ -133,6 +144,7 @@ public:
         refreshDelayMs_ = 0;
         cache_.clear();
         lastHeaders_.clear();
+        rooms_.clear();
     }
     int RefreshCount() const {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -211,7 +223,95 @@ private:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 
+    // The match types: 1 the policy-card game, 2 the night-and-day game.
+    nlohmann::ordered_json MatchTypes() const {
+        auto type = [this](int id, const char* name) {
+            return nlohmann::ordered_json{{"id", id},
+                                          {"name", name},
+                                          {"is_active", true},
+                                          {"min_player", options_.matchMinPlayer},
+                                          {"max_player", options_.matchMaxPlayer},
+                                          {"matchmaking_query", ""},
+                                          {"json_config", nlohmann::ordered_json::array()}};
+        };
+        return nlohmann::ordered_json::array({type(1, "policy"), type(2, "nightday")});
+    }
+    // The server list of a can-join or can-rejoin reply: the game server only (no voice).
+    nlohmann::ordered_json ServersReply() const {
+        std::string key = options_.gameServerKey;
+        if (key.empty())
+            if (const char* env = std::getenv("PARDAVEL_GAMESERVER_KEY")) key = env;
+        nlohmann::ordered_json gameServer{
+            {"type", {{"name", "nakama2"}}},
+            {"ip", options_.gameServerHost},
+            {"port", options_.gameServerPort},
+            {"config", nlohmann::ordered_json::array(
+                           {{{"name", "nakama2_client_key"},
+                             {"config", {{"key", key}, {"scheme", options_.gameServerScheme}}}}})}};
+        return {{"servers", nlohmann::ordered_json::array({gameServer})}};
+    }
+    static bool ValidMatchId(const std::string& id) {
+        if (id.empty() || id.size() > 128) return false;
+        for (char c : id)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && c != '.') return false;
+        return true;
+    }
+    nlohmann::ordered_json RoomLocked(const std::string& matchId) const {
+        auto it = rooms_.find(matchId);
+        nlohmann::ordered_json players = nlohmann::ordered_json::array();
+        if (it != rooms_.end())
+            for (const auto& p : it->second) players.push_back(p);
+        return {{"players", players}};
+    }
+
+    void MatchRoutes() {
+        server_.Get("/api/match/type/", Protected([this](const httplib::Request&, httplib::Response& res) {
+            Json(res, 200, MatchTypes());
+        }));
+        server_.Get(R"(/api/match/type/(\d+)/can_join/)", Protected([this](const httplib::Request& req, httplib::Response& res) {
+            const std::string id = req.matches[1];
+            if (id != "1" && id != "2") return Json(res, 404, {{"code", "not_found"}, {"detail", "no such match type"}});
+            Json(res, 200, ServersReply());
+        }));
+        // A matched player names itself for the room; the reply lists the room so far.
+        server_.Post(R"(/api/match/([^/]+)/join/)", Protected([this](const httplib::Request& req, httplib::Response& res) {
+            const std::string matchId = req.matches[1];
+            auto body = ParseBody(req);
+            if (!ValidMatchId(matchId) || !body.is_object() || !body.contains("uuid") || !body["uuid"].is_string() ||
+                body["uuid"].get<std::string>().empty())
+                return Json(res, 400, {{"code", "invalid"}, {"detail", "a match id and the player's uuid are needed"}});
+            auto text = [&](const char* key, const char* fallback) {
+                return body.contains(key) && body[key].is_string() ? body[key].get<std::string>() : std::string(fallback);
+            };
+            std::lock_guard<std::mutex> lock(mutex_);
+            auto& room = rooms_[matchId];
+            const std::string uuid = body["uuid"].get<std::string>();
+            bool known = false;
+            for (const auto& p : room) known = known || p["uuid"] == uuid;
+            if (!known) {
+                if (room.size() >= 64) return Json(res, 409, {{"code", "room_full"}, {"detail", "the room is full"}});
+                room.push_back({{"profile_name", text("profile_name", "")},
+                                {"avatar", {{"current", text("avatar", "")}}},
+                                {"frame", text("frame", "1")},
+                                {"nameplate", text("nameplate", "1")},
+                                {"id", static_cast<int64_t>(nextPlayerId_++)},
+                                {"uuid", uuid}});
+            }
+            Json(res, 200, RoomLocked(matchId));
+        }));
+        server_.Post(R"(/api/match/([^/]+)/re_join/)", Protected([this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!rooms_.count(req.matches[1])) return Json(res, 404, {{"code", "not_found"}, {"detail", "no such match"}});
+            Json(res, 200, ServersReply());
+        }));
+        server_.Get(R"(/api/match/([^/]+)/)", Protected([this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            Json(res, 200, RoomLocked(req.matches[1]));
+        }));
+    }
+
     void Routes() {
+        MatchRoutes();
         server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
             std::optional<ScriptedReply> scripted;
             {
@@ -361,6 +461,8 @@ private:
     std::map<std::string, std::map<std::string, std::string>> lastHeaders_;
     std::map<std::string, std::string> images_;
     nlohmann::ordered_json cache_ = nlohmann::ordered_json::object();
+    std::map<std::string, std::vector<nlohmann::ordered_json>> rooms_;
+    int64_t nextPlayerId_ = 1;
     int refreshCount_ = 0;
     bool refreshFails_ = false;
     int refreshDelayMs_ = 0;

@@ -1,4 +1,5 @@
-// pardavel-mainserver --port P [--address A] [--no-test-control]
+// pardavel-mainserver --port P [--address A] [--game-server HOST:PORT] [--match-players MIN[:MAX]]
+//                     [--no-test-control]
 // The /test/ control routes are served on the loopback address only.
 #include <csignal>
 #include <cstdlib>
@@ -35,10 +36,34 @@ int main(int argc, char** argv)
             options.port = port;
         } else if (arg == "--address") {
             options.address = value();
+        } else if (arg == "--game-server") {
+            // HOST:PORT of the game server the match-join replies name.
+            std::string v = value();
+            auto colon = v.rfind(':');
+            int port = colon == std::string::npos ? -1 : std::atoi(v.c_str() + colon + 1);
+            if (port <= 0 || port > 65535) {
+                std::cerr << "bad --game-server, HOST:PORT\n";
+                return 2;
+            }
+            options.gameServerHost = v.substr(0, colon);
+            options.gameServerPort = port;
+        } else if (arg == "--match-players") {
+            // MIN[:MAX] seats of every match type.
+            std::string v = value();
+            auto colon = v.find(':');
+            int min = std::atoi(v.c_str());
+            int max = colon == std::string::npos ? min : std::atoi(v.c_str() + colon + 1);
+            if (min < 1 || max < min || max > 64) {
+                std::cerr << "bad --match-players, MIN[:MAX]\n";
+                return 2;
+            }
+            options.matchMinPlayer = min;
+            options.matchMaxPlayer = max;
         } else if (arg == "--no-test-control") {
             options.testControl = false;
         } else {
-            std::cerr << "usage: pardavel-mainserver --port P [--address A] [--no-test-control]\n";
+            std::cerr << "usage: pardavel-mainserver --port P [--address A] [--game-server HOST:PORT]"
+                         " [--match-players MIN[:MAX]] [--no-test-control]\n";
             return 2;
         }
     }

@@ -1,0 +1,411 @@
+#include "app/OnlineMatch.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <thread>
+
+#include "devtools/MatchTranscript.h"
+#include "foundation/DataManager.h"
+#include "foundation/ServiceLocator.h"
+#include "foundation/Utility.h"
+#include "match/engine/GameModel.h"
+#include "match/rules/RulesAssets.h"
+#include "net/GamePlayManager.h"
+#include "net/KovraMetaGameplayPort.h"
+#include "net/NakamaManager.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Loop.h"
+#include "platform/core/Random.h"
+#include "platform/core/UtcClock.h"
+#include "platform/io/HttpClient.h"
+#include "platform/io/PreferenceStore.h"
+
+namespace App {
+
+// The final model as a rejoin snapshot and state backup carry it (the offline match's form).
+std::string FinalState(const BoardGame::Logic::GameModel& model);
+
+namespace {
+
+using BoardGame::Logic::MatchRuleSet;
+using EssentialServices::Network::GamePlayManager;
+using EssentialServices::Network::KovraMetaGameplayPort;
+using EssentialServices::Network::RoomPlayerData;
+using Json = nlohmann::json;
+namespace Fields = Foundation::DataFields;
+
+constexpr double kFrameSeconds = 0.02;
+
+std::string AssetsFolder(const std::string& given)
+{
+    if (!given.empty()) return given;
+    if (const char* env = std::getenv("PARDAVEL_ASSETS"); env && *env) return env;
+#ifdef PARDAVEL_ASSETS_DIR
+    return PARDAVEL_ASSETS_DIR;
+#else
+    return BoardGame::Logic::RulesAssets::DefaultFolder;
+#endif
+}
+
+bool IsStoredCommand(int opCode) { return opCode != 32 && opCode != 39 && opCode != 43; }
+
+// The client's clock: real time sped up by `speed` around the start of the day, the same on
+// every client of the machine, so that their match clocks agree.
+void UseSpedUpClock(double speed)
+{
+    if (speed == 1.0) return Platform::UtcClock::UseSystem();
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const auto day = floor<days>(now);
+    Platform::UtcClock::Set([day, speed] {
+        const auto since = duration<double>(system_clock::now() - day).count() * speed;
+        return day + duration_cast<system_clock::duration>(duration<double>(since));
+    });
+}
+
+class Client {
+public:
+    Client(const OnlineMatchOptions& options, std::ostream& out, std::ostream& err)
+        : options_(options), out_(out), err_(err)
+    {
+    }
+
+    int Run();
+
+private:
+    // One HTTP exchange with the main server, the loop ticking meanwhile.
+    std::optional<Json> Call(const std::string& method, const std::string& path, const std::string& body = "");
+    bool SignIn();
+    bool ReadMatchType();
+    void StartSession();
+    void FindMatch();
+    void Rejoin();
+    void OnJoined(bool rejoining);
+    bool FetchRoom(const std::string& cleanedId, bool join, std::vector<RoomPlayerData>& players);
+    void StartGameplay();
+    void OnBackToMeta(bool wipe);
+    void Tick();
+
+    const OnlineMatchOptions& options_;
+    std::ostream& out_;
+    std::ostream& err_;
+    Platform::HttpClient http_;
+    std::string token_;
+    int matchTypeId_ = 1;
+    EssentialServices::Network::MatchTypeSeats seats_;
+    std::optional<BoardGame::Logic::RulesAssets> assets_;
+    std::shared_ptr<Foundation::DataManager> data_;
+    std::shared_ptr<KovraMetaGameplayPort> port_;
+    std::unique_ptr<GamePlayManager> gameplay_;
+    Devtools::MatchTranscript transcript_;
+    int commands_ = 0;
+    // Set by the flow: the end of this run and its exit code.
+    std::optional<int> exit_;
+    std::optional<bool> backToMeta_;
+    double roomPollAt_ = -1;
+    bool roomRejoining_ = false;
+    int rejoinAttempts_ = 0;
+    bool hosting_ = false;
+};
+
+std::optional<Json> Client::Call(const std::string& method, const std::string& path, const std::string& body)
+{
+    Platform::HttpRequest request;
+    request.url = options_.mainServerUrl + path;
+    request.method = method == "POST" ? Platform::HttpMethod::Post : Platform::HttpMethod::Get;
+    if (method == "POST") {
+        request.body = body.empty() ? "{}" : body;
+        request.contentType = "application/json";
+    }
+    if (!token_.empty()) request.headers.push_back({"Authorization", "Bearer " + token_});
+    std::optional<Platform::HttpResponse> reply;
+    http_.Send(request, [&](const Platform::HttpResponse& r) { reply = r; });
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!reply && std::chrono::steady_clock::now() < end) {
+        Platform::Loop::Main().Tick(0.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!reply || !reply->IsSuccess()) {
+        Platform::Debug::LogError("[OnlineMatch]: " + method + " " + path + " failed" +
+                                  (reply ? ": " + std::to_string(reply->status) + " " + reply->errorText : ""));
+        return std::nullopt;
+    }
+    Json parsed = Json::parse(reply->body, nullptr, false);
+    if (parsed.is_discarded()) return std::nullopt;
+    return parsed;
+}
+
+bool Client::SignIn()
+{
+    // The local main server hands out a token pair to a loopback caller.
+    auto tokens = Call("POST", "/test/tokens");
+    if (!tokens || !tokens->is_object() || !tokens->contains("access") || !(*tokens)["access"].is_string()) {
+        err_ << "pardavel: cannot sign in at " << options_.mainServerUrl << "\n";
+        return false;
+    }
+    token_ = (*tokens)["access"].get<std::string>();
+    return true;
+}
+
+bool Client::ReadMatchType()
+{
+    auto types = Call("GET", "/api/match/type/");
+    bool found = false;
+    if (types && types->is_array())
+        for (const auto& t : *types)
+            if (t.is_object() && t.value("id", -1) == matchTypeId_) {
+                seats_.minPlayer = t.value("min_player", 0);
+                seats_.maxPlayer = t.value("max_player", 0);
+                found = seats_.minPlayer > 0 && seats_.maxPlayer >= seats_.minPlayer;
+            }
+    if (!found) {
+        err_ << "pardavel: the main server names no match type " << matchTypeId_ << "\n";
+        return false;
+    }
+    auto join = Call("GET", "/api/match/type/" + std::to_string(matchTypeId_) + "/can_join/");
+    if (!join || !join->contains("servers") || !(*join)["servers"].is_array()) {
+        err_ << "pardavel: the main server does not let this player join\n";
+        return false;
+    }
+    for (const auto& s : (*join)["servers"]) {
+        if (!s.is_object() || !s.contains("type") || !s["type"].is_object() || s["type"].value("name", "") != "nakama2")
+            continue;
+        data_->SetValueForFieldOfType<Fields::NakamaIP>(s.value("ip", ""));
+        data_->SetValueForFieldOfType<Fields::NakamaPort>(s.value("port", 0));
+        if (s.contains("config") && s["config"].is_array())
+            for (const auto& c : s["config"])
+                if (c.is_object() && c.value("name", "") == "nakama2_client_key" && c.contains("config") &&
+                    c["config"].is_object()) {
+                    data_->SetValueForFieldOfType<Fields::NakamaServerKey>(c["config"].value("key", ""));
+                    data_->SetValueForFieldOfType<Fields::NakamaScheme>(c["config"].value("scheme", ""));
+                }
+    }
+    if (data_->GetFieldOfType<Fields::NakamaIP>().value.empty()) {
+        err_ << "pardavel: the join reply names no game server\n";
+        return false;
+    }
+    return true;
+}
+
+void Client::StartSession()
+{
+    port_->SetupANewGameplaySession(false);
+    const std::string name = options_.name;
+    port_->Manager()->deviceIdProvider = [name] { return "device-of-" + name; };
+}
+
+void Client::FindMatch()
+{
+    if (!options_.quiet) out_ << options_.name << ": looking for a match\n";
+    port_->RequestToFindMatch([this](const std::string&) { OnJoined(false); }, {});
+}
+
+void Client::Rejoin()
+{
+    const std::string matchId = data_->GetFieldOfType<Fields::LastMatchID>().value;
+    if (!options_.quiet) out_ << options_.name << ": rejoining " << matchId << "\n";
+    ++rejoinAttempts_;
+    port_->RejoinPreviousMatch(matchId, [this](bool ok) {
+        if (ok) return OnJoined(true);
+        if (!port_->DoesUserHaveOngoingMatchIdCached()) {
+            out_ << options_.name << ": the match is gone\n";
+            exit_ = 3;
+            return;
+        }
+        // Not joined yet (the server may be coming back): try again a little later.
+        if (rejoinAttempts_ >= 20) {
+            err_ << "pardavel: could not rejoin\n";
+            exit_ = 1;
+            return;
+        }
+        backToMeta_ = false;
+    });
+}
+
+bool Client::FetchRoom(const std::string& cleanedId, bool join, std::vector<RoomPlayerData>& players)
+{
+    std::optional<Json> reply;
+    if (join) {
+        Json body{{"uuid", port_->Manager()->GetThisUserUsername()}, {"profile_name", options_.name}};
+        reply = Call("POST", "/api/match/" + cleanedId + "/join/", body.dump());
+    } else {
+        reply = Call("GET", "/api/match/" + cleanedId + "/");
+    }
+    if (!reply || !reply->is_object() || !reply->contains("players") || !(*reply)["players"].is_array()) return false;
+    players.clear();
+    for (const auto& p : (*reply)["players"]) {
+        if (!p.is_object()) continue;
+        RoomPlayerData r;
+        r.profileName = p.value("profile_name", "");
+        if (p.contains("avatar") && p["avatar"].is_object()) r.avatarId = p["avatar"].value("current", "");
+        r.frameId = p.value("frame", "1");
+        r.plaqueId = p.value("nameplate", "1");
+        r.id = p.value("id", int64_t(0));
+        r.uuid = p.value("uuid", "");
+        players.push_back(std::move(r));
+    }
+    return true;
+}
+
+void Client::OnJoined(bool rejoining)
+{
+    roomRejoining_ = rejoining;
+    roomPollAt_ = 0;  // polled in Tick until every seat of the table is in the room
+}
+
+void Client::StartGameplay()
+{
+    // The match id the meta game keeps for a rejoin.
+    data_->SetValueForFieldOfType<Fields::LastMatchID>(port_->GetMatchId());
+    gameplay_ = std::make_unique<GamePlayManager>(*assets_, options_.policyCard ? MatchRuleSet::PolicyCard
+                                                                                : MatchRuleSet::NightAndDay,
+                                                  port_->Manager(), port_->DataHolder());
+    gameplay_->changeToMetaScene = [this](bool wipe) { backToMeta_ = wipe; };
+    gameplay_->onCommand = [this](const BoardGame::Command::ICommand& command) {
+        if (!IsStoredCommand(command.GetCommandOpCode())) return;
+        ++commands_;
+        if (options_.quiet) return;
+        const size_t before = transcript_.Lines().size();
+        transcript_.Add(command.ToString());
+        for (size_t i = before; i < transcript_.Lines().size(); ++i) out_ << transcript_.Lines()[i] << std::endl;
+    };
+    gameplay_->InitializeApplicationSettings();
+    gameplay_->Setup();
+    if (!options_.quiet)
+        out_ << options_.name << ": seat " << gameplay_->Agent()->PlayerId() << " of " << gameplay_->playersCount
+             << (gameplay_->IsRejoining() ? " (rejoined)" : "") << "\n";
+}
+
+void Client::OnBackToMeta(bool wipe)
+{
+    // The scene controller's road back: the session ends, the match id is kept unless wiped;
+    // with an id kept the meta game offers the rejoin, which this bot takes.
+    gameplay_.reset();
+    hosting_ = false;
+    port_->TerminateGameplaySession(wipe);
+    if (wipe || !port_->DoesUserHaveOngoingMatchIdCached()) {
+        exit_ = 3;
+        return;
+    }
+    StartSession();
+    Rejoin();
+}
+
+void Client::Tick()
+{
+    if (roomPollAt_ >= 0 && Platform::Loop::Main().UnscaledTime() >= roomPollAt_) {
+        std::vector<RoomPlayerData> players;
+        const std::string cleaned = port_->Manager()->GetMatchmaker().GetCleanedMatchID();
+        const int seats = port_->Manager()->GetPresenceManager().GetPlayersInLobbyCount();
+        if (FetchRoom(cleaned, true, players) && seats > 0 && int(players.size()) >= seats &&
+            port_->MakeThePlayersPresentationDataReadyForGameplay(players, roomRejoining_)) {
+            roomPollAt_ = -1;
+            StartGameplay();
+        } else {
+            roomPollAt_ = Platform::Loop::Main().UnscaledTime() + 0.2 * options_.speed;
+        }
+    }
+    if (gameplay_ && gameplay_->IsHost() != hosting_) {
+        hosting_ = gameplay_->IsHost();
+        out_ << options_.name << (hosting_ ? ": host" : ": not host") << std::endl;
+    }
+    if (backToMeta_) {
+        bool wipe = *backToMeta_;
+        backToMeta_.reset();
+        OnBackToMeta(wipe);
+    }
+}
+
+int Client::Run()
+{
+    std::string error;
+    assets_ = BoardGame::Logic::RulesAssets::Load(AssetsFolder(options_.assetsFolder), &error);
+    if (!assets_) {
+        err_ << "pardavel: cannot load the game configuration: " << error << "\n";
+        return 2;
+    }
+    matchTypeId_ = options_.policyCard ? 1 : 2;
+    data_ = std::make_shared<Foundation::DataManager>();
+    Foundation::ServiceLocator::Register(data_);
+    data_->SetValueForFieldOfType<Fields::UUID>(options_.name);
+    data_->SetValueForFieldOfType<Fields::MatchTypeID>(matchTypeId_);
+    if (!SignIn() || !ReadMatchType()) return 2;
+
+    port_ = std::make_shared<KovraMetaGameplayPort>();
+    port_->matchTypeSeats = [this](int) { return seats_; };
+    Foundation::ServiceLocator::Register(port_);
+    StartSession();
+    if (port_->DoesUserHaveOngoingMatchIdCached())
+        Rejoin();
+    else
+        FindMatch();
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(options_.timeoutSeconds);
+    auto finishedAt = std::optional<std::chrono::steady_clock::time_point>();
+    while (!exit_) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            err_ << "pardavel: no end of the match in time\n";
+            exit_ = 1;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::duration<double>(kFrameSeconds));
+        Platform::Loop::Main().Tick(kFrameSeconds * options_.speed);
+        Tick();
+        if (gameplay_ && gameplay_->IsMatchOver() && !finishedAt) finishedAt = std::chrono::steady_clock::now();
+        // A moment for the last messages (the host's statistics) to leave before the teardown.
+        if (finishedAt && std::chrono::steady_clock::now() - *finishedAt > std::chrono::milliseconds(500)) exit_ = 0;
+    }
+    if (gameplay_ && gameplay_->Model()) {
+        const auto& model = *gameplay_->Model();
+        if (*exit_ == 0) {
+            const std::string side = Devtools::MatchTranscript::SideName(model.winnerSide, options_.policyCard);
+            out_ << options_.name << (gameplay_->IsHost() ? " (host)" : "") << ": result: "
+                 << (side.empty() ? std::string("no winner") : "the " + side + " win") << "\n";
+        }
+        if (!options_.finalStateFile.empty()) {
+            std::ofstream file(options_.finalStateFile, std::ios::trunc);
+            file << FinalState(model) << "\n";
+        }
+    }
+    gameplay_.reset();
+    // The match is over (or given up): nothing left to rejoin.
+    if (port_) port_->TerminateGameplaySession(*exit_ == 0);
+    return *exit_;
+}
+
+}  // namespace
+
+int PlayOnlineMatch(const OnlineMatchOptions& given, std::ostream& out, std::ostream& err)
+{
+    OnlineMatchOptions options = given;
+    if (options.mainServerUrl.empty()) {
+        err << "pardavel: online needs --main-server URL\n";
+        return 2;
+    }
+    if (options.name.empty()) options.name = "bot-" + std::to_string(std::random_device{}() % 1000000);
+    if (!(options.speed > 0 && options.speed <= 50)) {
+        err << "pardavel: --speed takes a number above 0, at most 50\n";
+        return 2;
+    }
+    if (!options.dataFolder.empty()) Platform::SetDataFolder(options.dataFolder);
+    Platform::ResetDefaultStores();
+    Platform::Debug::SetStderrSink(std::getenv("PARDAVEL_LOG") != nullptr);
+    Platform::Loop::Main().Reset();
+    UseSpedUpClock(options.speed);
+    Platform::Random::Shared().Seed(options.seed ? options.seed : std::random_device{}());
+    int code;
+    {
+        Client client(options, out, err);
+        code = client.Run();
+    }
+    Foundation::ServiceLocator::Clear();
+    Platform::Loop::Main().Reset();
+    Platform::UtcClock::UseSystem();
+    return code;
+}
+
+}  // namespace App

@@ -1,0 +1,76 @@
+#pragma once
+// The online match's bootstrap: one agent for this player, built from the game server's
+// presence table. A new player says it is ready (142) and starts on the server's 143; a
+// rejoining player rebuilds the match from the stored command history, says so (198) and
+// runs it on the server's 199. Every seat plays through the bot ports until a match screen
+// exists.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "match/rules/RulesAssets.h"
+#include "net/AIGamePlayManager.h"
+
+namespace EssentialServices::Network {
+
+class NakamaManager;
+class KovraMetaGameplayDataHolder;
+
+class GamePlayManager : public BaseGamePlayManager {
+public:
+    GamePlayManager(const BoardGame::Logic::RulesAssets& assets, BoardGame::Logic::MatchRuleSet ruleSet,
+                    std::shared_ptr<NakamaManager> manager, std::shared_ptr<KovraMetaGameplayDataHolder> dataHolder);
+    ~GamePlayManager() override;
+    GamePlayManager(const GamePlayManager&) = delete;
+    GamePlayManager& operator=(const GamePlayManager&) = delete;
+
+    void Setup() override;
+    void InitializeAgent() override;
+    void InitializeGameScene(BoardGame::Logic::MultipleAgentGameplayController& agents) override;
+    Platform::Routine HandleCommands(BoardGame::Logic::SingleAgentGameplayController& agent) override;
+
+    // The application goes to the background: the session ends, the match id is kept.
+    void OnApplicationPause();
+
+    // Asked to go back to the meta scene (the scene controller's part); mustWipeMatchId.
+    std::function<void(bool mustWipeMatchId)> changeToMetaScene;
+    // Every command this agent executes (player messages too).
+    std::function<void(const BoardGame::Command::ICommand&)> onCommand;
+
+    BoardGame::Logic::SingleAgentGameplayController* Agent() const;
+    BoardGame::Logic::GameModel* Model() const;
+    bool IsHost() const;
+    // The match ran its finish step here (the host's, or the finish command on a client).
+    bool IsMatchOver() const;
+    // The rejoin set-up ran (no 142 was sent).
+    bool IsRejoining() const { return rejoining_; }
+    bool SentReady() const { return sentReady_; }
+    int Sent198() const { return sent198_; }
+
+private:
+    void ChangeToMetaSceneAndVipeMatchId(bool state);
+    void AttachRuleSet(BoardGame::Logic::GameModel& model);
+    void NewPlayerSetup();
+    void RejoinSetup();
+    void FirstCommandStep();
+    Platform::Routine WaitABit();
+
+    const BoardGame::Logic::RulesAssets& assets_;
+    BoardGame::Logic::MatchRuleSet ruleSet_;
+    std::shared_ptr<NakamaManager> manager_;
+    std::shared_ptr<KovraMetaGameplayDataHolder> dataHolder_;
+    std::shared_ptr<BoardGame::Logic::GameConfig> config_;
+    std::shared_ptr<BoardGame::Logic::GameLogicDataManager> logicData_;
+    std::unique_ptr<BoardGame::Kovra::Port::BotPorts> bot_;
+    std::unique_ptr<BoardGame::Logic::PolicyCardMatch> policyMatch_;
+    std::unique_ptr<BoardGame::Logic::NightDayMatch> nightDayMatch_;
+    bool rejoining_ = false;
+    bool sentReady_ = false;
+    bool sceneBuilt_ = false;
+    bool leaving_ = false;
+    int sent198_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace EssentialServices::Network

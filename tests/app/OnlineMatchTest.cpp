@@ -1,0 +1,290 @@
+// Whole online matches on 127.0.0.1: the local game server and main server and one bot client
+// process per player, started from the build folder and stopped by the test.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+fs::path Bin(const std::string& name) { return fs::path(PARDAVEL_BINARY_DIR) / name; }
+
+int FreePort()
+{
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    int port = ntohs(a.sin_port);
+    close(s);
+    return port;
+}
+
+bool PortOpen(int port)
+{
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(uint16_t(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool ok = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    close(s);
+    return ok;
+}
+
+// A child process whose output goes to a log file.
+class Child {
+public:
+    Child(std::vector<std::string> argv, fs::path log) : log_(std::move(log))
+    {
+        pid_ = fork();
+        if (pid_ == 0) {
+            int fd = open(log_.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            dup2(fd, STDOUT_FILENO);
+            dup2(fd, STDERR_FILENO);
+            close(fd);
+            std::vector<char*> raw;
+            for (auto& a : argv) raw.push_back(a.data());
+            raw.push_back(nullptr);
+            execv(raw[0], raw.data());
+            _exit(127);
+        }
+    }
+    ~Child() { Kill(SIGTERM); }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    // The exit code once it ended, -1 while it runs.
+    int Poll()
+    {
+        if (pid_ <= 0) return code_;
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            pid_ = -1;
+        }
+        return code_;
+    }
+    bool Running() { return Poll() < 0 && pid_ > 0; }
+    void Kill(int sig)
+    {
+        if (pid_ <= 0) return;
+        kill(pid_, sig);
+        for (int i = 0; i < 300 && Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+    std::string Output() const
+    {
+        std::ifstream in(log_);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+private:
+    fs::path log_;
+    pid_t pid_ = -1;
+    int code_ = -1;
+};
+
+class OnlineMatchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (auto b : {"pardavel", "pardavel-gameserver", "pardavel-mainserver"})
+            if (!fs::exists(Bin(b))) GTEST_SKIP() << Bin(b) << " is not built";
+        dir_ = fs::temp_directory_path() /
+               ("pv-online-" + std::to_string(getpid()) + "-" + std::to_string(Clock::now().time_since_epoch().count()));
+        fs::create_directories(dir_);
+        setenv("PARDAVEL_GAMESERVER_KEY", "online-test-key", 1);
+    }
+    void TearDown() override
+    {
+        clients_.clear();
+        servers_.clear();
+        if (!HasFailure() && !dir_.empty()) fs::remove_all(dir_);
+    }
+
+    void StartServers(int players)
+    {
+        gamePort_ = FreePort();
+        StartGameServer();
+        const int mainPort = FreePort();
+        servers_.push_back(std::make_unique<Child>(
+            std::vector<std::string>{Bin("pardavel-mainserver").string(), "--port", std::to_string(mainPort), "--game-server",
+                                     "127.0.0.1:" + std::to_string(gamePort_), "--match-players", std::to_string(players)},
+            dir_ / "mainserver.log"));
+        mainUrl_ = "http://127.0.0.1:" + std::to_string(mainPort);
+        ASSERT_TRUE(WaitFor([&] { return PortOpen(gamePort_) && PortOpen(mainPort); }, 10)) << "the servers did not start";
+    }
+    void StartGameServer()
+    {
+        gameServer_ = std::make_unique<Child>(
+            std::vector<std::string>{Bin("pardavel-gameserver").string(), "--port", std::to_string(gamePort_), "--db",
+                                     (dir_ / "game.db").string(), "--server-key", "online-test-key"},
+            dir_ / "gameserver.log");
+    }
+    Child& StartClient(int i, const std::string& rules)
+    {
+        const std::string name = "player-" + std::to_string(i);
+        auto child = std::make_unique<Child>(
+            std::vector<std::string>{Bin("pardavel").string(), "online", "--main-server", mainUrl_, "--rules", rules, "--bot",
+                                     "--name", name, "--data", (dir_ / name).string(), "--speed", "8", "--timeout", "240",
+                                     "--final-state", (dir_ / (name + ".state")).string()},
+            dir_ / (name + ".log"));
+        clients_[i] = std::move(child);
+        return *clients_[i];
+    }
+    static bool WaitFor(const std::function<bool()>& pred, double seconds)
+    {
+        auto end = Clock::now() + std::chrono::milliseconds(int64_t(seconds * 1000));
+        while (!pred()) {
+            if (Clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return true;
+    }
+    bool AllEnded(double seconds)
+    {
+        return WaitFor([&] {
+            for (auto& [i, c] : clients_)
+                if (c->Running()) return false;
+            return true;
+        }, seconds);
+    }
+    std::string State(int i) const
+    {
+        std::ifstream in(dir_ / ("player-" + std::to_string(i) + ".state"));
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // The client whose last word on hosting is "host".
+    int Host() const
+    {
+        for (auto& [i, c] : clients_) {
+            std::string out = c->Output();
+            auto host = out.rfind("player-" + std::to_string(i) + ": host");
+            auto not_host = out.rfind("player-" + std::to_string(i) + ": not host");
+            if (host != std::string::npos && (not_host == std::string::npos || not_host < host)) return i;
+        }
+        return -1;
+    }
+    int Commands(int i) const
+    {
+        std::string out = clients_.at(i)->Output();
+        int lines = 0;
+        for (char c : out) lines += c == '\n';
+        return lines;
+    }
+    void ExpectAgreement(const std::set<int>& players)
+    {
+        std::string first;
+        for (int i : players) {
+            auto& c = *clients_.at(i);
+            EXPECT_EQ(c.Poll(), 0) << "player-" << i << ":\n" << c.Output();
+            EXPECT_NE(c.Output().find("result:"), std::string::npos) << c.Output();
+            std::string state = State(i);
+            EXPECT_FALSE(state.empty()) << "player-" << i << " wrote no final state";
+            if (first.empty()) first = state;
+            EXPECT_EQ(state, first) << "player-" << i << " ended in another state";
+        }
+    }
+
+    fs::path dir_;
+    std::string mainUrl_;
+    int gamePort_ = 0;
+    std::vector<std::unique_ptr<Child>> servers_;
+    std::unique_ptr<Child> gameServer_;
+    std::map<int, std::unique_ptr<Child>> clients_;
+};
+
+TEST_F(OnlineMatchTest, MatchedBotClientsPlayToOneResult)
+{
+    struct Case {
+        const char* rules;
+        int players;
+    };
+    for (Case c : {Case{"policy", 5}, Case{"nightday", 6}, Case{"policy", 7}}) {
+        SCOPED_TRACE(std::string(c.rules) + " with " + std::to_string(c.players));
+        clients_.clear();
+        servers_.clear();
+        gameServer_.reset();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        StartServers(c.players);
+        for (int i = 1; i <= c.players; ++i) StartClient(i, c.rules);
+        ASSERT_TRUE(AllEnded(240)) << "the match did not end in time";
+        std::set<int> all;
+        for (int i = 1; i <= c.players; ++i) all.insert(i);
+        ExpectAgreement(all);
+        EXPECT_NE(Host(), -1) << "no client hosted";
+        if (HasFailure()) return;
+    }
+}
+
+TEST_F(OnlineMatchTest, HostKilledMidMatchAnotherHostFinishes)
+{
+    const int players = 5;
+    StartServers(players);
+    for (int i = 1; i <= players; ++i) StartClient(i, "policy");
+    int host = -1;
+    ASSERT_TRUE(WaitFor([&] { return (host = Host()) != -1 && Commands(host) > 15; }, 60)) << "the match did not start";
+    clients_.at(host)->Kill(SIGKILL);
+    std::set<int> rest;
+    for (int i = 1; i <= players; ++i)
+        if (i != host) rest.insert(i);
+    ASSERT_TRUE(WaitFor([&] {
+        for (int i : rest)
+            if (clients_.at(i)->Running()) return false;
+        return true;
+    }, 240)) << "the match did not end after the host left";
+    ExpectAgreement(rest);
+    const int newHost = Host();
+    EXPECT_NE(newHost, host);
+    EXPECT_TRUE(rest.count(newHost)) << "no remaining client took the host's seat";
+}
+
+TEST_F(OnlineMatchTest, RestartedClientRejoinsAndFinishesWithTheOthers)
+{
+    const int players = 5;
+    StartServers(players);
+    for (int i = 1; i <= players; ++i) StartClient(i, "policy");
+    int host = -1;
+    ASSERT_TRUE(WaitFor([&] { return (host = Host()) != -1 && Commands(host) > 15; }, 60)) << "the match did not start";
+    const int guest = host == 1 ? 2 : 1;
+    clients_.at(guest)->Kill(SIGKILL);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Child& again = StartClient(guest, "policy");
+    ASSERT_TRUE(AllEnded(240)) << again.Output();
+    EXPECT_NE(again.Output().find("rejoining"), std::string::npos) << again.Output();
+    std::set<int> all;
+    for (int i = 1; i <= players; ++i) all.insert(i);
+    ExpectAgreement(all);
+}
+
+}  // namespace
