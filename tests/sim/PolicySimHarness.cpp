@@ -272,7 +272,7 @@ void PolicyMatchSim::Compare()
 
 void PolicyMatchSim::Frame()
 {
-    Platform::Loop::Main().Tick(0.25);
+    Platform::Loop::Main().Tick(0.5);
     Compare();
 }
 
