@@ -1,5 +1,6 @@
 #include "app/OnlineMatch.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -39,6 +40,7 @@ using Json = nlohmann::json;
 namespace Fields = Foundation::DataFields;
 
 constexpr double kFrameSeconds = 0.02;
+constexpr double kMaxGameFrame = 0.25;
 
 std::string AssetsFolder(const std::string& given)
 {
@@ -352,8 +354,10 @@ int Client::Run()
             exit_ = 1;
             break;
         }
-        std::this_thread::sleep_for(std::chrono::duration<double>(kFrameSeconds));
-        Platform::Loop::Main().Tick(kFrameSeconds * options_.speed);
+        // A frame of at most a quarter game second (a bot thinks a second or more), at least 20 ms.
+        const double frame = std::min(kFrameSeconds * options_.speed, kMaxGameFrame);
+        std::this_thread::sleep_for(std::chrono::duration<double>(frame / options_.speed));
+        Platform::Loop::Main().Tick(frame);
         Tick();
         if (gameplay_ && gameplay_->IsMatchOver() && !finishedAt) finishedAt = std::chrono::steady_clock::now();
         // A moment for the last messages (the host's statistics) to leave before the teardown.
@@ -387,8 +391,8 @@ int PlayOnlineMatch(const OnlineMatchOptions& given, std::ostream& out, std::ost
         return 2;
     }
     if (options.name.empty()) options.name = "bot-" + std::to_string(std::random_device{}() % 1000000);
-    if (!(options.speed > 0 && options.speed <= 50)) {
-        err << "pardavel: --speed takes a number above 0, at most 50\n";
+    if (!(options.speed > 0 && options.speed <= 100)) {
+        err << "pardavel: --speed takes a number above 0, at most 100\n";
         return 2;
     }
     if (!options.dataFolder.empty()) Platform::SetDataFolder(options.dataFolder);
