@@ -301,3 +301,31 @@ TEST_F(OnlineMatchTest, RestartedClientRejoinsAndFinishesWithTheOthers)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OnlineMatchTest, GameServerRestartedMidMatchClientsRejoinOrEndCleanly)
+{
+    const int players = 5;
+    StartServers(players);
+    for (int i = 1; i <= players; ++i) StartClient(i, "policy");
+    int host = -1;
+    ASSERT_TRUE(WaitFor([&] { return (host = Host()) != -1 && Commands(host) > 15; }, 60)) << "the match did not start";
+    gameServer_->Kill(SIGKILL);
+    StartGameServer();
+    ASSERT_TRUE(WaitFor([&] { return PortOpen(gamePort_); }, 10));
+    ASSERT_TRUE(AllEnded(240)) << "a client neither rejoined nor ended";
+    for (auto& [i, c] : clients_) {
+        const int code = c->Poll();
+        // Finished after a rejoin, or the match was gone ("Match not found") and the ids wiped.
+        EXPECT_TRUE(code == 0 || code == 3) << "player-" << i << " exit " << code << ":\n" << c->Output();
+        EXPECT_NE(c->Output().find("rejoining"), std::string::npos) << "player-" << i << " did not try to rejoin";
+    }
+    // Every client signed in again as the same account.
+    std::string log = gameServer_->Output();
+    size_t created = 0;
+    for (auto at = log.find("created account"); at != std::string::npos; at = log.find("created account", at + 1)) ++created;
+    EXPECT_EQ(created, size_t(players)) << log;
+}
+
+}  // namespace
