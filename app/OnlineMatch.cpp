@@ -348,6 +348,7 @@ int Client::Run()
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(options_.timeoutSeconds);
     auto finishedAt = std::optional<std::chrono::steady_clock::time_point>();
+    bool hostAtEnd = false;  // the host may move once players leave after the end
     while (!exit_) {
         if (std::chrono::steady_clock::now() > deadline) {
             err_ << "pardavel: no end of the match in time\n";
@@ -359,7 +360,10 @@ int Client::Run()
         std::this_thread::sleep_for(std::chrono::duration<double>(frame / options_.speed));
         Platform::Loop::Main().Tick(frame);
         Tick();
-        if (gameplay_ && gameplay_->IsMatchOver() && !finishedAt) finishedAt = std::chrono::steady_clock::now();
+        if (gameplay_ && gameplay_->IsMatchOver() && !finishedAt) {
+            finishedAt = std::chrono::steady_clock::now();
+            hostAtEnd = gameplay_->IsHost();
+        }
         // A moment for the last messages (the host's statistics) to leave before the teardown.
         if (finishedAt && std::chrono::steady_clock::now() - *finishedAt > std::chrono::milliseconds(500)) exit_ = 0;
     }
@@ -367,7 +371,7 @@ int Client::Run()
         const auto& model = *gameplay_->Model();
         if (*exit_ == 0) {
             const std::string side = Devtools::MatchTranscript::SideName(model.winnerSide, options_.policyCard);
-            out_ << options_.name << (gameplay_->IsHost() ? " (host)" : "") << ": result: "
+            out_ << options_.name << (hostAtEnd ? " (host)" : "") << ": result: "
                  << (side.empty() ? std::string("no winner") : "the " + side + " win") << "\n";
         }
         if (!options_.finalStateFile.empty()) {
