@@ -10,6 +10,8 @@
 #include "platform/core/Loop.h"
 #include "platform/io/PreferenceStore.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 
 using namespace EssentialServices::Network;
