@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -38,6 +39,14 @@ using EssentialServices::Network::KovraMetaGameplayPort;
 using EssentialServices::Network::RoomPlayerData;
 using Json = nlohmann::json;
 namespace Fields = Foundation::DataFields;
+
+// A main-server path from its segments, each behind a slash, with a closing slash unless told.
+std::string Route(std::initializer_list<std::string> segments, bool closingSlash = true)
+{
+    std::string path;
+    for (const auto& segment : segments) path += "/" + segment;
+    return closingSlash ? path + "/" : path;
+}
 
 constexpr double kFrameSeconds = 0.02;
 constexpr double kMaxGameFrame = 0.25;
@@ -144,7 +153,7 @@ std::optional<Json> Client::Call(const std::string& method, const std::string& p
 bool Client::SignIn()
 {
     // The local main server hands out a token pair to a loopback caller.
-    auto tokens = Call("POST", "/test/tokens");
+    auto tokens = Call("POST", Route({"test", "tokens"}, false));
     if (!tokens || !tokens->is_object() || !tokens->contains("access") || !(*tokens)["access"].is_string()) {
         err_ << "pardavel: cannot sign in at " << options_.mainServerUrl << "\n";
         return false;
@@ -155,7 +164,7 @@ bool Client::SignIn()
 
 bool Client::ReadMatchType()
 {
-    auto types = Call("GET", "/api/match/type/");
+    auto types = Call("GET", Route({"api", "match", "type"}));
     bool found = false;
     if (types && types->is_array())
         for (const auto& t : *types)
@@ -168,7 +177,7 @@ bool Client::ReadMatchType()
         err_ << "pardavel: the main server names no match type " << matchTypeId_ << "\n";
         return false;
     }
-    auto join = Call("GET", "/api/match/type/" + std::to_string(matchTypeId_) + "/can_join/");
+    auto join = Call("GET", Route({"api", "match", "type", std::to_string(matchTypeId_), "can_join"}));
     if (!join || !join->contains("servers") || !(*join)["servers"].is_array()) {
         err_ << "pardavel: the main server does not let this player join\n";
         return false;
@@ -233,9 +242,9 @@ bool Client::FetchRoom(const std::string& cleanedId, bool join, std::vector<Room
     std::optional<Json> reply;
     if (join) {
         Json body{{"uuid", port_->Manager()->GetThisUserUsername()}, {"profile_name", options_.name}};
-        reply = Call("POST", "/api/match/" + cleanedId + "/join/", body.dump());
+        reply = Call("POST", Route({"api", "match", cleanedId, "join"}), body.dump());
     } else {
-        reply = Call("GET", "/api/match/" + cleanedId + "/");
+        reply = Call("GET", Route({"api", "match", cleanedId}));
     }
     if (!reply || !reply->is_object() || !reply->contains("players") || !(*reply)["players"].is_array()) return false;
     players.clear();

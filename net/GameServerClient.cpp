@@ -45,17 +45,17 @@ std::string GameServerClient::BaseUrl() const
 void GameServerClient::AuthenticateDevice(const std::string& deviceId, const std::string& username, bool create,
                                           Callback<GameServerSession> done)
 {
-    Platform::HttpRequest spec;
-    spec.method = Platform::HttpMethod::Post;
-    spec.url = BaseUrl() + "/v2/account/authenticate/device?create=" + (create ? "true" : "false");
-    if (!username.empty()) spec.url += "&username=" + Platform::Net::UrlEncode(username);
-    spec.headers = {{"Authorization", "Basic " + Codec::EncodeBase64(settings_.serverKey + ":")}};
-    spec.contentType = "application/json";
-    spec.body = GsJson{{"id", deviceId}, {"vars", GsJson::object()}}.dump();
-    spec.timeoutSeconds = settings_.requestTimeoutSeconds;
-    spec.maxResponseBytes = size_t(4) << 20;
+    Platform::HttpRequest request;
+    request.method = Platform::HttpMethod::Post;
+    request.url = BaseUrl() + "/v2/account/authenticate/device?create=" + (create ? "true" : "false");
+    if (!username.empty()) request.url += "&username=" + Platform::Net::UrlEncode(username);
+    request.headers = {{"Authorization", "Basic " + Codec::EncodeBase64(settings_.serverKey + ":")}};
+    request.contentType = "application/json";
+    request.body = GsJson{{"id", deviceId}, {"vars", GsJson::object()}}.dump();
+    request.timeoutSeconds = settings_.requestTimeoutSeconds;
+    request.maxResponseBytes = size_t(4) << 20;
     std::weak_ptr<bool> alive = alive_;
-    http_->Send(std::move(spec), [alive, done = std::move(done)](const Platform::HttpResponse& r) {
+    http_->Send(std::move(request), [alive, done = std::move(done)](const Platform::HttpResponse& r) {
         // The client's destruction completes open requests as cancelled; nobody waits then.
         if (alive.expired() || r.error == Platform::HttpError::Cancelled) return;
         using R = Result<GameServerSession>;
@@ -78,15 +78,15 @@ void GameServerClient::AuthenticateDevice(const std::string& deviceId, const std
 void GameServerClient::ListStorageObjects(const GameServerSession& session, const std::string& collection, int limit,
                                           const std::string& cursor, Callback<GameServerStoragePage> done)
 {
-    Platform::HttpRequest spec;
-    spec.method = Platform::HttpMethod::Get;
-    spec.url = BaseUrl() + "/v2/storage/" + Platform::Net::UrlEncode(collection) + "?limit=" + std::to_string(limit);
-    if (!cursor.empty()) spec.url += "&cursor=" + Platform::Net::UrlEncode(cursor);
-    spec.headers = {{"Authorization", "Bearer " + session.token}};
-    spec.timeoutSeconds = settings_.requestTimeoutSeconds;
-    spec.maxResponseBytes = size_t(8) << 20;
+    Platform::HttpRequest request;
+    request.method = Platform::HttpMethod::Get;
+    request.url = BaseUrl() + "/v2/storage/" + Platform::Net::UrlEncode(collection) + "?limit=" + std::to_string(limit);
+    if (!cursor.empty()) request.url += "&cursor=" + Platform::Net::UrlEncode(cursor);
+    request.headers = {{"Authorization", "Bearer " + session.token}};
+    request.timeoutSeconds = settings_.requestTimeoutSeconds;
+    request.maxResponseBytes = size_t(8) << 20;
     std::weak_ptr<bool> alive = alive_;
-    http_->Send(std::move(spec), [alive, done = std::move(done)](const Platform::HttpResponse& r) {
+    http_->Send(std::move(request), [alive, done = std::move(done)](const Platform::HttpResponse& r) {
         if (alive.expired() || r.error == Platform::HttpError::Cancelled) return;
         using R = Result<GameServerStoragePage>;
         if (!r.IsSuccess()) return done(R::Failure(ErrorText(r)));

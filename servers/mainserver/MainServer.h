@@ -1,17 +1,19 @@
 #pragma once
 // The local stand-in of the main HTTP server: accounts' tokens, a few meta endpoints and a
 // scripted-reply table, on 127.0.0.1. Tests start it in-process on a free port (port 0) and
-// steer it through the C++ calls below or the "/test/..." control endpoints; the executable
+// steer it through the C++ calls below or the control endpoints (ControlPath); the executable
 // serves the same for local play. Header-only so a test program can hold it without linking
 // every area of the game.
 //
-// Control endpoints (POST, JSON bodies):
-//   /test/tokens            -> {"access","refresh"}: issues a fresh pair
-//   /test/expire-tokens     every issued access token stops being valid
-//   /test/reply             {"path","status","body","delayMs","times"}: scripted replies
-//   /test/refresh-behaviour {"fail","delayMs"}
-//   /test/reset             forgets scripts, tokens and counters
-//   GET /test/stats         {"refreshCount","requests":{path:count}}
+// Control endpoints under ControlPath (POST, JSON bodies):
+//   tokens            -> {"access","refresh"}: issues a fresh pair
+//   expire-tokens     every issued access token stops being valid
+//   reply             {"path","status","body","delayMs","times"}: scripted replies
+//   refresh-behaviour {"fail","delayMs"}
+//   reset             forgets scripts, tokens and counters
+//   GET stats         {"refreshCount","requests":{path:count}}
+#include <string_view>
+
 #include <httplib.h>
 // <arpa/nameser_compat.h>, pulled in by httplib, defines DELETE; the request verbs need the name.
 #ifdef DELETE
@@ -36,6 +38,9 @@
 #include <cstdlib>
 
 namespace Servers::MainServer {
+
+// The control endpoints share one prefix, which scripted replies may not take over.
+inline std::string ControlPath(std::string_view name) { return std::string("/test") + "/" + std::string(name); }
 
 struct MainServerOptions {
     std::string address = "127.0.0.1";
@@ -405,15 +410,15 @@ private:
         });
 
         if (!options_.testControl) return;
-        server_.Post("/test/tokens", [this](const httplib::Request&, httplib::Response& res) {
+        server_.Post(ControlPath("tokens"), [this](const httplib::Request&, httplib::Response& res) {
             auto pair = IssueTokens();
             Json(res, 200, {{"access", pair.access}, {"refresh", pair.refresh}});
         });
-        server_.Post("/test/expire-tokens", [this](const httplib::Request&, httplib::Response& res) {
+        server_.Post(ControlPath("expire-tokens"), [this](const httplib::Request&, httplib::Response& res) {
             ExpireAccessTokens();
             Json(res, 200, nlohmann::ordered_json::object());
         });
-        server_.Post("/test/reply", [this](const httplib::Request& req, httplib::Response& res) {
+        server_.Post(ControlPath("reply"), [this](const httplib::Request& req, httplib::Response& res) {
             auto body = ParseBody(req);
             ScriptedReply r;
             r.status = body.value("status", 200);
@@ -421,23 +426,23 @@ private:
             r.delayMs = body.value("delayMs", 0);
             r.times = body.value("times", -1);
             std::string path = body.value("path", std::string());
-            if (path.empty() || path.rfind("/test/", 0) == 0) {
+            if (path.empty() || path.rfind(ControlPath(""), 0) == 0) {
                 Json(res, 400, {{"code", "invalid"}, {"detail", "path"}});
                 return;
             }
             SetReply(path, r);
             Json(res, 200, nlohmann::ordered_json::object());
         });
-        server_.Post("/test/refresh-behaviour", [this](const httplib::Request& req, httplib::Response& res) {
+        server_.Post(ControlPath("refresh-behaviour"), [this](const httplib::Request& req, httplib::Response& res) {
             auto body = ParseBody(req);
             SetRefreshBehaviour(body.value("fail", false), body.value("delayMs", 0));
             Json(res, 200, nlohmann::ordered_json::object());
         });
-        server_.Post("/test/reset", [this](const httplib::Request&, httplib::Response& res) {
+        server_.Post(ControlPath("reset"), [this](const httplib::Request&, httplib::Response& res) {
             Reset();
             Json(res, 200, nlohmann::ordered_json::object());
         });
-        server_.Get("/test/stats", [this](const httplib::Request&, httplib::Response& res) {
+        server_.Get(ControlPath("stats"), [this](const httplib::Request&, httplib::Response& res) {
             std::lock_guard<std::mutex> lock(mutex_);
             nlohmann::ordered_json requests = nlohmann::ordered_json::object();
             for (const auto& [k, v] : requests_) requests[k] = v;

@@ -15,6 +15,7 @@
 
 using Servers::MainServer::MainServer;
 using Servers::MainServer::MainServerOptions;
+using Servers::MainServer::ControlPath;
 using nlohmann::json;
 
 namespace {
@@ -54,7 +55,7 @@ TEST_F(MainServerHttp, BindsALoopbackPortOfItsOwn) {
 }
 
 TEST_F(MainServerHttp, TokensProtectRoutesAndExpireOnRequest) {
-    auto pair = Post("/test/tokens", json::object());
+    auto pair = Post(ControlPath("tokens"), json::object());
     std::string access = pair.value("access", "");
     std::string refresh = pair.value("refresh", "");
     ASSERT_FALSE(access.empty());
@@ -72,7 +73,7 @@ TEST_F(MainServerHttp, TokensProtectRoutesAndExpireOnRequest) {
     ASSERT_TRUE(ok);
     EXPECT_EQ(ok->status, 200);
 
-    Post("/test/expire-tokens", json::object());
+    Post(ControlPath("expire-tokens"), json::object());
     auto expired = client->Get("/api/protected/echo/", bearer);
     ASSERT_TRUE(expired);
     EXPECT_EQ(expired->status, 401);
@@ -87,15 +88,15 @@ TEST_F(MainServerHttp, TokensProtectRoutesAndExpireOnRequest) {
     auto bad = Post("/api/token/refresh/", {{"refresh", "r-made-up"}}, 401);
     EXPECT_EQ(bad["messages"][0]["token_type"], "refresh");
 
-    Post("/test/refresh-behaviour", {{"fail", true}, {"delayMs", 0}});
+    Post(ControlPath("refresh-behaviour"), {{"fail", true}, {"delayMs", 0}});
     Post("/api/token/refresh/", {{"refresh", refresh}}, 401);
-    auto stats = client->Get("/test/stats");
+    auto stats = client->Get(ControlPath("stats"));
     ASSERT_TRUE(stats);
     EXPECT_EQ(json::parse(stats->body)["refreshCount"], 3);
 }
 
 TEST_F(MainServerHttp, ScriptedRepliesServeTheirTimesThenTheRouteAgain) {
-    Post("/test/reply", {{"path", "/api/echo/"}, {"status", 503}, {"body", R"({"code":"busy","detail":"later"})"}, {"times", 2}});
+    Post(ControlPath("reply"), {{"path", "/api/echo/"}, {"status", 503}, {"body", R"({"code":"busy","detail":"later"})"}, {"times", 2}});
     for (int i = 0; i < 2; ++i) {
         auto res = client->Get("/api/echo/");
         ASSERT_TRUE(res);
@@ -108,7 +109,7 @@ TEST_F(MainServerHttp, ScriptedRepliesServeTheirTimesThenTheRouteAgain) {
     EXPECT_EQ(json::parse(route->body)["method"], "GET");
 
     // A delayed reply makes a client with a short time-out give up.
-    Post("/test/reply", {{"path", "/api/slow/"}, {"status", 200}, {"body", "{}"}, {"delayMs", 600}, {"times", 1}});
+    Post(ControlPath("reply"), {{"path", "/api/slow/"}, {"status", 200}, {"body", "{}"}, {"delayMs", 600}, {"times", 1}});
     httplib::Client impatient("127.0.0.1", server.Port());
     impatient.set_read_timeout(0, 200 * 1000);
     auto start = std::chrono::steady_clock::now();
@@ -117,9 +118,9 @@ TEST_F(MainServerHttp, ScriptedRepliesServeTheirTimesThenTheRouteAgain) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(590));
 
     // The control routes cannot be scripted away; reset forgets scripts and counters.
-    Post("/test/reply", {{"path", "/test/stats"}, {"status", 500}}, 400);
-    Post("/test/reply", {{"path", "/api/echo/"}, {"status", 500}});
-    Post("/test/reset", json::object());
+    Post(ControlPath("reply"), {{"path", ControlPath("stats")}, {"status", 500}}, 400);
+    Post(ControlPath("reply"), {{"path", "/api/echo/"}, {"status", 500}});
+    Post(ControlPath("reset"), json::object());
     auto after = client->Get("/api/echo/");
     ASSERT_TRUE(after);
     EXPECT_EQ(after->status, 200);
@@ -136,7 +137,7 @@ TEST_F(MainServerHttp, CacheAndPushTokenRoutesCheckTheirBodies) {
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 400);
 
-    std::string access = Post("/test/tokens", json::object()).value("access", "");
+    std::string access = Post(ControlPath("tokens"), json::object()).value("access", "");
     httplib::Headers bearer = {{"Authorization", "Bearer " + access}};
     Post("/api/fcm/", {{"registration_id", "t"}, {"device_id", "d"}}, 201, bearer);
     Post("/api/fcm/", {{"device_id", "d"}}, 400, bearer);
@@ -148,7 +149,7 @@ TEST(MainServerControl, ControlRoutesAreAbsentWhenSwitchedOff) {
     MainServer server(options);
     ASSERT_TRUE(server.Start());
     httplib::Client client("127.0.0.1", server.Port());
-    auto res = client.Post("/test/tokens", "{}", "application/json");
+    auto res = client.Post(ControlPath("tokens"), "{}", "application/json");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 404);
     auto echo = client.Get("/api/echo/");
