@@ -144,6 +144,20 @@ BotMatchRun ReplayBotMatch(const BoardGame::Logic::RulesAssets& assets, bool pol
     return run;
 }
 
+std::vector<int> SupportedSeatCounts(const BoardGame::Logic::RulesAssets& assets, bool policyCard)
+{
+    return EssentialServices::Network::AIGamePlayManager::SupportedPlayerCounts(
+        assets, policyCard ? MatchRuleSet::PolicyCard : MatchRuleSet::NightAndDay);
+}
+
+std::string SeatCountError(const BoardGame::Logic::RulesAssets& assets, bool policyCard, int players)
+{
+    const auto counts = SupportedSeatCounts(assets, policyCard);
+    if (std::find(counts.begin(), counts.end(), players) != counts.end()) return "";
+    return std::string(policyCard ? "the policy-card game" : "the night-and-day game") + " seats " + CountList(counts) +
+           " players, not " + std::to_string(players);
+}
+
 int PlayOfflineMatch(const OfflineMatchOptions& options, std::ostream& out, std::ostream& err)
 {
     std::string error;
@@ -153,10 +167,8 @@ int PlayOfflineMatch(const OfflineMatchOptions& options, std::ostream& out, std:
         return 2;
     }
     const auto ruleSet = options.policyCard ? MatchRuleSet::PolicyCard : MatchRuleSet::NightAndDay;
-    const auto counts = EssentialServices::Network::AIGamePlayManager::SupportedPlayerCounts(*assets, ruleSet);
-    if (std::find(counts.begin(), counts.end(), options.players) == counts.end()) {
-        err << "pardavel: " << (options.policyCard ? "the policy-card game" : "the night-and-day game") << " seats "
-            << CountList(counts) << " players, not " << options.players << "\n";
+    if (auto seatError = SeatCountError(*assets, options.policyCard, options.players); !seatError.empty()) {
+        err << "pardavel: " << seatError << "\n";
         return 2;
     }
     std::ofstream history, stats;

@@ -46,6 +46,12 @@ BotMatchRun RunBotMatch(const BoardGame::Logic::RulesAssets& assets, bool policy
 BotMatchRun ReplayBotMatch(const BoardGame::Logic::RulesAssets& assets, bool policyCard, int players,
                            const std::vector<std::string>& commandTexts);
 
+// Why the rule set cannot seat this many players ("the policy-card game seats 5, ... players,
+// not 4"), or empty when it can.
+std::string SeatCountError(const BoardGame::Logic::RulesAssets& assets, bool policyCard, int players);
+// The seat counts of the rule set.
+std::vector<int> SupportedSeatCounts(const BoardGame::Logic::RulesAssets& assets, bool policyCard);
+
 // Exit codes: 0 the match ended, 1 it did not end within its bound, 2 bad options or files.
 int PlayOfflineMatch(const OfflineMatchOptions& options, std::ostream& out, std::ostream& err);
 int ReplayMatch(const ReplayOptions& options, std::ostream& out, std::ostream& err);

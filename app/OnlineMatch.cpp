@@ -10,6 +10,7 @@
 #include <random>
 #include <thread>
 
+#include "app/OfflineMatch.h"
 #include "devtools/MatchTranscript.h"
 #include "foundation/DataManager.h"
 #include "foundation/ServiceLocator.h"
@@ -17,6 +18,7 @@
 #include "match/engine/GameModel.h"
 #include "match/rules/RulesAssets.h"
 #include "net/GamePlayManager.h"
+#include "net/KovraGameplayEventHandler.h"
 #include "net/KovraMetaGameplayPort.h"
 #include "net/NakamaManager.h"
 #include "platform/core/Debug.h"
@@ -25,6 +27,7 @@
 #include "platform/core/UtcClock.h"
 #include "platform/io/HttpClient.h"
 #include "platform/io/PreferenceStore.h"
+#include "ui/LoadingOverlay.h"
 
 namespace App {
 
@@ -112,6 +115,7 @@ private:
     std::shared_ptr<Foundation::DataManager> data_;
     std::shared_ptr<KovraMetaGameplayPort> port_;
     std::unique_ptr<GamePlayManager> gameplay_;
+    std::unique_ptr<EssentialServices::Network::KovraGameplayEventHandler> buttonSounds_;
     Devtools::MatchTranscript transcript_;
     int commands_ = 0;
     // Set by the flow: the end of this run and its exit code.
@@ -175,6 +179,19 @@ bool Client::ReadMatchType()
             }
     if (!found) {
         err_ << "pardavel: the main server names no match type " << matchTypeId_ << "\n";
+        return false;
+    }
+    // Matchmake only table sizes the rules can seat: a table the rule set has no board for
+    // would never reach an end.
+    const auto counts = SupportedSeatCounts(*assets_, options_.policyCard);
+    const auto offered = seats_;
+    if (!counts.empty()) {
+        seats_.minPlayer = std::max(seats_.minPlayer, counts.front());
+        seats_.maxPlayer = std::min(seats_.maxPlayer, counts.back());
+    }
+    if (counts.empty() || seats_.minPlayer > seats_.maxPlayer) {
+        err_ << "pardavel: match type " << matchTypeId_ << " seats " << offered.minPlayer << " to " << offered.maxPlayer
+             << " players; " << SeatCountError(*assets_, options_.policyCard, offered.minPlayer) << "\n";
         return false;
     }
     auto join = Call("GET", Route({"api", "match", "type", std::to_string(matchTypeId_), "can_join"}));
@@ -270,6 +287,13 @@ void Client::OnJoined(bool rejoining)
 
 void Client::StartGameplay()
 {
+    const int seated = port_->Manager()->GetPresenceManager().GetPlayersInLobbyCount();
+    if (auto seatError = SeatCountError(*assets_, options_.policyCard, seated); !seatError.empty()) {
+        err_ << "pardavel: the match cannot be played: " << seatError << "\n";
+        port_->TerminateGameplaySession(true);
+        exit_ = 2;
+        return;
+    }
     // The match id the meta game keeps for a rejoin.
     data_->SetValueForFieldOfType<Fields::LastMatchID>(port_->GetMatchId());
     gameplay_ = std::make_unique<GamePlayManager>(*assets_, options_.policyCard ? MatchRuleSet::PolicyCard
@@ -286,6 +310,8 @@ void Client::StartGameplay()
     };
     gameplay_->InitializeApplicationSettings();
     gameplay_->Setup();
+    buttonSounds_ = std::make_unique<EssentialServices::Network::KovraGameplayEventHandler>();
+    buttonSounds_->Start();
     if (!options_.quiet)
         out_ << options_.name << ": seat " << gameplay_->Agent()->PlayerId() << " of " << gameplay_->playersCount
              << (gameplay_->IsRejoining() ? " (rejoined)" : "") << "\n";
@@ -295,6 +321,7 @@ void Client::OnBackToMeta(bool wipe)
 {
     // The scene controller's road back: the session ends, the match id is kept unless wiped;
     // with an id kept the meta game offers the rejoin, which this bot takes.
+    buttonSounds_.reset();
     gameplay_.reset();
     hosting_ = false;
     port_->TerminateGameplaySession(wipe);
@@ -342,6 +369,7 @@ int Client::Run()
     matchTypeId_ = options_.policyCard ? 1 : 2;
     data_ = std::make_shared<Foundation::DataManager>();
     Foundation::ServiceLocator::Register(data_);
+    Foundation::ServiceLocator::Register(std::make_shared<LoadingOverlay>());
     data_->SetValueForFieldOfType<Fields::UUID>(options_.name);
     data_->SetValueForFieldOfType<Fields::MatchTypeID>(matchTypeId_);
     if (!SignIn() || !ReadMatchType()) return 2;

@@ -1,6 +1,8 @@
 #include "net/GamePlayManager.h"
 
 #include "foundation/BasicEventManager.h"
+#include "foundation/DataManager.h"
+#include "foundation/GameEvents.h"
 #include "foundation/ServiceLocator.h"
 #include "match/commands/OpCode.h"
 #include "match/commands/nightday/NightDayMatch.h"
@@ -15,6 +17,7 @@
 #include "net/NakamaManager.h"
 #include "net/voice/VoiceChatServices.h"
 #include "platform/core/Debug.h"
+#include "ui/LoadingOverlay.h"
 
 namespace EssentialServices::Network {
 
@@ -195,6 +198,15 @@ void GamePlayManager::FirstCommandStep()
         Debug::Log("I am the host");
     }
     agent->invoker->SetReadyToExecute();
+    // The match's entry fee, for the analytics.
+    using namespace Features::Global::MicroEvents;
+    if (auto events = Foundation::ServiceLocator::TryFind<Foundation::EventManager>()) {
+        auto data = Foundation::ServiceLocator::TryFind<Foundation::DataManager>();
+        const auto cost = data ? data->GetFieldOfType<Foundation::DataFields::NormalMatchEntryCost>().value : 0;
+        events->Propagate(ResourceChangedEvent(GAResourceFlowType::Sink, ResourceCurrencyType::Coin, float(cost),
+                                               "Game Start", "Game Start"),
+                          this);
+    }
 }
 
 void GamePlayManager::RejoinSetup()
@@ -234,6 +246,14 @@ void GamePlayManager::InitializeGameScene(BoardGame::Logic::MultipleAgentGamepla
     // No screen yet: the seat plays through the bot ports, which also bind the router's host
     // callbacks to their common port.
     auto* agent = agents.GetAgent(0);
+    // Shown until the first command arrives and is decoded.
+    if (auto overlay = LoadingOverlay::Find()) {
+        overlay->StopShowingLoadingOverlay();
+        overlay->StartShowingLoadingOverlay(LoadingOverlayMessages::GettingGameDataFromServerInProgress);
+    }
+    agent->router->stopLoadingOverlay = [] {
+        if (auto overlay = LoadingOverlay::Find()) overlay->StopShowingLoadingOverlay();
+    };
     const auto* repository = assets_.logic ? assets_.logic->aiBehaviorRepository.get() : nullptr;
     BoardGame::Logic::TimersConfig timers = config_->timersConfig ? *config_->timersConfig : BoardGame::Logic::TimersConfig{};
     bot_ = std::make_unique<BoardGame::Kovra::Port::BotPorts>(repository, timers);

@@ -10,6 +10,9 @@
 #include "net/NakamaMatchPresenceManager.h"
 #include "net/NakamaServicesUtility_PrefsKeyManager.h"
 #include "net/voice/VoiceChatServices.h"
+#include "net/voice/VoiceStandIns.h"
+#include "ui/LoadingOverlay.h"
+#include "ui/Moderator.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Routine.h"
 
@@ -21,6 +24,11 @@ namespace Fields = Foundation::DataFields;
 namespace {
 
 std::shared_ptr<Foundation::DataManager> Data() { return Foundation::ServiceLocator::TryFind<Foundation::DataManager>(); }
+
+void StopLoadingOverlay()
+{
+    if (auto overlay = LoadingOverlay::Find()) overlay->StopShowingLoadingOverlay();
+}
 
 std::string StripNodeSuffix(std::string id)
 {
@@ -104,6 +112,8 @@ void KovraMetaGameplayDataHolder::FillLobbyPlayerData(const std::string& rawData
     }
     roomPlayersInfo = std::move(list);
     Debug::Log("roomPlayersInfo " + std::to_string(roomPlayersInfo.size()));
+    if (auto events = Foundation::ServiceLocator::TryFind<Foundation::EventManager>())
+        events->Propagate(OnInLobbyPlayersUpdated{}, this);
 }
 
 KovraMetaGameplayPort::~KovraMetaGameplayPort()
@@ -122,6 +132,7 @@ void KovraMetaGameplayPort::SetupANewGameplaySession(bool isFriendly)
     Foundation::ServiceLocator::Register(std::make_shared<CosmeticManager>());
     dataHolder_ = std::make_shared<KovraMetaGameplayDataHolder>();
     Foundation::ServiceLocator::Register(dataHolder_);
+    Moderator_ServiceInstaller().Install();
 
     auto data = Data();
     NakamaClientSettings settings;
@@ -138,9 +149,37 @@ void KovraMetaGameplayPort::SetupANewGameplaySession(bool isFriendly)
     if (deviceIdProvider) manager_->deviceIdProvider = deviceIdProvider;
     Debug::Log("[KovraMetaGameplayPort]: From server ~ " + settings.host);
     Foundation::ServiceLocator::Register(manager_);
-    // No voice provider is set up for this build's sessions: the match runs without voice.
+    SetupVoiceChat();
     Foundation::ServiceLocator::Register(std::make_shared<MicrophoneManager>());
     gameplaySessionIsSetuppedSuccessfully = true;
+}
+
+void KovraMetaGameplayPort::SetupVoiceChat()
+{
+    auto data = Data();
+    if (!data) return;
+    auto permission = microphonePermissionFactory ? microphonePermissionFactory()
+                                                  : std::make_shared<StandInMicrophonePermission>();
+    if (data->GetFieldOfType<Fields::VivoxActive>().value) {
+        Debug::Log("[KovraMetaGameplayPort]: Setting Voice Chat To Vivox");
+        auto client = vivoxClientFactory ? vivoxClientFactory() : std::make_shared<StandInVivoxClient>();
+        auto service = std::make_shared<VivoxCoreService>(client, permission);
+        using namespace std::chrono;
+        const auto expiration = duration_cast<seconds>(hours(9 * 24 + 9) + minutes(9) + seconds(9));
+        service->SetClientSettings(VivoxClientSettings(
+            "id", data->GetFieldOfType<Fields::VivoxSecretKey>().value, data->GetFieldOfType<Fields::VivoxServerURI>().value,
+            data->GetFieldOfType<Fields::VivoxDomain>().value, data->GetFieldOfType<Fields::VivoxIssuer>().value,
+            VoiceChatUtilities::GenerateRandomUsernameForVoiceChat(), expiration));
+        Foundation::ServiceLocator::Register(std::static_pointer_cast<VoiceChatServiceBase>(service));
+    } else if (data->GetFieldOfType<Fields::PhotonVoiceActive>().value) {
+        Debug::Log("[KovraMetaGameplayPort]: Setting Voice Chat To Photon Voice");
+        auto factory = photonClientFactory;
+        if (!factory) factory = [] { return std::make_shared<StandInPhotonVoiceClient>(); };
+        auto service = std::make_shared<PhotonVoiceCoreService>(factory, permission);
+        service->SetServerSettings({data->GetFieldOfType<Fields::PhotonVoiceUrl>().value,
+                                    int(data->GetFieldOfType<Fields::PhotonVoicePort>().value)});
+        Foundation::ServiceLocator::Register(std::static_pointer_cast<VoiceChatServiceBase>(service));
+    }
 }
 
 void KovraMetaGameplayPort::WipeMatchIds()
@@ -184,6 +223,7 @@ void KovraMetaGameplayPort::TerminateGameplaySession(bool mustWipeMatchId)
     if (auto voice = std::dynamic_pointer_cast<VoiceChatServiceBase>(Foundation::ServiceLocator::TryFind<IVoiceChatService>())) voice->KillSession();
     Foundation::ServiceLocator::UnRegister<IVoiceChatService>();
     Foundation::ServiceLocator::UnRegister<KovraMetaGameplayDataHolder>();
+    Foundation::ServiceLocator::UnRegister<Moderator>();
     manager_.reset();
     dataHolder_.reset();
     gameplaySessionIsSetuppedSuccessfully = false;
@@ -200,6 +240,7 @@ void KovraMetaGameplayPort::TerminateGameplayPhoton(bool mustWipeMatchId)
     Foundation::ServiceLocator::UnRegister<CosmeticManager>();
     Foundation::ServiceLocator::UnRegister<MicrophoneManager>();
     Foundation::ServiceLocator::UnRegister<KovraMetaGameplayDataHolder>();
+    Foundation::ServiceLocator::UnRegister<Moderator>();
     if (auto voice = std::dynamic_pointer_cast<VoiceChatServiceBase>(Foundation::ServiceLocator::TryFind<IVoiceChatService>())) voice->KillSession();
     Foundation::ServiceLocator::UnRegister<IVoiceChatService>();
 }
@@ -287,11 +328,13 @@ void KovraMetaGameplayPort::RejoinPreviousMatch(const std::string& matchID, std:
             manager_->GetMatchmaker().JoinMatchOfID(matchID, [this, alive, onRejoinComplete](bool success, bool mustWipe) {
                 if (alive.expired()) return;
                 if (!success && mustWipe) WipeMatchIds();
+                if (!success) StopLoadingOverlay();
                 // The caller hears of a failure too, so that it leaves the waiting state.
                 if (onRejoinComplete) onRejoinComplete(success);
             });
         },
         [onRejoinComplete](const std::string&) {
+            StopLoadingOverlay();
             if (onRejoinComplete) onRejoinComplete(false);
         });
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/AbstractMetaGameplayPort.h"
+#include "foundation/GameEvents.h"
 #include "match/engine/PlayerRecords.h"
 #include "net/NakamaMatchmaker.h"
 #include "net/lobby/CustomMatch.h"
@@ -18,6 +19,12 @@ namespace EssentialServices::Network {
 
 class NakamaManager;
 class NakamaMatchPresenceManager;
+class IVivoxClient;
+class IPhotonVoiceClient;
+class IMicrophonePermission;
+
+// Lobby players arrived (the data holder is the sender).
+PV_FIELDLESS_EVENT(OnInLobbyPlayersUpdated, "EssentialServices.Network")
 
 // The presentation data of one gameplay session.
 class KovraMetaGameplayDataHolder : public Foundation::IService {
@@ -79,6 +86,11 @@ public:
     double matchFoundDelaySeconds = 6.0;
     // Replaces the device id of the game-server sign-in (several players on one machine).
     std::function<std::string()> deviceIdProvider;
+    // The voice providers' clients and the microphone permission of this device; local
+    // stand-ins unless replaced.
+    std::function<std::shared_ptr<IVivoxClient>()> vivoxClientFactory;
+    std::function<std::shared_ptr<IPhotonVoiceClient>()> photonClientFactory;
+    std::function<std::shared_ptr<IMicrophonePermission>()> microphonePermissionFactory;
 
     std::function<void(const std::string&)> matchFoundSuccessfullyCallback;
     std::function<void()> backButtonDisableCallback;
@@ -89,6 +101,7 @@ public:
     MatchSettings BuildMatchSettings() const;
 
 private:
+    void SetupVoiceChat();
     void WipeMatchIds();
     Platform::Routine DelayedMatchFound(std::weak_ptr<bool> alive);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/Utility.h"
 #include "match/commands/CommandRegistry.h"
 #include "match/commands/PlayerMessageCommandData.h"
 #include "match/engine/CommandFactory.h"
@@ -235,7 +236,8 @@ void AgentCommandRouter::OnPlayerLeft(int logicalId)
 {
     Debug::Log("[AgentCommandRouter] player " + std::to_string(logicalId) + " left");
     auto& players = *model_.playerController;
-    players.offlinePlayers.Add(logicalId, 0);
+    // The time of leaving: the absence rules (deserter, dead by absence) count from it.
+    players.offlinePlayers.Add(logicalId, double(Foundation::Utility::GetUtcTime(Foundation::Utility::GetDateTimeUtc())));
     if (std::find(players.disconnectedPlayers.begin(), players.disconnectedPlayers.end(), logicalId) ==
         players.disconnectedPlayers.end())
         players.disconnectedPlayers.push_back(logicalId);

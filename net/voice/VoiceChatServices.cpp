@@ -440,7 +440,10 @@ void PhotonVoiceCoreService::Authenticate(VoiceDone onSuccess, VoiceFail onFail)
         if (onFail) onFail("no voice object");
         return;
     }
-    if (auto data = Foundation::ServiceLocator::TryFind<Foundation::DataManager>()) {
+    if (serverSettings_) {
+        address_ = serverSettings_->address;
+        port_ = serverSettings_->port;
+    } else if (auto data = Foundation::ServiceLocator::TryFind<Foundation::DataManager>()) {
         address_ = data->GetFieldOfType<Foundation::DataFields::PhotonVoiceUrl>().value;
         port_ = data->GetFieldOfType<Foundation::DataFields::PhotonVoicePort>().value;
     }

@@ -209,10 +209,16 @@ public:
     virtual void SetSpeakersPlaying(bool playing) = 0;
 };
 
+// Where the second provider's voice server is.
+struct PhotonServerSettings {
+    std::string address;
+    int port = 0;
+};
+
 class PhotonVoiceCoreService : public VoiceChatServiceBase {
 public:
-    // makeClient builds the voice object (the first sign-in); it gets the address and port of
-    // the PhotonVoiceUrl and PhotonVoicePort data fields.
+    // makeClient builds the voice object (the first sign-in); it connects to the server
+    // settings, or without them to the PhotonVoiceUrl and PhotonVoicePort data fields.
     PhotonVoiceCoreService(std::function<std::shared_ptr<IPhotonVoiceClient>()> makeClient,
                            std::shared_ptr<IMicrophonePermission> permission);
 
@@ -233,6 +239,7 @@ public:
     bool SetMutePlayerLocally(bool state) override;
     using VoiceChatServiceBase::SetMutePlayerLocally;
 
+    void SetServerSettings(PhotonServerSettings settings) { serverSettings_ = std::move(settings); }
     bool HasVoiceObject() const { return voice_ != nullptr; }
     bool SpeakersActive() const { return shouldKeepSpeakerActive_; }
 
@@ -243,6 +250,7 @@ private:
     std::function<std::shared_ptr<IPhotonVoiceClient>()> makeClient_;
     std::shared_ptr<IMicrophonePermission> permission_;
     std::shared_ptr<IPhotonVoiceClient> voice_;
+    std::optional<PhotonServerSettings> serverSettings_;
     std::string address_;
     int port_ = 0;
     bool shouldKeepSpeakerActive_ = true;

@@ -1,57 +1,35 @@
-// pardavel-gameserver --port P --db FILE [--server-key K]
-#include <csignal>
-#include <cstdlib>
+// pardavel-gameserver --port P --db FILE [--server-key K] [--address A]
 #include <iostream>
 #include <string>
-#include <thread>
 
+#include "servers/ServerMain.h"
 #include "servers/gameserver/GameServer.h"
-
-namespace {
-volatile std::sig_atomic_t stopRequested = 0;
-void OnSignal(int) { stopRequested = 1; }
-}  // namespace
 
 int main(int argc, char** argv)
 {
     Servers::GameServer::GameServerOptions options;
     options.port = 7350;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) {
-                std::cerr << "missing value for " << arg << "\n";
-                std::exit(2);
-            }
-            return argv[++i];
-        };
+    Servers::ServerArgs args(argc, argv);
+    std::string arg;
+    while (args.Next(arg)) {
         if (arg == "--port") {
-            int port = std::atoi(value().c_str());
-            if (port < 0 || port > 65535) {
+            auto port = Servers::ServerArgs::Port(args.Value());
+            if (!port) {
                 std::cerr << "bad port\n";
                 return 2;
             }
-            options.port = uint16_t(port);
+            options.port = uint16_t(*port);
         } else if (arg == "--db") {
-            options.dbPath = value();
+            options.dbPath = args.Value();
         } else if (arg == "--server-key") {
-            options.serverKey = value();
+            options.serverKey = args.Value();
         } else if (arg == "--address") {
-            options.address = value();
+            options.address = args.Value();
         } else {
             std::cerr << "usage: pardavel-gameserver --port P --db FILE [--server-key K] [--address A]\n";
             return 2;
         }
     }
     Servers::GameServer::GameServer server(options);
-    if (!server.Start()) {
-        std::cerr << "pardavel-gameserver: " << server.Error() << "\n";
-        return 1;
-    }
-    std::cout << "pardavel-gameserver listening on " << options.address << ":" << server.Port() << std::endl;
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    server.Stop();
-    return 0;
+    return Servers::ServeUntilSignalled(server, "pardavel-gameserver", options.address);
 }

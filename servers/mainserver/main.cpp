@@ -1,44 +1,32 @@
 // pardavel-mainserver --port P [--address A] [--game-server HOST:PORT] [--match-players MIN[:MAX]]
 //                     [--no-test-control]
 // The /test/ control routes are served on the loopback address only.
-#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <string>
-#include <thread>
 
+#include "servers/ServerMain.h"
 #include "servers/mainserver/MainServer.h"
-
-namespace {
-volatile std::sig_atomic_t stopRequested = 0;
-void OnSignal(int) { stopRequested = 1; }
-}  // namespace
 
 int main(int argc, char** argv)
 {
     Servers::MainServer::MainServerOptions options;
     options.port = 8000;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) {
-                std::cerr << "missing value for " << arg << "\n";
-                std::exit(2);
-            }
-            return argv[++i];
-        };
+    Servers::ServerArgs args(argc, argv);
+    std::string arg;
+    while (args.Next(arg)) {
         if (arg == "--port") {
-            int port = std::atoi(value().c_str());
-            if (port < 0 || port > 65535) {
+            auto port = Servers::ServerArgs::Port(args.Value());
+            if (!port) {
                 std::cerr << "bad port\n";
                 return 2;
             }
-            options.port = port;
+            options.port = *port;
         } else if (arg == "--address") {
-            options.address = value();
+            options.address = args.Value();
         } else if (arg == "--game-server") {
             // HOST:PORT of the game server the match-join replies name.
-            std::string v = value();
+            std::string v = args.Value();
             auto colon = v.rfind(':');
             int port = colon == std::string::npos ? -1 : std::atoi(v.c_str() + colon + 1);
             if (port <= 0 || port > 65535) {
@@ -49,7 +37,7 @@ int main(int argc, char** argv)
             options.gameServerPort = port;
         } else if (arg == "--match-players") {
             // MIN[:MAX] seats of every match type.
-            std::string v = value();
+            std::string v = args.Value();
             auto colon = v.find(':');
             int min = std::atoi(v.c_str());
             int max = colon == std::string::npos ? min : std::atoi(v.c_str() + colon + 1);
@@ -74,14 +62,5 @@ int main(int argc, char** argv)
         options.testControl = false;
     }
     Servers::MainServer::MainServer server(options);
-    if (!server.Start()) {
-        std::cerr << "pardavel-mainserver: " << server.Error() << "\n";
-        return 1;
-    }
-    std::cout << "pardavel-mainserver listening on " << options.address << ":" << server.Port() << std::endl;
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    server.Stop();
-    return 0;
+    return Servers::ServeUntilSignalled(server, "pardavel-mainserver", options.address);
 }

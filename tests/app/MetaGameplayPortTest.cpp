@@ -6,6 +6,10 @@
 #include "net/KovraMetaGameplayPort.h"
 #include "net/NakamaManager.h"
 #include "net/NakamaMatchPresenceManager.h"
+#include "net/voice/VoiceStandIns.h"
+#include "foundation/BasicEventManager.h"
+#include "ui/LoadingOverlay.h"
+#include "ui/Moderator.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Loop.h"
 #include "platform/io/PreferenceStore.h"
@@ -120,7 +124,13 @@ TEST_F(MetaGameplayPortSessionTest, SettingsRejoinFailureAndTeardownWithoutVoice
     EXPECT_TRUE(settings.isPlayerOverAge);
     EXPECT_TRUE(settings.isPlayerExperienced) << "wins on both sides count";
 
-    // The server cannot be reached: the caller still hears of the failed rejoin.
+    EXPECT_TRUE(Foundation::ServiceLocator::TryFind<Moderator>());
+
+    // The server cannot be reached: the caller still hears of the failed rejoin, and the
+    // loading overlay of the rejoin goes.
+    auto overlay = std::make_shared<LoadingOverlay>();
+    Foundation::ServiceLocator::Register(overlay);
+    overlay->StartShowingLoadingOverlay("rejoining");
     port.Manager()->SetRetryPolicy({1, 0.01, 0.01});
     data_->SetValueForFieldOfType<Fields::LastMatchID>("m1.nakama-node-1");
     std::optional<bool> rejoined;
@@ -128,16 +138,102 @@ TEST_F(MetaGameplayPortSessionTest, SettingsRejoinFailureAndTeardownWithoutVoice
     for (int i = 0; i < 500 && !rejoined; ++i) Platform::Loop::Main().Tick(0.01);
     ASSERT_TRUE(rejoined.has_value()) << "a failed rejoin must call back";
     EXPECT_FALSE(*rejoined);
+    EXPECT_EQ(overlay->HolderCount(), 0u);
 
     // No voice provider was set up; the teardown must not look for one by force. The id stays.
     EXPECT_NO_THROW(port.TerminateGameplaySession(false));
     EXPECT_FALSE(port.gameplaySessionIsSetuppedSuccessfully);
     EXPECT_FALSE(Foundation::ServiceLocator::TryFind<NakamaManager>());
+    EXPECT_FALSE(Foundation::ServiceLocator::TryFind<Moderator>());
     EXPECT_TRUE(port.DoesUserHaveOngoingMatchIdCached());
 
     port.SetupANewGameplaySession(false);
     port.TerminateGameplaySession(true);
     EXPECT_FALSE(port.DoesUserHaveOngoingMatchIdCached());
+}
+
+TEST_F(MetaGameplayPortSessionTest, TheEnabledVoiceProviderIsSetUpAndEndsWithTheSession)
+{
+    data_->SetValueForFieldOfType<Fields::VivoxServerURI>("https://voice.local");
+    data_->SetValueForFieldOfType<Fields::VivoxDomain>("dom");
+    data_->SetValueForFieldOfType<Fields::VivoxIssuer>("iss");
+    data_->SetValueForFieldOfType<Fields::VivoxSecretKey>("s3cr3t-voice-key");
+    data_->SetValueForFieldOfType<Fields::PhotonVoiceUrl>("10.0.0.9");
+    data_->SetValueForFieldOfType<Fields::PhotonVoicePort>(5058);
+    struct Case {
+        bool vivox, photon;
+        const char* logLine;
+    };
+    for (auto c : {Case{true, true, "Setting Voice Chat To Vivox"}, Case{false, true, "Setting Voice Chat To Photon Voice"},
+                   Case{false, false, nullptr}}) {
+        SCOPED_TRACE(c.logLine ? c.logLine : "no provider");
+        data_->SetValueForFieldOfType<Fields::VivoxActive>(c.vivox);
+        data_->SetValueForFieldOfType<Fields::PhotonVoiceActive>(c.photon);
+        auto vivox = std::make_shared<StandInVivoxClient>();
+        auto photon = std::make_shared<StandInPhotonVoiceClient>();
+        KovraMetaGameplayPort port;
+        port.vivoxClientFactory = [vivox] { return vivox; };
+        port.photonClientFactory = [photon] { return photon; };
+        Platform::LogCapture log;
+        port.SetupANewGameplaySession(false);
+        auto voice = Foundation::ServiceLocator::TryFind<IVoiceChatService>();
+        if (!c.logLine) {
+            EXPECT_FALSE(voice);
+        } else {
+            ASSERT_TRUE(voice);
+            EXPECT_TRUE(log.Contains(c.logLine));
+            // Sign in and join a room, so that the provider's client shows the settings it got.
+            auto service = std::dynamic_pointer_cast<VoiceChatServiceBase>(voice);
+            bool joined = false;
+            service->JoinRoom("room-1", false, [&] { joined = true; });
+            for (int i = 0; i < 50 && !joined; ++i) Platform::Loop::Main().Tick(0.05);
+            EXPECT_TRUE(joined);
+            if (c.vivox) {
+                ASSERT_FALSE(vivox->tokens.empty());
+                EXPECT_TRUE(VerifyVoiceToken("s3cr3t-voice-key", vivox->tokens[0])) << "signed with the server's key";
+            } else {
+                ASSERT_FALSE(photon->calls.empty());
+                EXPECT_EQ(photon->calls[0], "connect 10.0.0.9:5058");
+            }
+        }
+        for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find("s3cr3t-voice-key"), std::string::npos) << line.text;
+        port.TerminateGameplaySession(false);
+        EXPECT_FALSE(Foundation::ServiceLocator::TryFind<IVoiceChatService>());
+        Platform::Loop::Main().Reset();
+    }
+}
+
+TEST_F(MetaGameplayPortSessionTest, LobbyPlayersReplaceTheListAndAreAnnounced)
+{
+    struct Listener : Foundation::EventListener {
+        int heard = 0;
+        const void* sender = nullptr;
+        void OnEvent(const Foundation::GameEvent& e, const void* s) override
+        {
+            if (!e.Is<OnInLobbyPlayersUpdated>()) return;
+            ++heard;
+            sender = s;
+        }
+    } listener;
+    auto events = std::make_shared<Foundation::BasicEventManager>();
+    Foundation::ServiceLocator::Register(events);
+    events->Register(&listener);
+    KovraMetaGameplayPort port;
+    port.SetupANewGameplaySession(true);
+    port.MakeThePlayersPresentationDataInLobby(
+        R"([{"id":4,"uuid":"a","player_name":"Ana","is_host":true},{"uuid":"b","is_ready":true}])");
+    const auto& lobby = port.DataHolder()->GetInLobbyPlayersData();
+    ASSERT_EQ(lobby.size(), 2u);
+    EXPECT_EQ(lobby[0].id, 4);
+    EXPECT_TRUE(lobby[0].isHost);
+    EXPECT_EQ(lobby[1].id, 0);
+    EXPECT_TRUE(lobby[1].isPlayerReady);
+    EXPECT_EQ(listener.sender, port.DataHolder().get());
+
+    port.MakeThePlayersPresentationDataInLobby("[]");
+    EXPECT_TRUE(port.DataHolder()->GetInLobbyPlayersData().empty());
+    EXPECT_EQ(listener.heard, 2) << "an empty list is announced too";
+    port.TerminateGameplaySession(false);
 }
 
 }  // namespace

@@ -260,6 +260,16 @@ TEST_F(OnlineMatchTest, MatchedBotClientsPlayToOneResult)
     }
 }
 
+TEST_F(OnlineMatchTest, ATableSizeTheRulesCannotSeatIsRefusedBeforeMatchmaking)
+{
+    StartServers(4);  // the policy-card game seats 5 to 10
+    auto& client = StartClient(1, "policy");
+    ASSERT_TRUE(WaitFor([&] { return !client.Running(); }, 30));
+    EXPECT_EQ(client.Poll(), 2);
+    EXPECT_NE(client.Output().find("the policy-card game seats 5, 6, 7, 8, 9, 10 players, not 4"), std::string::npos)
+        << client.Output();
+}
+
 TEST_F(OnlineMatchTest, HostKilledMidMatchAnotherHostFinishes)
 {
     const int players = 5;

@@ -8,6 +8,7 @@
 #include "foundation/AbstractSingleServiceInstaller.h"
 #include "foundation/ApplicationManager.h"
 #include "server/RESTfulConnectionServiceInstaller.h"
+#include "server/MatchResultRequest.h"
 #include "server/RefreshFCMTokenRequest.h"
 #include "ui/ToastController.h"
 #include "tests/server/MainServerFixture.h"
@@ -322,6 +323,22 @@ TEST_F(MainServerTest, RefreshFCMTokenRequestSendsItsBody) {
     ASSERT_TRUE(TickUntil([&] { return ok + failed > 0; }));
     EXPECT_EQ(ok, 1);
     EXPECT_EQ(server.RequestCount("/api/fcm/"), 1);
+}
+
+TEST_F(MainServerTest, MatchResultManagerAsksForTheResultAndReportsTheOutcome) {
+    UnityServerConnection::StoreAccessToken(server.IssueTokens().access);
+    server.SetReply("/api/match/result/history/", {200, R"({"profile_name":"ali"})", 0, 1});
+    MatchResultManager manager;
+    int ok = 0, failed = 0;
+    manager.SendMatchResultRequest([&] { ++ok; }, [&] { ++failed; });
+    ASSERT_TRUE(TickUntil([&] { return ok + failed > 0; }));
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(server.RequestCount("/api/match/result/history/"), 1);
+
+    server.SetReply("/api/match/result/history/", {500, R"({"code":"boom","detail":"x"})", 0, 1});
+    manager.SendMatchResultRequest([&] { ++ok; }, [&] { ++failed; });
+    ASSERT_TRUE(TickUntil([&] { return failed > 0; }));
+    EXPECT_EQ(ok, 1);
 }
 
 TEST_F(MainServerTest, UpdateTimeoutValueKeepsTheDefaultForZeroOrLess) {

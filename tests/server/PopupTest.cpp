@@ -4,6 +4,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Screen.h"
 #include "tests/server/UiKitFixture.h"
+#include "ui/Moderator.h"
 #include "ui/Popup_Guide.h"
 #include "ui/Popup_Loading.h"
 #include "ui/Popup_Message.h"
@@ -164,4 +165,50 @@ TEST_F(UiKitTest, SettingsPopupKeepsTheEffectsVolume) {
     tutorial->Setup(TextTutorialType::WithoutKovra);
     EXPECT_FALSE(tutorial->ContentRoot().Find("WithKovra")->ActiveSelf());
     EXPECT_TRUE(tutorial->ContentRoot().Find("WithoutKovra")->ActiveSelf());
+}
+
+TEST_F(UiKitTest, ModeratorShowsItsLinesOneAtATimeAndResetDropsTheWaitingOnes) {
+    Moderator moderator;
+    std::vector<std::string> done;
+    Platform::Ui::Image board("Board");
+    moderator.AddModerator("first", [&] { done.push_back("first"); }, &board);
+    moderator.AddModerator("second", [&] { done.push_back("second"); }, "vote-sprite");
+    moderator.AddModerator("third", [&] { done.push_back("third"); });
+    auto* shown = popups->GetPopup<Popup_Moderator>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->ModeratorText().GetText(), "first");
+    EXPECT_EQ(shown->PointedAt(), std::vector<std::string>{"Board"});
+    EXPECT_EQ(moderator.WaitingCount(), 2u);
+
+    shown->BackgroundButton().Click();  // only its own button closes it
+    Advance(1);
+    EXPECT_TRUE(done.empty());
+    shown->CloseButton().Click();
+    Advance(1);
+    ASSERT_EQ(done, std::vector<std::string>{"first"});
+    shown = popups->GetPopup<Popup_Moderator>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->ModeratorText().GetText(), "second");
+    EXPECT_EQ(shown->Sprite().spriteId, "vote-sprite");
+
+    // A reset drops "third"; the line on screen and the new one still complete in order.
+    moderator.AddModerator("fourth", [&] { done.push_back("fourth"); }, "", true);
+    EXPECT_EQ(moderator.WaitingCount(), 1u);
+    shown->CloseButton().Click();
+    Advance(1);
+    popups->GetPopup<Popup_Moderator>()->CloseButton().Click();
+    Advance(1);
+    EXPECT_EQ(done, (std::vector<std::string>{"first", "second", "fourth"}));
+    EXPECT_FALSE(moderator.IsShowing());
+    EXPECT_EQ(popups->GetPopup<Popup_Moderator>(), nullptr);
+}
+
+TEST_F(UiKitTest, ModeratorWithoutAPopupStackCompletesAtOnce) {
+    Foundation::PrimitiveGameManager::PopupAndStateManagerInstance = nullptr;
+    Moderator moderator;
+    int done = 0;
+    moderator.AddModerator("line", [&] { ++done; });
+    moderator.AddModerator("next", [&] { ++done; });
+    Advance(0.1);
+    EXPECT_EQ(done, 2);
 }

@@ -547,7 +547,7 @@ void HandleNightCommand::Execute()
 {
     auto& players = Players();
     if (!players.offlinePlayers.players.empty()) {
-        const double now = static_cast<double>(Foundation::Utility::GetCurrentUnixTime());
+        const double now = static_cast<double>(Foundation::Utility::GetUtcTime(Foundation::Utility::GetDateTimeUtc()));
         const double limit = OfflineTimeoutSeconds();
         for (auto& entry : players.offlinePlayers.players)
             if (!entry.timedOut && now - entry.offlineTime > limit) players.UpdateOfflinePlayer(entry.playerId, true);

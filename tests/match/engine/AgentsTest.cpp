@@ -15,6 +15,7 @@
 #include "tests/match/engine/EngineTestCommands.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Loop.h"
+#include "platform/core/UtcClock.h"
 
 using namespace BoardGame::Logic;
 using BoardGame::Command::OpCode;
@@ -285,6 +286,21 @@ TEST_F(TwoAgents, NewHostSeesTheLastCommandBeforeTheFlagIsLowered)
     EXPECT_FALSE(client->network->HasNewCommand());
     EXPECT_TRUE(client->IsHost());
     EXPECT_GT(client->GetCommandManager().GetNewCommandNumber(), 1) << "numbering continues past the old host's";
+}
+
+TEST_F(TwoAgents, APlayerWhoLeavesIsListedOfflineFromTheMomentOfLeaving)
+{
+    using namespace std::chrono;
+    const auto start = system_clock::time_point(seconds(1'800'000'000));
+    Platform::UtcClock::UseSimulated(start);
+    Frames(30);  // a second of match time before the seat goes
+    host->network->NotifyLeaveForHost(1);
+    host->network->NotifyLeaveForHost(1);  // a repeated notice keeps the first time
+    const auto& offline = host->gameModel->playerController->offlinePlayers.players;
+    ASSERT_EQ(offline.size(), 1u);
+    EXPECT_NEAR(offline[0].offlineTime, 1'800'000'001.0, 1.0)
+        << "the absence rules count from the leaving, not from the epoch";
+    Platform::UtcClock::UseSystem();
 }
 
 TEST_F(TwoAgents, ThrowingCommandDoesNotStallAnAgent)
