@@ -7,7 +7,7 @@
 // Flow per client: device sign-in over HTTP, the realtime socket, then the first member of a
 // match sends match_create and the others match_join with its id. Then every client sends
 // at --rate for warm-up + window + tail; only messages sent inside the window are counted,
-// and their receivers keep reading until the drain ends.
+// and their receivers keep reading until all have come or the drain ends.
 //
 // Prints one line "result key=value ..." on stdout for scripts, a readable summary on stderr.
 #include <arpa/inet.h>
@@ -649,6 +649,8 @@ private:
         for (;;) {
             int64_t now = NowNs();
             if (now >= s_.drainEnd) break;
+            // A worker holds whole matches, so it knows when every message it owes has come.
+            if (now >= s_.sendEnd && stats.latencies.size() >= stats.expected) break;
             int64_t wake = s_.drainEnd;
             if (now < s_.sendEnd) {
                 for (size_t i = 0; i < conns_.size(); ++i) {
@@ -687,10 +689,21 @@ private:
                 if (events[size_t(k)].events & (EPOLLIN | EPOLLHUP | EPOLLERR)) OnReadable(i);
             }
         }
+    }
+
+public:
+    // After every worker is done: a socket closed early would make the server send leave
+    // events while others still wait for their last messages.
+    void CloseAll()
+    {
         for (auto& c : conns_)
             if (c->fd >= 0) ::close(c->fd);
+        conns_.clear();
         if (epoll_ >= 0) ::close(epoll_);
+        epoll_ = -1;
     }
+
+private:
 
     Shared& s_;
     std::vector<int> matchNumbers_;
@@ -766,6 +779,7 @@ int main(int argc, char** argv)
     auto targetCpu1 = o.pid ? CpuSeconds(o.pid) : std::nullopt;
     auto selfCpu1 = CpuSeconds(0);
     for (auto& t : running) t.join();
+    for (auto& w : workers) w->CloseAll();
     if (shared.failed) {
         std::cerr << "relay-load " << o.name << ": run failed: " << shared.error << "\n";
         return 1;
