@@ -7,6 +7,7 @@
 #include "match/commands/OpCode.h"
 #include "match/commands/nightday/NightDayMatch.h"
 #include "match/commands/policy/PolicyCardMatch.h"
+#include "match/engine/CommandFlow.h"
 #include "match/engine/GameLogicDataManager.h"
 #include "match/engine/MatchServices.h"
 #include "match/ports/BotPorts.h"
@@ -145,6 +146,10 @@ void GamePlayManager::InitializeAgent()
     Debug::Log("My logical id is: " + std::to_string(localId) + " and my type is: " +
                AgentStatusName(presences.GetThisUserAgentStatus()));
     auto* agent = Agent();
+    // The session's voice service, when a provider is enabled: the flow creates and joins the
+    // match's room through it.
+    voice_ = Foundation::ServiceLocator::TryFind<IVoiceChatService>();
+    agent->gameModel->commandFlow->voiceSystem = voice_.get();
     agent->network->SetHostLogicalId(presences.GetHostId());
     agent->gameModel->playerController->isBot = true;
     AttachRuleSet(*agent->gameModel);
@@ -279,9 +284,20 @@ Platform::Routine GamePlayManager::HandleCommands(BoardGame::Logic::SingleAgentG
 void GamePlayManager::OnApplicationPause()
 {
     Debug::Log("On Application paused");
+    PauseTimers();
     manager_->KillTheSession();
     if (auto voice = std::dynamic_pointer_cast<VoiceChatServiceBase>(Foundation::ServiceLocator::TryFind<IVoiceChatService>())) voice->KillSession();
     ChangeToMetaSceneAndVipeMatchId(false);
+}
+
+void GamePlayManager::PauseTimers()
+{
+    // The countdowns stop with the application and are not resumed: the match is left for the
+    // meta scene, and a running one must not fire a time-out on the way.
+    using BoardGame::Kovra::Featurs::Timer::TimersManagementService;
+    for (const auto& timers : Foundation::ServiceLocator::FindAll<TimersManagementService>()) timers->OnApplicationPause(true);
+    if (bot_)
+        if (auto* own = dynamic_cast<TimersManagementService*>(&bot_->presenter.Timers())) own->OnApplicationPause(true);
 }
 
 }  // namespace EssentialServices::Network

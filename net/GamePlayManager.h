@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "match/engine/IVoiceChatService.h"
 #include "match/rules/RulesAssets.h"
 #include "net/AIGamePlayManager.h"
 
@@ -50,6 +51,7 @@ public:
 
 private:
     void ChangeToMetaSceneAndVipeMatchId(bool state);
+    void PauseTimers();
     void AttachRuleSet(BoardGame::Logic::GameModel& model);
     void NewPlayerSetup();
     void RejoinSetup();
@@ -65,6 +67,8 @@ private:
     std::unique_ptr<BoardGame::Kovra::Port::BotPorts> bot_;
     std::unique_ptr<BoardGame::Logic::PolicyCardMatch> policyMatch_;
     std::unique_ptr<BoardGame::Logic::NightDayMatch> nightDayMatch_;
+    // Kept while the match's flow points at it.
+    std::shared_ptr<IVoiceChatService> voice_;
     bool rejoining_ = false;
     bool sentReady_ = false;
     bool sceneBuilt_ = false;

@@ -176,19 +176,22 @@ void NakamaMatchmaker::LeaveMatch()
     Debug::Log("player  left the match" + id);
 }
 
-void NakamaMatchmaker::CreateMatch(std::function<void(const std::string&)> onComplete)
+void NakamaMatchmaker::CreateMatch(std::function<void(Result<std::string>)> onComplete)
 {
-    manager_.HandleNakamaActivityPrequesites([this, onComplete] {
-        manager_.GetClient()->CreateMatch([this, onComplete](Result<MatchInfo> r) {
-            if (!r) {
-                Debug::LogError("[NakamaMatchmaker]: " + r.Error());
-                return;
-            }
-            AdoptMatch(r.Value());
-            Debug::Log("[NakamaMatchmaker]: Manually created match of id: " + r.Value().matchId);
-            if (onComplete) onComplete(GetCleanedMatchID());
-        });
-    });
+    auto fail = [onComplete](const std::string& error) {
+        Debug::LogError("[NakamaMatchmaker]: no match created: " + error);
+        if (onComplete) onComplete(Result<std::string>::Failure(error));
+    };
+    manager_.HandleNakamaActivityPrequesites(
+        [this, onComplete, fail] {
+            manager_.GetClient()->CreateMatch([this, onComplete, fail](Result<MatchInfo> r) {
+                if (!r) return fail(r.Error());
+                AdoptMatch(r.Value());
+                Debug::Log("[NakamaMatchmaker]: Manually created match of id: " + r.Value().matchId);
+                if (onComplete) onComplete(Result<std::string>::Success(GetCleanedMatchID()));
+            });
+        },
+        fail);
 }
 
 void NakamaMatchmaker::CreateCustomMatch(const std::string& customMatchDataJson,

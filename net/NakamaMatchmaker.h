@@ -62,7 +62,8 @@ public:
     void JoinMatchOfID(const std::string& id, JoinCallback onComplete, std::function<void(const std::string&)> onFail = {});
     void RejoinPreviousMatch(JoinCallback onComplete);
     void LeaveMatch();
-    void CreateMatch(std::function<void(const std::string&)> onComplete);
+    // The cleaned id of the created match, or why none was created.
+    void CreateMatch(std::function<void(Platform::Result<std::string>)> onComplete);
     void CreateCustomMatch(const std::string& customMatchDataJson, std::function<void(Platform::Result<std::string>)> done);
     void OnReceivedMatchStartedOnNakama(const std::string& matchId);
     void SaveCurrentMatchId(const std::string& id);

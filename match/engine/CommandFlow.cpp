@@ -21,15 +21,18 @@ CommandNumbers CommandFlow::NextNumbers()
             model_.commandManager.recieveCommandNumber};
 }
 
+bool CommandFlow::IsSendableNow(const Command::ICommand& command) const
+{
+    if (model_.commandChecker.IsValidInCurrentState(command.GetOpCode())) return true;
+    Debug::LogError("[CommandFlow] " + command.GetCommandName() + " (opcode " + std::to_string(command.GetCommandOpCode()) +
+                    ") is not valid in phase " + std::to_string(static_cast<int>(model_.commandChecker.GetGameState())) +
+                    "; not sent");
+    return false;
+}
+
 bool CommandFlow::SendCommandToAll(const CommandPtr& command)
 {
-    if (!command) return false;
-    if (!model_.commandChecker.IsValidInCurrentState(command->GetOpCode())) {
-        Debug::LogError("[CommandFlow] " + command->GetCommandName() + " (opcode " +
-                        std::to_string(command->GetCommandOpCode()) + ") is not valid in phase " +
-                        std::to_string(static_cast<int>(model_.commandChecker.GetGameState())) + "; not sent");
-        return false;
-    }
+    if (!command || !IsSendableNow(*command)) return false;
     if (!dealer_) {
         Debug::LogError("[CommandFlow] no command dealer; " + command->GetCommandName() + " not sent");
         return false;
@@ -44,7 +47,7 @@ bool CommandFlow::SendCommandToAll(const CommandPtr& command)
 
 bool CommandFlow::SendCommandToOnePlayer(const CommandPtr& command, int playerId)
 {
-    if (!command || !dealer_) return false;
+    if (!command || !IsSendableNow(*command) || !dealer_) return false;
     if (playerId < 0) playerId = model_.matchNetworkModel ? model_.matchNetworkModel->GetHostLogicalId() : 0;
     std::weak_ptr<Command::ICommand> weak = command;
     command->SetOnComplete([this, weak] {
@@ -56,11 +59,26 @@ bool CommandFlow::SendCommandToOnePlayer(const CommandPtr& command, int playerId
 
 void CommandFlow::StartFlow()
 {
-    CreateRoom([this](const std::string& roomId) {
+    if (!voiceSystem) {
+        if (startStep) startStep();
+        return;
+    }
+    // The set-up command carries the room id, so the start step waits for the room's answer
+    // (the voice service answers once: an id, or "" when no room could be made).
+    std::weak_ptr<bool> alive = alive_;
+    auto answered = std::make_shared<bool>(false);
+    voiceSystem->CreateRoom([this, alive, answered](const std::string& roomId) {
+        if (alive.expired()) return;
+        if (*answered) {
+            Debug::LogWarning("[CommandFlow] a second voice room answer was ignored");
+            return;
+        }
+        *answered = true;
+        if (roomId.empty()) Debug::LogWarning("[CommandFlow] no voice room; the match starts without voice");
         voiceRoomId = roomId;
         model_.voiceRoomId = roomId;
+        if (startStep) startStep();
     });
-    if (startStep) startStep();
 }
 
 void CommandFlow::OnCommandFinished(Command::ICommand& command)
@@ -77,6 +95,8 @@ void CommandFlow::CreateRoom(std::function<void(const std::string&)> done)
 void CommandFlow::JoinVoiceRoom(const std::string& roomId)
 {
     voiceRoomId = roomId;
+    // Kept on the model too: a new host hands it to rejoining players in their game data.
+    model_.voiceRoomId = roomId;
     if (!voiceSystem) return;
     GameStates phase = model_.commandChecker.GetGameState();
     bool deaf = phase != GameStates::Discussion && phase != GameStates::Defense;

@@ -42,7 +42,8 @@ public:
     // The same to one player: the host by default (the network model's host id).
     bool SendCommandToOnePlayer(const CommandPtr& command, int playerId = -1);
 
-    // Called by the model when the match starts: creates the voice room, then the start step.
+    // Called by the model when the match starts: creates the voice room and runs the start
+    // step once the room has answered (at once without a voice service).
     virtual void StartFlow();
     // The next-step handler every sent command completes into.
     virtual void OnCommandFinished(Command::ICommand& command);
@@ -107,6 +108,12 @@ public:
 protected:
     GameModel& model_;
     CommandDealer* dealer_ = nullptr;
+
+private:
+    // The phase check of every outgoing command; logged when refused.
+    bool IsSendableNow(const Command::ICommand& command) const;
+    // A voice answer may come after the match is gone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace BoardGame::Logic

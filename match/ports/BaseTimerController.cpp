@@ -130,8 +130,8 @@ void BaseTimerController::OnApplicationPause(bool pausing) {
         return;
     }
     std::shared_ptr<TimerDto> data = Data;
-    if (TimerIsTimeOut(*data)) {
-        data->SetRemainingTime(GetRemainingTime());
+    data->SetRemainingTime(GetRemainingTime());
+    if (IsTimerFinished()) {  // the running countdown's rule: one second past FinishTime
         Complete();
         if (Data == data) ResetTimer();
         return;

@@ -48,8 +48,8 @@ public:
     float GetRemainingTime() const;
     bool IsTimerFinished() const;
 
-    // Application pause: the routine stops. Resume: a countdown that ran out meanwhile
-    // completes once at once, otherwise it goes on.
+    // Application pause: the routine stops. Resume: a countdown whose completion instant
+    // (RemainingTime <= -1) passed meanwhile completes once at once, otherwise it goes on.
     void OnApplicationPause(bool paused);
 
     const std::shared_ptr<TimerDto>& GetData() const { return Data; }

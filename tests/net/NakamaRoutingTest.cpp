@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "net/KovraNakamaModel.h"
 #include "net/NakamaManager.h"
 #include "platform/core/Debug.h"
@@ -152,6 +154,20 @@ TEST_F(NakamaRoutingTest, SendLogsOpcodeAndSizeButNeverThePayload)
     EXPECT_TRUE(log.Contains("OpCode: 28, size: 17"));
     EXPECT_FALSE(log.Contains("secret"));
     EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "no game-server key")) << "no key built in: a clear error";
+}
+
+TEST_F(NakamaRoutingTest, CreateMatchTellsTheCallerWhenNoMatchWasCreated)
+{
+    // No reachable game server: the connection gives up after one attempt.
+    manager->SetRetryPolicy({1, 0.05, 0.05});
+    std::vector<Platform::Result<std::string>> answers;
+    manager->GetMatchmaker().CreateMatch([&](Platform::Result<std::string> r) { answers.push_back(std::move(r)); });
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (answers.empty() && std::chrono::steady_clock::now() < limit) Platform::Loop::Main().Tick(0.05);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_FALSE(answers[0].IsOk());
+    EXPECT_NE(answers[0].Error().find("cannot reach the game server"), std::string::npos) << answers[0].Error();
+    EXPECT_FALSE(manager->GetMatchmaker().GetCurrentMatch().has_value());
 }
 
 TEST(CancelMessageIndexTest, CountsTerminationsInThisRun)

@@ -116,6 +116,78 @@ TEST(CommandFlowTest, RefusesCommandsOutsideTheirPhase)
     auto command = std::make_shared<BoardGame::Command::EmptyCommand>(model.get(), data);
     EXPECT_FALSE(model->commandFlow->SendCommandToAll(command));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "opcode 3) is not valid in phase 11"));
+    log.Clear();
+    EXPECT_FALSE(model->commandFlow->SendCommandToOnePlayer(command, 1)) << "one player gets the same check";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "opcode 3) is not valid in phase 11"));
+}
+
+// A voice service whose room answers come when the test says so.
+class HeldVoice : public EssentialServices::Network::IVoiceChatService {
+public:
+    std::vector<std::function<void(const std::string&)>> pending;
+    void CreateRoom(std::function<void(const std::string&)> done) override { pending.push_back(std::move(done)); }
+    void JoinVoiceRoom(const std::string&, bool) override {}
+    void Deafen() override {}
+    void Undeafen() override {}
+    void ActivateUserTalkAbility() override {}
+    void DeactivateUserTalkAbility() override {}
+    bool IsTalking() const override { return false; }
+    void SetMutePlayerLocally(int, bool) override {}
+    bool IsPlayerMutedLocally(int) const override { return false; }
+};
+
+TEST(CommandFlowTest, StartStepWaitsForTheVoiceRoomAnswer)
+{
+    struct Case {
+        const char* name;
+        bool withVoice;
+        std::vector<std::string> answers;  // what the room answers, in order
+        std::string expectedRoom;
+    };
+    const Case cases[] = {
+        {"no voice service: at once", false, {}, ""},
+        {"a room id", true, {"ab12cd"}, "ab12cd"},
+        {"no room could be made", true, {""}, ""},
+        {"a second answer is ignored", true, {"ab12cd", "zz99zz"}, "ab12cd"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        HeldVoice voice;
+        auto model = Seated(5);
+        auto& flow = *model->commandFlow;
+        if (c.withVoice) flow.voiceSystem = &voice;
+        std::vector<std::string> roomsAtStart;
+        flow.startStep = [&] { roomsAtStart.push_back(flow.voiceRoomId); };
+        model->StartMatch(nullptr);
+        if (c.withVoice) {
+            EXPECT_TRUE(roomsAtStart.empty()) << "the set-up waits for the room";
+            ASSERT_EQ(voice.pending.size(), 1u);
+            for (const auto& answer : c.answers) voice.pending[0](answer);
+        }
+        ASSERT_EQ(roomsAtStart.size(), 1u);
+        EXPECT_EQ(roomsAtStart[0], c.expectedRoom);
+        EXPECT_EQ(model->voiceRoomId, c.expectedRoom);
+    }
+    {
+        // A room joined later (a new host's, a client's) is what a rejoining player is handed.
+        auto model = Seated(5);
+        model->commandFlow->JoinVoiceRoom("later1");
+        EXPECT_EQ(model->voiceRoomId, "later1");
+    }
+
+    // The match may be gone before the room answers.
+    HeldVoice voice;
+    bool started = false;
+    {
+        auto model = Seated(5);
+        model->commandFlow->voiceSystem = &voice;
+        model->commandFlow->startStep = [&] { started = true; };
+        model->StartMatch(nullptr);
+    }
+    ASSERT_EQ(voice.pending.size(), 1u);
+    voice.pending[0]("late01");
+    EXPECT_FALSE(started);
 }
 
 TEST(GameBoardControllerTest, EnactStoresThePowersAndRefreshesOnce)

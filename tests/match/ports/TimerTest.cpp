@@ -246,6 +246,44 @@ TEST_F(TimerTest, PauseBeforeTheDeadlineGoesOnAfterResume) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(TimerTest, ResumePastTheDeadlineCompletesWhenAnUnpausedCountdownWould) {
+    // A 5 s countdown completes at 6 s; the twin is never paused.
+    struct Case {
+        double resumeAt;
+        bool completesAtResume;
+    };
+    for (const Case c : {Case{5.5, false}, Case{5.96, false}, Case{6.5, true}}) {
+        SCOPED_TRACE(c.resumeAt);
+        TimersManagementService paused(0), twin(1);
+        int pausedCalls = 0, twinCalls = 0;
+        bool pausedDone = false, twinDone = false;
+        const double t0 = Elapsed();
+        paused.StartTimer<IClientTimer>(MakeDto(0, 5, &pausedCalls, nullptr, &pausedDone));
+        twin.StartTimer<IClientTimer>(MakeDto(0, 5, &twinCalls, nullptr, &twinDone));
+        double pausedAt = -1, twinAt = -1;
+        auto frame = [&] {
+            Platform::Loop::Main().Tick(kFrame);
+            if (pausedDone && pausedAt < 0) pausedAt = Elapsed() - t0;
+            if (twinDone && twinAt < 0) twinAt = Elapsed() - t0;
+        };
+        while (Elapsed() - t0 < 2.0) frame();
+        paused.OnApplicationPause(true);
+        while (Elapsed() - t0 < c.resumeAt - 1e-6) frame();
+        EXPECT_FALSE(pausedDone);
+        paused.OnApplicationPause(false);
+        EXPECT_EQ(pausedDone, c.completesAtResume);
+        if (pausedDone) pausedAt = Elapsed() - t0;
+        while (!(pausedDone && twinDone) && Elapsed() - t0 < 10) frame();
+        EXPECT_NEAR(twinAt, 6.0, kFrame + 1e-6);
+        if (c.completesAtResume)
+            EXPECT_NEAR(pausedAt, c.resumeAt, kFrame);
+        else
+            EXPECT_EQ(pausedAt, twinAt) << "completes in the same step as the unpaused countdown";
+        EXPECT_EQ(pausedCalls, 1);
+        EXPECT_EQ(twinCalls, 1);
+    }
+}
+
 TEST_F(TimerTest, RunningCountdownsSurviveALoopReset) {
     TimersManagementService service;
     T::HudTimerPresenter hud;
