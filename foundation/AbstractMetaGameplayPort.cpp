@@ -27,4 +27,9 @@ SocialServiceFactories& SocialServiceFactories::Current() {
     return current;
 }
 
+InventoryServiceFactories& InventoryServiceFactories::Current() {
+    static InventoryServiceFactories current;
+    return current;
+}
+
 }  // namespace Foundation

@@ -28,6 +28,10 @@ void ApplicationManager::RegisterFoundationInstallers() {
             config = configs->FindConfigurer<AssetManagerConfig>();
         return std::make_unique<AssetManager_ServiceInstaller>(config ? *config : AssetManagerConfig{});
     });
+    ServiceInstallerRegistry::Register("AssetModelContainer_ServiceInstaller",
+                                       [] { return std::make_unique<AssetModelContainer_ServiceInstaller>(); });
+    ServiceInstallerRegistry::Register("InventoryContainer_ServiceInstaller",
+                                       [] { return std::make_unique<InventoryContainer_ServiceInstaller>(); });
 }
 
 void ApplicationManager::Awake() {

@@ -61,7 +61,8 @@ public:
     std::shared_ptr<ApplicationManagerSceneController> SceneController() const { return sceneController_; }
     std::shared_ptr<GeneralPurposePopupAndStateManager> PopupAndStateManager() const { return popups_; }
 
-    // Registers the foundation's own installers (data manager, asset manager) by name.
+    // Registers the foundation's own installers (data manager, asset manager, the cosmetic
+    // containers) by name.
     static void RegisterFoundationInstallers();
 
 protected:

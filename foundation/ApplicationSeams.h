@@ -1,7 +1,8 @@
 #pragma once
 // What the application manager and scene controller need of services that later features
-// build: the account service, the deep-link generator and the social socket. Each feature
-// implements the interface (and registers it in the service locator).
+// build: the account service, the deep-link generator, the social socket and the cosmetic
+// containers. Each feature implements the interface (and registers it in the service locator)
+// or sets the factory.
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,6 +45,16 @@ struct SocialServiceFactories {
     std::function<std::shared_ptr<ISocketIOManager>()> createSocketIOManager;
     std::function<void()> createAndRegisterSocialManager;
     static SocialServiceFactories& Current();
+};
+
+// Set by the cosmetics feature: how to make the asset-model container (the cosmetic catalogue
+// and the player's owned models) and the meta inventory container built on it. Their
+// installers register what the factories return; the inventory container finds the asset-model
+// container when it is made, so that one is installed first.
+struct InventoryServiceFactories {
+    std::function<std::shared_ptr<IService>()> createAssetModelContainer;
+    std::function<std::shared_ptr<IService>()> createInventoryContainer;
+    static InventoryServiceFactories& Current();
 };
 
 }  // namespace Foundation

@@ -1,6 +1,7 @@
 #pragma once
 // The foundation's own installers.
 #include "foundation/AbstractSingleServiceInstaller.h"
+#include "foundation/ApplicationSeams.h"
 #include "foundation/AssetManager.h"
 #include "foundation/DataManager.h"
 
@@ -22,6 +23,19 @@ public:
 
 private:
     AssetManagerConfig config_;
+};
+
+// The cosmetics feature's containers, made by its factories (InventoryServiceFactories). While no
+// feature has set a factory nothing is installed, with an error.
+class AssetModelContainer_ServiceInstaller : public AbstractSingleServiceInstaller {
+public:
+    void Install() override;
+};
+
+// Install after AssetModelContainer_ServiceInstaller: the container looks that one up.
+class InventoryContainer_ServiceInstaller : public AbstractSingleServiceInstaller {
+public:
+    void Install() override;
 };
 
 }  // namespace Foundation

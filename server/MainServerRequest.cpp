@@ -156,6 +156,14 @@ void MainServerRequest::ManageResponse(const Platform::HttpResponse& response) {
         case Platform::HttpError::None: ManageSuccess(response.status, response.body); return;
         case Platform::HttpError::Status: ManageFailureResponse(response.body, response.status); return;
         case Platform::HttpError::Timeout: ManageFailureResponse(TimedOut, 0); return;
+        case Platform::HttpError::TooLarge:
+            // Callers only know the transport texts; an error (kept when the debug log is off)
+            // says what really happened.
+            Platform::Debug::LogError("[MainServerRequest]: " + GetLink() + " reply over the HTTP client's size cap" +
+                                      (response.errorText.empty() ? std::string() : " (" + response.errorText + ")") +
+                                      "; reported as \"" + Unreachable + "\"");
+            ManageFailureResponse(Unreachable, 0);
+            return;
         default:
             Platform::Debug::LogWarning("[MainServerRequest]: " + GetLink() + " transport failure: " +
                                         std::string(Platform::HttpErrorName(response.error)) + " " +
@@ -187,7 +195,11 @@ void MainServerRequest::ManageSuccess(long status, const std::string& body) {
         parserThrew = true;
     }
     if (generation != sendGeneration_) return;  // sent again from its callback: that send owns the state now
-    if (parserThrew && !delivered_) {
+    if (!delivered_) {
+        // A parser that threw, or returned without handing a result over, fails the send: the
+        // caller still hears one outcome.
+        if (!parserThrew)
+            Platform::Debug::LogError("[MainServerRequest]: " + GetLink() + " reply handled without a result; failed");
         Fail(text);
         return;
     }

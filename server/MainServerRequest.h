@@ -9,7 +9,8 @@
 // again, once) with no failure callback; for the refresh token, or "user_not_found", it raises
 // RefreshTokenExpiredEvent and fails; any other code runs the specific-error handler (while
 // handleError is set), then the specific-status handler, then the failure callback.
-// Transport errors fail with "timeout" or "host is unreachable".
+// Transport errors fail with "timeout" or "host is unreachable" (a reply over the HTTP client's
+// size cap too, with an error log saying so).
 //
 // A request must be owned by a std::shared_ptr when sent: it keeps itself alive until its
 // outcome.
@@ -38,8 +39,8 @@ public:
     virtual std::string GetLink() = 0;
     virtual HTTPRequestType GetRequestType() = 0;
     virtual void AddParametersToJsonObject(Foundation::JsonObject& body) { (void)body; }
-    // Builds the reply record and hands it to the success callback. An absent node stands for
-    // an empty reply (204).
+    // Builds the reply record and hands it to the success callback (DeliverSuccess); one that
+    // returns without doing so fails the send. An absent node stands for an empty reply (204).
     virtual void ManageSucceedResponse(const Foundation::JsonNode& response) = 0;
 
     // Reads the stored access token into the token header map ({"Authorization": "Bearer

@@ -78,5 +78,10 @@ enum class SoundType {
 #undef PV_SOUND_ENUM
 };
 
+// The spelling some callers use for these values.
+inline constexpr SoundType SoundType_HardError = SoundType::HardError;
+inline constexpr SoundType SoundType_MatchFound = SoundType::MatchFound;
+inline constexpr SoundType SoundType_ClosePopup = SoundType::ClosePopup;
+
 // The enumerator's name ("ClosePopup"); the number as text for a value outside the list.
 std::string_view SoundTypeName(SoundType type);

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "foundation/DataFields.h"
+#include "foundation/DataManager.h"
 #include "match/engine/PolicyStateModels.h"
 #include "platform/core/Debug.h"
-#include "platform/io/PreferenceStore.h"
 
 namespace BoardGame::Logic {
 
@@ -14,7 +15,22 @@ namespace {
 
 bool Contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
+// Through the live data manager's field, so that its value and its wipe see the write. A
+// process without one (a headless table) has no screen that reads these marks and keeps none.
+template <typename Field>
+void StoreMatchText(const std::string& text)
+{
+    if (auto data = Foundation::ServiceLocator::TryFind<Foundation::DataManager>())
+        data->SetValueForFieldOfType<Field>(text);
+}
+
 }  // namespace
+
+void PlayerController::ClearStoredMatchMarks()
+{
+    StoreMatchText<Foundation::DataFields::ReportedPlayersRole>("");
+    StoreMatchText<Foundation::DataFields::MutePlayerLocally>("");
+}
 
 void PlayerModel::SetRole(std::unique_ptr<PlayerRole> newRole)
 {
@@ -37,7 +53,7 @@ PlayerController::PlayerController(RoleSelector& roleSelector, GovernmentCabinet
     : roleSelector_(roleSelector), cabinet_(cabinet)
 {
     reportedPlayersSink = [](const std::string& flags) {
-        Platform::Preferences().SetString("ReportedPlayersRole", flags);
+        StoreMatchText<Foundation::DataFields::ReportedPlayersRole>(flags);
     };
 }
 

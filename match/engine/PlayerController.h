@@ -114,6 +114,9 @@ public:
     void AddReportedPlayer(int id) { exposedRolePlayers.push_back(id); }
     // "0"/"1" per seat into the stored field ReportedPlayersRole.
     std::string SaveReportedPlayers() const;
+    // The stored marks of one match (ReportedPlayersRole, MutePlayerLocally) back to empty;
+    // every match set-up calls it, so that a new match never starts with the last one's.
+    static void ClearStoredMatchMarks();
     void SetLastEmote(int playerId, const std::string& name) { lastEmotes[playerId] = name; }
     void SetPresidentId(int id);
     void SetChancellorId(int id);
@@ -131,7 +134,7 @@ public:
     // leave every player as he was.
     bool RestoreData(const PlayerControllerData& data);
 
-    // Where SaveReportedPlayers writes (the preference store by default).
+    // Where SaveReportedPlayers writes (the data field ReportedPlayersRole by default).
     std::function<void(const std::string&)> reportedPlayersSink;
 
 private:

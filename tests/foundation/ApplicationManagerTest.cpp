@@ -319,3 +319,43 @@ TEST(AssetManager, CataloguesDefaultsStickersAndLocalization) {
     EXPECT_EQ(provider.FindLocalizationEquivalent("coin_ir"), "coin_ir");
     Platform::LocalTimeZone::UseSystem();
 }
+
+namespace {
+struct FakeAssetModelContainer : IService {};
+struct FakeInventoryContainer : IService {
+    std::shared_ptr<FakeAssetModelContainer> assetModelContainer = ServiceLocator::TryFind<FakeAssetModelContainer>();
+};
+}  // namespace
+
+// The cosmetics feature fills the two containers' factories; until it does, their installers
+// install nothing and say so.
+TEST(ServiceInstallers, CosmeticContainersAreInstalledByNameFromTheFeaturesFactories) {
+    ServiceLocator::Clear();
+    ServiceInstallerRegistry::Clear();
+    ApplicationManager::RegisterFoundationInstallers();
+    const char* names[] = {"AssetModelContainer_ServiceInstaller", "InventoryContainer_ServiceInstaller"};
+    {
+        Platform::LogCapture log;
+        for (const char* name : names) EXPECT_TRUE(ServiceInstallerRegistry::Run(name)) << name;
+        EXPECT_EQ(ServiceLocator::Count(), 0u);
+        EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "No AssetModelContainer is available"));
+        EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "No InventoryContainer is available"));
+    }
+
+    auto& factories = InventoryServiceFactories::Current();
+    factories.createAssetModelContainer = [] { return std::make_shared<FakeAssetModelContainer>(); };
+    factories.createInventoryContainer = [] { return std::make_shared<FakeInventoryContainer>(); };
+    Platform::LogCapture log;
+    for (const char* name : names) EXPECT_TRUE(ServiceInstallerRegistry::Run(name)) << name;
+    auto assets = ServiceLocator::TryFind<FakeAssetModelContainer>();
+    auto inventory = ServiceLocator::TryFind<FakeInventoryContainer>();
+    ASSERT_TRUE(assets);
+    ASSERT_TRUE(inventory);
+    EXPECT_EQ(inventory->assetModelContainer, assets);
+    EXPECT_TRUE(log.Contains("[ServiceInstallers]: Installed service: [AssetModelContainer]"));
+    EXPECT_TRUE(log.Contains("[ServiceInstallers]: Installed service: [InventoryContainer]"));
+
+    InventoryServiceFactories::Current() = {};
+    ServiceInstallerRegistry::Clear();
+    ServiceLocator::Clear();
+}

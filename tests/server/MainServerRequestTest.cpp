@@ -375,6 +375,61 @@ TEST_F(MainServerTest, AReplyParserThatThrowsFailsTheRequestOnce) {
     EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "parser fault"));
 }
 
+namespace {
+// A reply parser with another fault: it returns without handing anything over.
+class SilentParserRequest : public JsonRequest {
+public:
+    SilentParserRequest() : JsonRequest("/api/echo/", HTTPRequestType::GET, false) {}
+    void ManageSucceedResponse(const JsonNode&) override {}
+};
+}  // namespace
+
+TEST_F(MainServerTest, AReplyParserThatDeliversNothingFailsTheRequestOnce) {
+    Platform::LogCapture log;
+    Outcome silent;
+    auto req = std::make_shared<SilentParserRequest>();
+    Send(req, silent);
+    ASSERT_TRUE(TickUntil([&] { return silent.succeeded + silent.failed > 0; }));
+    Settle();
+    EXPECT_EQ(silent.succeeded, 0);
+    EXPECT_EQ(silent.failed, 1);
+    EXPECT_TRUE(req->IsFinished());
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "/api/echo/ reply handled without a result"));
+
+    // A request sent again from its own success callback is a new send, not a missing result.
+    Outcome again;
+    auto echo = std::make_shared<JsonRequest>("/api/echo/", HTTPRequestType::GET, false);
+    std::weak_ptr<JsonRequest> weak = echo;
+    echo->SendRequest(
+        [&, weak](const JsonNode&) {
+            ++again.succeeded;
+            if (auto self = weak.lock(); self && again.succeeded == 1) Send(self, again);
+        },
+        [&](const std::string&) { ++again.failed; });
+    ASSERT_TRUE(TickUntil([&] { return again.succeeded == 2; }));
+    Settle();
+    EXPECT_EQ(again.failed, 0);
+    EXPECT_TRUE(echo->IsFinished());
+}
+
+// The failure text stays the transport's, and a switched-off debug log still tells why.
+TEST_F(MainServerTest, AReplyOverTheSizeCapFailsAsUnreachableWithTheReasonLogged) {
+    server.SetReply("/api/huge/", {200, std::string(Platform::HttpRequest{}.maxResponseBytes + 1, 'x'), 0, 1});
+    Platform::LogCapture log;
+    Platform::Debug::SetEnabled(false);
+    Outcome out;
+    auto req = Send(std::make_shared<JsonRequest>("/api/huge/", HTTPRequestType::GET, false), out);
+    const bool answered = TickUntil([&] { return out.succeeded + out.failed > 0; }, 20);
+    Platform::Debug::SetEnabled(true);
+    ASSERT_TRUE(answered);
+    Settle();
+    EXPECT_EQ(out.succeeded, 0);
+    EXPECT_EQ(out.failed, 1);
+    EXPECT_EQ(out.failureText, "host is unreachable");
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "/api/huge/ reply over the HTTP client's size cap"));
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "larger than"));
+}
+
 TEST_F(MainServerTest, ASecondSendWhileInFlightIsRefusedAndTheFirstKeepsItsCallbacks) {
     Platform::LogCapture log;
     Outcome first, second;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "platform/core/Debug.h"
@@ -12,6 +13,7 @@
 #include "ui/DateTimeTool.h"
 #include "ui/LoadingOverlay.h"
 #include "ui/MetaNavigationEvents.h"
+#include "ui/OfflineNotificationHandlerNewEconomy.h"
 #include "ui/Objects_Meta.h"
 #include "ui/PagesHolderAndNavigator.h"
 #include "ui/PersianCalendar.h"
@@ -112,6 +114,30 @@ TEST_F(UiKitTest, PlaySoundPicksAClipAndAppliesVolumeDelayAndStop) {
     EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning, "HardError"));
     EXPECT_EQ(SoundTypeName(SoundType::LuckywheelSpinWin), "LuckywheelSpinWin");
     EXPECT_EQ(int(SoundType::HardError), 36);
+    // The other spelling of three values.
+    EXPECT_EQ(int(SoundType_HardError), 36);
+    EXPECT_EQ(SoundTypeName(SoundType_MatchFound), "MatchFound");
+    EXPECT_EQ(SoundTypeName(SoundType_ClosePopup), "ClosePopup");
+}
+
+TEST(OfflineNotificationHandlerNewEconomy, KeepsEachCooldownAndHandsItToTheListener) {
+    OfflineNotificationHandlerNewEconomy handler;
+    EXPECT_FALSE(handler.LastCooldown().has_value());
+    handler.HandleNotification({3, 0});  // nobody listens yet
+    ASSERT_TRUE(handler.LastCooldown().has_value());
+    EXPECT_EQ(handler.LastCooldown()->matchTypeId, 3);
+
+    std::vector<int64_t> heard;
+    handler.onCooldown = [&](const OfflineNotificationCooldownData& cooldown) {
+        heard.push_back(cooldown.availableJoinTimeTimeStamp);
+        if (cooldown.availableJoinTimeTimeStamp < 0) throw std::runtime_error("listener fault");
+    };
+    handler.HandleNotification({3, 1767225600});
+    Platform::LogCapture log;
+    handler.HandleNotification({3, -1});  // a listener fault is logged, the record still kept
+    EXPECT_EQ(heard, (std::vector<int64_t>{1767225600, -1}));
+    EXPECT_EQ(handler.LastCooldown()->availableJoinTimeTimeStamp, -1);
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "listener fault"));
 }
 
 TEST_F(UiKitTest, MusicPlaysUntilStopped) {

@@ -81,6 +81,7 @@ void SetupGameCommand::Execute()
 
     Flow().JoinVoiceRoom(data.roomId);
     gameModel->isNight = false;
+    Logic::PlayerController::ClearStoredMatchMarks();
     if (NoPort()) return Done();
     Common()->SetupGameScreen(*gameModel, [this] {
         Debug::Log("<color=green>SetupGame</color> command executed successfully");
@@ -101,6 +102,8 @@ void StartGameCommand::Execute()
 {
     Logic::NightDayMatch& match = Match();
     match.SetPhase(GameStates::InPlay);
+    // The intro night leads into day 1.
+    gameModel->StartDayCounter();
     Flow().firstSpeakerId = data.playersWhoCanSpeak.empty() ? -1 : data.playersWhoCanSpeak.front();
     Players().speakers = data.playersWhoCanSpeak;
     if (!match.logic->ApplyRoles(data.playerRoles))
@@ -670,8 +673,14 @@ void DayAnnouncementCommand::Execute()
     players.SetChallengeFlag(true);
     Match().SetPhase(GameStates::Discussion);
     Flow().hasFirstSpoken = false;
-    // The day of the record is the new day: clients follow the host's counter.
-    gameModel->dayCounter = data.dayNumber;
+    // The announcement opens the next day. Its record carries the host's new day; an agent whose
+    // count went another way follows the host, so that every agent numbers the day alike.
+    gameModel->AdvanceDayCounter();
+    if (gameModel->dayCounter != data.dayNumber) {
+        Debug::LogWarning("[DayAnnouncement] local day " + std::to_string(gameModel->dayCounter) +
+                          " differs from the host's day " + std::to_string(data.dayNumber) + "; the host's is kept");
+        gameModel->dayCounter = data.dayNumber;
+    }
 
     std::vector<int> deadOfflines = data.deadOfflines;
     for (int id : data.dayAnnouncementData.lastNightKilledIds) {

@@ -50,6 +50,7 @@ void SetupGameCommand::Execute()
 
     model.commandFlow->JoinVoiceRoom(data.roomId);
     model.isNight = false;
+    Logic::PlayerController::ClearStoredMatchMarks();
     auto done = [this] {
         Debug::Log("<color=green>SetupGame</color> command executed successfully");
         Done();
@@ -160,10 +161,8 @@ std::shared_ptr<CheckEndGameCommand> CheckEndGameCommand::Create(Logic::GameMode
 void CheckEndGameCommand::Execute()
 {
     auto& match = Match();
-    if (match.logic && match.logic->CheckGameFinished()) {
-        gameModel->SetGameEnded();
-        return;  // left unfinished: the match is over
-    }
+    // Finished in both branches: an unfinished command would hold the queue for good.
+    if (match.logic && match.logic->CheckGameFinished()) gameModel->SetGameEnded();
     Done();
 }
 

@@ -165,3 +165,27 @@ TEST(NightDayCommands, TheTemporaryKillerShootsOnceAndLeaves)
     EXPECT_EQ(t.Players().tempKovraId, -1);
     EXPECT_EQ(t.match->logic->GetNightTempKovraId(), -1);
 }
+
+TEST(NightDayCommands, TheDayCounterStartsWithTheGameAndAdvancesAtEachAnnouncement)
+{
+    Table t(kSix);
+    t.model.dayCounter = 7;  // whatever the model held before the game began
+    t.Run(StartGameCommand::Build(t.model, kSix, {0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(t.model.GetDayCounter(), 1);
+
+    for (int day = 2; day <= 3; ++day) {
+        auto announcement = DayAnnouncementCommand::Build(t.model, {}, {}, {});
+        announcement->data.dayNumber = t.model.GetDayCounter() + 1;  // as the host numbers it
+        t.Run(announcement);
+        EXPECT_EQ(t.model.GetDayCounter(), day);
+        EXPECT_EQ(t.model.BackupData().gameModelData.dayCounter, day);
+    }
+
+    // An agent whose count went astray takes the host's day, with a warning.
+    Platform::LogCapture log;
+    auto ahead = DayAnnouncementCommand::Build(t.model, {}, {}, {});
+    ahead->data.dayNumber = 6;
+    t.Run(ahead);
+    EXPECT_EQ(t.model.GetDayCounter(), 6);
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning, "differs from the host's day 6"));
+}

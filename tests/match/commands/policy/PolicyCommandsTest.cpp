@@ -8,6 +8,7 @@
 #include "match/commands/policy/ElectionCommands.h"
 #include "match/commands/policy/ExecutiveCommands.h"
 #include "match/commands/policy/LegislativeCommands.h"
+#include "match/commands/policy/MatchSetupCommands.h"
 #include "match/commands/policy/PolicyCardFlow.h"
 #include "match/commands/policy/PolicyCardMatch.h"
 #include "match/commands/policy/UpkeepCommands.h"
@@ -382,6 +383,29 @@ TEST(PolicyUpkeep, SyncDataGivesEveryModelTheHostsValues)
     client.Run(std::make_shared<SyncDataCommand>(&client.model, data));
     EXPECT_EQ(client.model.governmentCabinetModel.presidentId, 3);
     EXPECT_EQ(client.model.gameStateDataManager.BackupAllData(), host.model.gameStateDataManager.BackupAllData());
+}
+
+// The stand-alone end test finishes whether or not the match is over, so the queue moves on.
+TEST(PolicyUpkeep, CheckEndGameFinishesInBothBranchesAndTheNextCommandRuns)
+{
+    for (const bool leaderOut : {false, true}) {
+        SCOPED_TRACE(leaderOut ? "match over" : "match goes on");
+        Table t;
+        if (leaderOut) t.model.playerController->SetSpectatorState(4);  // the secret leader
+        auto& queue = t.model.commandManager;
+        // The winner test only judges a match with some history.
+        queue.AddCommand(ChangeGameStateCommand::Create(t.model, GameStates::InPlay));
+        queue.AddCommand(ChangeGameStateCommand::Create(t.model, GameStates::Discussion));
+        auto check = CheckEndGameCommand::Create(t.model);
+        auto next = ChangeGameStateCommand::Create(t.model, GameStates::Voting);
+        queue.AddCommand(check);
+        queue.AddCommand(next);
+        for (int frame = 0; frame < 4; ++frame) queue.HandleCommands();
+        EXPECT_TRUE(check->IsFinished());
+        EXPECT_EQ(t.model.IsGameEnded(), leaderOut);
+        EXPECT_EQ(queue.LastExecuted(), next);
+        EXPECT_TRUE(queue.IsIdle());
+    }
 }
 
 TEST(PolicyConversation, ReservingTwiceRegistersOnceAndTheSpeakerLeavesTheQueue)
