@@ -4,7 +4,14 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
+#include <sys/socket.h>
+#include <sys/uio.h>
+
+#include <array>
+#include <cerrno>
 #include <cstdio>
+#include <functional>
+#include <mutex>
 
 #include "platform/core/Debug.h"
 #include "platform/net/Url.h"
@@ -23,16 +30,391 @@ using Platform::Debug;
 namespace {
 
 constexpr size_t kMaxOutbox = 4096;
+constexpr size_t kMaxIovecs = 64;
+
+// The outgoing bytes of one connection. The server thread queues; a writer thread puts them
+// on the wire, so that the system calls, the dearest part of relaying, run beside the match
+// logic instead of in its way. Whatever queues up while the writer is busy leaves in its next
+// gathered write.
+class WriteQueue : public std::enable_shared_from_this<WriteQueue> {
+public:
+    enum class Event { Blocked, Failed, Drained };
+
+    struct Chunk {
+        std::array<uint8_t, 10> head{};
+        uint8_t headSize = 0;
+        SharedText body;
+        size_t Size() const { return headSize + (body ? body->size() : 0); }
+    };
+
+    WriteQueue(int descriptor, size_t writerIndex, asio::io_context& server)
+        : writer(writerIndex), fd_(descriptor), server_(server)
+    {
+    }
+
+    const size_t writer;
+    // Server thread only: told of what the writer ran into.
+    std::function<void(Event)> onEvent;
+
+    std::mutex mutex;  // guards what follows, up to the private part
+    std::deque<Chunk> chunks;  // deque: chunks being written keep their place as more arrive
+    bool scheduled = false;    // a writer has the queue: to write, writing, or waiting for room
+    bool failed = false;
+    bool closeSent = false;    // nothing may follow a close frame
+    bool waitingDrain = false;
+
+    // Server thread; the descriptor is never written after this returns.
+    template <class Close>
+    void CloseDescriptor(Close&& close)
+    {
+        std::lock_guard<std::mutex> lock(fdMutex_);
+        fd_ = -1;
+        close();
+    }
+
+    // Writer thread.
+    void Write()
+    {
+        std::lock_guard<std::mutex> fdLock(fdMutex_);
+        std::unique_lock<std::mutex> lock(mutex);
+        if (fd_ < 0) {
+            chunks.clear();
+            scheduled = false;
+            return;
+        }
+        std::array<iovec, kMaxIovecs> iov;
+        for (;;) {
+            if (chunks.empty()) {
+                scheduled = false;
+                if (waitingDrain) {
+                    waitingDrain = false;
+                    Notify(Event::Drained);
+                }
+                return;
+            }
+            size_t count = 0, skip = frontSent_;
+            auto add = [&](const void* data, size_t size) {
+                if (skip >= size) {
+                    skip -= size;
+                    return;
+                }
+                iov[count++] = iovec{const_cast<char*>(static_cast<const char*>(data)) + skip, size - skip};
+                skip = 0;
+            };
+            for (const auto& c : chunks) {
+                if (count + 2 > iov.size()) break;
+                add(c.head.data(), c.headSize);
+                if (c.body) add(c.body->data(), c.body->size());
+            }
+            msghdr message{};
+            message.msg_iov = iov.data();
+            message.msg_iovlen = count;
+            lock.unlock();
+            ssize_t n = ::sendmsg(fd_, &message, MSG_DONTWAIT | MSG_NOSIGNAL);
+            int error = errno;
+            lock.lock();
+            if (n < 0) {
+                if (error == EINTR) continue;
+                if (error == EAGAIN || error == EWOULDBLOCK) return Notify(Event::Blocked);
+                failed = true;
+                chunks.clear();
+                frontSent_ = 0;
+                scheduled = false;
+                waitingDrain = false;
+                return Notify(Event::Failed);
+            }
+            size_t sent = size_t(n);
+            while (sent > 0) {
+                size_t left = chunks.front().Size() - frontSent_;
+                if (sent < left) {
+                    frontSent_ += sent;
+                    break;
+                }
+                sent -= left;
+                frontSent_ = 0;
+                chunks.pop_front();
+            }
+        }
+    }
+
+private:
+    void Notify(Event event)
+    {
+        asio::post(server_, [self = shared_from_this(), event] {
+            if (self->onEvent) self->onEvent(event);
+        });
+    }
+
+    std::mutex fdMutex_;    // held while the descriptor is written or closed
+    int fd_;
+    size_t frontSent_ = 0;  // bytes of chunks.front() already written
+    asio::io_context& server_;
+};
+
+}  // namespace
+
+// Threads that write for the connections, each connection always on the same one. Queues
+// that became ready during one pass of the server loop go to their writers in one hand-off.
+class WriterPool {
+public:
+    WriterPool(asio::io_context& server, size_t threads) : server_(server)
+    {
+        for (size_t i = 0; i < std::max<size_t>(threads, 1); ++i) workers_.push_back(std::make_unique<Worker>());
+    }
+    ~WriterPool() { Stop(); }
+
+    void Start()
+    {
+        for (auto& w : workers_) {
+            w->ioc.restart();
+            w->work.emplace(w->ioc.get_executor());
+            w->thread = std::thread([&ioc = w->ioc] {
+                for (;;) {
+                    try {
+                        ioc.run();
+                        return;
+                    } catch (const std::exception& e) {
+                        Debug::LogError(std::string("[GameServer]: writer failed: ") + e.what());
+                    }
+                }
+            });
+        }
+    }
+
+    void Stop()
+    {
+        for (auto& w : workers_) {
+            w->work.reset();
+            w->ioc.stop();
+        }
+        for (auto& w : workers_)
+            if (w->thread.joinable()) w->thread.join();
+    }
+
+    size_t Assign() { return next_++ % workers_.size(); }
+    asio::io_context& Server() { return server_; }
+
+    // Server thread.
+    void Schedule(std::shared_ptr<WriteQueue> queue)
+    {
+        workers_[queue->writer]->batch.push_back(std::move(queue));
+        if (handOffPosted_) return;
+        handOffPosted_ = true;
+        asio::post(server_, [this] { HandOff(); });
+    }
+
+private:
+    struct Worker {
+        asio::io_context ioc;
+        std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work;
+        std::thread thread;
+        std::vector<std::shared_ptr<WriteQueue>> batch;  // server thread
+    };
+
+    void HandOff()
+    {
+        handOffPosted_ = false;
+        for (auto& w : workers_) {
+            if (w->batch.empty()) continue;
+            asio::post(w->ioc, [batch = std::move(w->batch)] {
+                for (const auto& queue : batch) queue->Write();
+            });
+            w->batch.clear();
+        }
+    }
+
+    asio::io_context& server_;
+    std::vector<std::unique_ptr<Worker>> workers_;
+    size_t next_ = 0;
+    bool handOffPosted_ = false;
+};
+
+namespace {
+
+// The websocket stream's next layer. Every byte to the peer goes through one WriteQueue:
+// what the websocket stream writes itself (the handshake answer, pongs, the close frame) is
+// copied in, and message frames are queued as a small header in front of their shared text.
+class OutboundSocket {
+public:
+    using executor_type = tcp::socket::executor_type;
+
+    OutboundSocket(tcp::socket socket, WriterPool& pool)
+        : socket_(std::move(socket)), drained_(socket_.get_executor()), pool_(pool),
+          queue_(std::make_shared<WriteQueue>(socket_.native_handle(), pool.Assign(), pool.Server()))
+    {
+    }
+
+    ~OutboundSocket() { CloseSocket(); }
+    OutboundSocket(const OutboundSocket&) = delete;
+    OutboundSocket& operator=(const OutboundSocket&) = delete;
+
+    executor_type get_executor() noexcept { return socket_.get_executor(); }
+
+    // Whoever owns this layer: what the writer reports reaches it only while it lives.
+    void SetOwner(const std::shared_ptr<void>& owner)
+    {
+        std::weak_ptr<void> weak = owner;
+        queue_->onEvent = [this, weak](WriteQueue::Event event) {
+            if (auto alive = weak.lock()) OnEvent(event);
+        };
+    }
+
+    size_t Queued()
+    {
+        std::lock_guard<std::mutex> lock(queue_->mutex);
+        return queue_->chunks.size();
+    }
+
+    // One unfragmented text frame; servers do not mask.
+    void QueueText(SharedText text)
+    {
+        WriteQueue::Chunk chunk;
+        size_t n = text->size();
+        chunk.head[0] = 0x81;
+        if (n < 126) {
+            chunk.head[1] = uint8_t(n);
+            chunk.headSize = 2;
+        } else if (n <= 0xFFFF) {
+            chunk.head[1] = 126;
+            chunk.head[2] = uint8_t(n >> 8);
+            chunk.head[3] = uint8_t(n);
+            chunk.headSize = 4;
+        } else {
+            chunk.head[1] = 127;
+            for (int i = 0; i < 8; ++i) chunk.head[2 + i] = uint8_t(uint64_t(n) >> (8 * (7 - i)));
+            chunk.headSize = 10;
+        }
+        chunk.body = std::move(text);
+        Push(std::move(chunk), false);
+    }
+
+    // Server thread.
+    void CloseSocket()
+    {
+        queue_->CloseDescriptor([this] {
+            beast::error_code ignored;
+            socket_.close(ignored);
+        });
+        StopWaitingForDrain();
+    }
+
+    template <class MutableBufferSequence, class ReadHandler>
+    auto async_read_some(const MutableBufferSequence& buffers, ReadHandler&& handler)
+    {
+        return socket_.async_read_some(buffers, std::forward<ReadHandler>(handler));
+    }
+
+    // Takes all of it at once, so that the stream's frames never interleave with queued ones.
+    template <class ConstBufferSequence, class WriteHandler>
+    auto async_write_some(const ConstBufferSequence& buffers, WriteHandler&& handler)
+    {
+        return asio::async_initiate<WriteHandler, void(beast::error_code, size_t)>(
+            [this](auto done, const ConstBufferSequence& bytes) {
+                size_t n = asio::buffer_size(bytes);
+                auto copy = std::make_shared<std::string>(n, '\0');
+                asio::buffer_copy(asio::buffer(copy->data(), n), bytes);
+                bool close = n > 0 && uint8_t((*copy)[0]) == 0x88;
+                WriteQueue::Chunk chunk;
+                chunk.body = std::move(copy);
+                beast::error_code ec;
+                if (!Push(std::move(chunk), close)) {
+                    ec = asio::error::broken_pipe;
+                    n = 0;
+                }
+                asio::post(socket_.get_executor(), beast::bind_front_handler(std::move(done), ec, n));
+            },
+            handler, buffers);
+    }
+
+    friend void beast_close_socket(OutboundSocket& s) { s.CloseSocket(); }
+
+    // The closing handshake's last step waits until everything queued has gone out.
+    template <class TeardownHandler>
+    friend void async_teardown(beast::role_type role, OutboundSocket& s, TeardownHandler&& handler)
+    {
+        bool pending;
+        {
+            std::lock_guard<std::mutex> lock(s.queue_->mutex);
+            s.queue_->closeSent = true;
+            pending = s.queue_->scheduled && !s.queue_->failed;
+            s.queue_->waitingDrain = pending;
+        }
+        if (!pending) return s.TearDown(role, std::forward<TeardownHandler>(handler));
+        s.drainArmed_ = true;
+        s.drained_.expires_at(asio::steady_timer::time_point::max());
+        s.drained_.async_wait([&s, role, h = std::forward<TeardownHandler>(handler)](beast::error_code) mutable {
+            s.TearDown(role, std::move(h));
+        });
+    }
+
+private:
+    // False when the queue takes nothing more: failed, or closed by a close frame.
+    bool Push(WriteQueue::Chunk chunk, bool isClose)
+    {
+        bool schedule;
+        {
+            std::lock_guard<std::mutex> lock(queue_->mutex);
+            if (queue_->failed || queue_->closeSent) return false;
+            queue_->chunks.push_back(std::move(chunk));
+            if (isClose) queue_->closeSent = true;
+            schedule = !queue_->scheduled;
+            queue_->scheduled = true;
+        }
+        if (schedule) pool_.Schedule(queue_);
+        return true;
+    }
+
+    template <class Handler>
+    void TearDown(beast::role_type role, Handler&& handler)
+    {
+        // Nothing is left to write: the writer is done with the descriptor.
+        queue_->CloseDescriptor([] {});
+        beast::websocket::async_teardown(role, socket_, std::forward<Handler>(handler));
+    }
+
+    void StopWaitingForDrain()
+    {
+        if (!drainArmed_) return;
+        drainArmed_ = false;
+        drained_.cancel();
+    }
+
+    void OnEvent(WriteQueue::Event event)
+    {
+        switch (event) {
+        case WriteQueue::Event::Blocked:
+            // The peer's window is full: the writer goes on once there is room.
+            socket_.async_wait(tcp::socket::wait_write,
+                               [&pool = pool_, weak = std::weak_ptr<WriteQueue>(queue_)](beast::error_code ec) {
+                                   auto queue = weak.lock();
+                                   if (queue && !ec) pool.Schedule(std::move(queue));
+                               });
+            return;
+        case WriteQueue::Event::Failed:
+            // The read side notices the closed socket and ends the session.
+            return CloseSocket();
+        case WriteQueue::Event::Drained:
+            return StopWaitingForDrain();
+        }
+    }
+
+    tcp::socket socket_;
+    asio::steady_timer drained_;
+    bool drainArmed_ = false;
+    WriterPool& pool_;
+    std::shared_ptr<WriteQueue> queue_;
+};
 
 class BeastWsConnection : public WsConnection {
 public:
     BeastWsConnection(GameServer::Impl& server, tcp::socket socket)
-        : server_(server), ws_(std::move(socket))
+        : server_(server), ws_(std::move(socket), *server.writers)
     {
     }
 
     void Start(http::request<http::string_body> request)
     {
+        ws_.next_layer().SetOwner(Self());
         ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
         ws_.read_message_max(server_.options.maxMessageSize);
         ws_.async_accept(request, [self = Self()](beast::error_code ec) {
@@ -47,22 +429,23 @@ public:
         });
     }
 
-    void Send(std::string text) override
+    void Send(SharedText text) override
     {
-        if (!open_ || closing_) return;
-        if (outbox_.size() >= kMaxOutbox) {
+        if (!open_ || closing_ || !text) return;
+        auto& out = ws_.next_layer();
+        if (out.Queued() >= kMaxOutbox) {
             Debug::LogWarning("[GameServer]: peer too slow, closing session " + sessionId);
             return Close();
         }
-        outbox_.push_back(std::move(text));
-        if (!writing_) Write();
+        out.QueueText(std::move(text));
     }
 
     void Close() override
     {
         if (!open_ || closing_) return;
         closing_ = true;
-        if (!writing_) DoClose();
+        // The close frame queues behind the messages already queued.
+        ws_.async_close(websocket::close_code::normal, [self = Self()](beast::error_code) { self->Finish(); });
     }
 
 private:
@@ -76,28 +459,11 @@ private:
                     Debug::LogWarning("[GameServer]: dropped oversized frame, closing session " + self->sessionId);
                 return self->Finish();
             }
-            std::string text = beast::buffers_to_string(self->buffer_.data());
+            auto data = self->buffer_.data();
+            self->server_.OnSocketMessage(self, std::string_view(static_cast<const char*>(data.data()), data.size()));
             self->buffer_.consume(n);
-            self->server_.OnSocketMessage(self, text);
             self->Read();
         });
-    }
-
-    void Write()
-    {
-        writing_ = true;
-        ws_.async_write(asio::buffer(outbox_.front()), [self = Self()](beast::error_code ec, size_t) {
-            self->writing_ = false;
-            if (ec) return self->Finish();
-            self->outbox_.pop_front();
-            if (!self->outbox_.empty()) self->Write();
-            else if (self->closing_) self->DoClose();
-        });
-    }
-
-    void DoClose()
-    {
-        ws_.async_close(websocket::close_code::normal, [self = Self()](beast::error_code) { self->Finish(); });
     }
 
     void Finish()
@@ -106,17 +472,14 @@ private:
         finished_ = true;
         bool wasOpen = open_;
         open_ = false;
-        beast::error_code ignored;
-        beast::get_lowest_layer(ws_).socket().close(ignored);
+        ws_.next_layer().CloseSocket();
         if (wasOpen) server_.OnSocketClosed(Self());
     }
 
     GameServer::Impl& server_;
-    websocket::stream<beast::tcp_stream> ws_;
+    websocket::stream<OutboundSocket> ws_;
     beast::flat_buffer buffer_;
-    std::deque<std::string> outbox_;
     bool open_ = false;
-    bool writing_ = false;
     bool closing_ = false;
     bool finished_ = false;
 };
@@ -429,7 +792,10 @@ private:
 
 }  // namespace
 
-GameServer::Impl::Impl(GameServerOptions o) : options(std::move(o)), rng(std::random_device{}()) {}
+GameServer::Impl::Impl(GameServerOptions o)
+    : options(std::move(o)), writers(std::make_unique<WriterPool>(ioc, options.writerThreads)), rng(std::random_device{}())
+{
+}
 
 int64_t GameServer::Impl::UnixNow()
 {
@@ -463,7 +829,12 @@ void GameServer::Impl::Accept()
 {
     acceptor->async_accept([this](beast::error_code ec, tcp::socket socket) {
         if (!running) return;
-        if (!ec) std::make_shared<HttpConnection>(*this, std::move(socket))->Start();
+        if (!ec) {
+            // Realtime messages are small and latency-bound: no waiting to fill a segment.
+            beast::error_code ignored;
+            socket.set_option(tcp::no_delay(true), ignored);
+            std::make_shared<HttpConnection>(*this, std::move(socket))->Start();
+        }
         Accept();
     });
 }
@@ -509,6 +880,7 @@ bool GameServer::Start()
     s.ioc.restart();
     s.Accept();
     s.ScheduleTick();
+    s.writers->Start();
     s.thread = std::thread([&s] {
         for (;;) {
             try {
@@ -538,6 +910,7 @@ void GameServer::Stop()
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     s.ioc.stop();
     s.thread.join();
+    s.writers->Stop();
     s.connections.clear();
     s.sessions.clear();
     s.tickets.clear();

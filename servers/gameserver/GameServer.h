@@ -28,6 +28,7 @@ struct GameServerOptions {
     double terminateGraceSeconds = 30.0;     // fewer than two players online this long: 185
     double endedMatchLingerSeconds = 120.0;
     double tickSeconds = 0.05;
+    size_t writerThreads = 4;                // threads that put outgoing messages on the wire
 };
 
 class GameServer {

@@ -1,6 +1,6 @@
 #pragma once
 // Inside of GameServer: everything runs on the server's one io_context thread, so the state
-// below needs no locks.
+// below needs no locks. Only the socket writes run on writer threads (see WriterPool).
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -12,6 +12,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -26,6 +27,10 @@ using Json = EssentialServices::Network::GsJson;
 using Clock = std::chrono::steady_clock;
 
 class WsConnection;
+class WriterPool;
+
+// One outgoing message text, encoded once and shared by every recipient's queue.
+using SharedText = std::shared_ptr<const std::string>;
 
 struct Presence {
     std::string userId;
@@ -108,6 +113,7 @@ struct GameServer::Impl {
     GameServerOptions options;
     std::string error;
     boost::asio::io_context ioc;
+    std::unique_ptr<WriterPool> writers;  // put outgoing messages on the wire (GameServer.cpp)
     std::optional<boost::asio::ip::tcp::acceptor> acceptor;
     std::optional<boost::asio::steady_timer> ticker;
     std::thread thread;
@@ -130,7 +136,7 @@ struct GameServer::Impl {
 
     // Realtime (GameServerRealtime.cpp).
     void OnSocketOpen(const std::shared_ptr<WsConnection>& connection);
-    void OnSocketMessage(const std::shared_ptr<WsConnection>& connection, const std::string& text);
+    void OnSocketMessage(const std::shared_ptr<WsConnection>& connection, std::string_view text);
     void OnSocketClosed(const std::shared_ptr<WsConnection>& connection);
     void Tick();
 
@@ -169,7 +175,7 @@ struct GameServer::Impl {
 class WsConnection : public std::enable_shared_from_this<WsConnection> {
 public:
     virtual ~WsConnection() = default;
-    virtual void Send(std::string text) = 0;
+    virtual void Send(SharedText text) = 0;
     virtual void Close() = 0;
     std::string sessionId;
 };

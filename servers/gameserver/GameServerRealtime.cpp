@@ -93,7 +93,7 @@ void GameServer::Impl::SendTo(const std::string& sessionId, const Json& envelope
 {
     auto it = sessions.find(sessionId);
     if (it == sessions.end() || !it->second.connection) return;
-    it->second.connection->Send(envelope.dump());
+    it->second.connection->Send(std::make_shared<const std::string>(envelope.dump()));
 }
 
 void GameServer::Impl::Reply(ClientSession& session, const std::string& cid, Json body)
@@ -112,7 +112,7 @@ void GameServer::Impl::ReplyError(ClientSession& session, const std::string& cid
     SendTo(session.id, envelope);
 }
 
-void GameServer::Impl::OnSocketMessage(const std::shared_ptr<WsConnection>& connection, const std::string& text)
+void GameServer::Impl::OnSocketMessage(const std::shared_ptr<WsConnection>& connection, std::string_view text)
 {
     auto it = sessions.find(connection->sessionId);
     if (it == sessions.end()) return;
@@ -464,7 +464,7 @@ void GameServer::Impl::ServerSend(Match& match, int64_t opCode, const std::strin
     if (!data.empty()) body["data"] = Codec::EncodeBase64(data);
     body["reliable"] = true;
     Json envelope = {{"match_data", body}};
-    std::string text = envelope.dump();
+    auto text = std::make_shared<const std::string>(envelope.dump());
     for (const auto& row : match.rows) {
         if (!row.Online() || (!onlySession.empty() && row.sessionId != onlySession)) continue;
         auto it = sessions.find(row.sessionId);
@@ -479,24 +479,30 @@ void GameServer::Impl::Relay(Match& match, const Presence& sender, int64_t opCod
     if (!data.empty()) body["data"] = Codec::EncodeBase64(data);
     body["reliable"] = true;
     Json envelope = {{"match_data", body}};
-    std::string text = envelope.dump();
-    std::vector<Presence> members;
-    if (match.kind == MatchKind::Relayed) members = match.relayed;
-    else
-        for (const auto& row : match.rows)
-            if (row.Online()) members.push_back(RowPresence(row));
+    auto text = std::make_shared<const std::string>(envelope.dump());
     // An empty presence list means the whole match; the sender never gets its own message.
-    for (const auto& member : members) {
-        if (member.sessionId == sender.sessionId) continue;
-        bool wanted = targets.empty();
-        for (const auto& t : targets) {
-            std::string sessionId = Codec::StringOr(t, "session_id");
-            if (Codec::StringOr(t, "user_id") == member.userId && (sessionId.empty() || sessionId == member.sessionId))
-                wanted = true;
-        }
-        if (!wanted) continue;
-        auto it = sessions.find(member.sessionId);
+    struct Target {
+        std::string userId, sessionId;
+    };
+    std::vector<Target> wanted;
+    wanted.reserve(targets.size());
+    for (const auto& t : targets) wanted.push_back({Codec::StringOr(t, "user_id"), Codec::StringOr(t, "session_id")});
+    auto deliver = [&](const std::string& userId, const std::string& sessionId) {
+        if (sessionId == sender.sessionId) return;
+        if (!wanted.empty() && std::none_of(wanted.begin(), wanted.end(), [&](const Target& t) {
+                return t.userId == userId && (t.sessionId.empty() || t.sessionId == sessionId);
+            }))
+            return;
+        auto it = sessions.find(sessionId);
         if (it != sessions.end() && it->second.connection) it->second.connection->Send(text);
+    };
+    // Sending never changes the member lists at once (a slow peer is closed later), so they
+    // are walked in place.
+    if (match.kind == MatchKind::Relayed) {
+        for (const auto& member : match.relayed) deliver(member.userId, member.sessionId);
+    } else {
+        for (const auto& row : match.rows)
+            if (row.Online()) deliver(row.userId, row.sessionId);
     }
 }
 
@@ -719,7 +725,7 @@ void GameServer::Impl::HandleChat(Match& match, Row& sender, int64_t op, const s
                      {"op_code", std::to_string(kOpChatMessage)},
                      {"data", Codec::EncodeBase64(data)},
                      {"reliable", true}};
-        std::string text = Json{{"match_data", body}}.dump();
+        auto text = std::make_shared<const std::string>(Json{{"match_data", body}}.dump());
         for (const auto& row : match.rows) {
             auto it = row.Online() ? sessions.find(row.sessionId) : sessions.end();
             if (it != sessions.end() && it->second.connection) it->second.connection->Send(text);
