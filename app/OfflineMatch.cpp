@@ -110,7 +110,8 @@ std::string FinalState(const BoardGame::Logic::GameModel& model)
     return game.dump() + "|" + model.gameStateDataManager.BackupAllData();
 }
 
-BotMatchRun RunBotMatch(const BoardGame::Logic::RulesAssets& assets, bool policyCard, int players, uint64_t seed)
+BotMatchRun RunBotMatch(const BoardGame::Logic::RulesAssets& assets, bool policyCard, int players, uint64_t seed,
+                        const AgentCommandObserver& observer)
 {
     BotMatchRun run;
     MatchScope scope(seed);
@@ -119,6 +120,7 @@ BotMatchRun RunBotMatch(const BoardGame::Logic::RulesAssets& assets, bool policy
     manager.onHostCommand = [&run](const BoardGame::Command::ICommand& command) {
         if (IsStoredCommand(command.GetCommandOpCode())) run.commandTexts.push_back(command.ToString());
     };
+    manager.onAgentCommand = observer;
     manager.Setup();
     run.finished = RunFrames(manager, false);
     run.winnerSide = manager.HostModel().winnerSide;
@@ -141,6 +143,8 @@ BotMatchRun ReplayBotMatch(const BoardGame::Logic::RulesAssets& assets, bool pol
     run.finished = RunFrames(manager, false);
     run.winnerSide = manager.HostModel().winnerSide;
     run.finalState = FinalState(manager.HostModel());
+    run.replayDropped = manager.DroppedReplayMessages();
+    run.replayStatsSent = manager.StatsSent();
     return run;
 }
 

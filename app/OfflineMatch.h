@@ -2,12 +2,18 @@
 // The program's main job: a whole match against bots on this machine, printed as a
 // transcript, and the replay of a written history through a fresh client.
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace BoardGame::Logic {
 struct RulesAssets;
+class GameModel;
+}  // namespace BoardGame::Logic
+namespace BoardGame::Command {
+class ICommand;
 }
 
 namespace App {
@@ -40,8 +46,16 @@ struct BotMatchRun {
     int routinesLeft = -1;
     // The final model as a rejoin snapshot and state backup would carry it.
     std::string finalState;
+    // A replay: what its client would have sent, by opcode (its network drops all of it), and
+    // how many statistics records it sent.
+    std::map<int, int> replayDropped;
+    int replayStatsSent = 0;
 };
-BotMatchRun RunBotMatch(const BoardGame::Logic::RulesAssets& assets, bool policyCard, int players, uint64_t seed);
+// Sees every command each agent executes, with the agent's seat and model.
+using AgentCommandObserver =
+    std::function<void(int seat, BoardGame::Logic::GameModel& model, const BoardGame::Command::ICommand& command)>;
+BotMatchRun RunBotMatch(const BoardGame::Logic::RulesAssets& assets, bool policyCard, int players, uint64_t seed,
+                        const AgentCommandObserver& observer = nullptr);
 // Replays stored command texts through a fresh passive client; its final state.
 BotMatchRun ReplayBotMatch(const BoardGame::Logic::RulesAssets& assets, bool policyCard, int players,
                            const std::vector<std::string>& commandTexts);

@@ -1,5 +1,7 @@
 #include "net/AIGamePlayManager.h"
 
+#include <map>
+
 #include "foundation/BasicEventManager.h"
 #include "foundation/DataManager.h"
 #include "foundation/ServiceLocator.h"
@@ -12,6 +14,7 @@
 #include "match/rules/GameScenarioRetriever.h"
 #include "match/rules/MatchStatsDataController.h"
 #include "platform/core/Debug.h"
+#include "ui/Moderator.h"
 
 namespace EssentialServices::Network {
 
@@ -43,6 +46,17 @@ AIGamePlayManager::~AIGamePlayManager()
     bots_.clear();
     multipleAgent.reset();
     replayAgent_.reset();
+    // Last, and newest first: the match's objects above may still look services up as they go.
+    for (auto it = unregister_.rbegin(); it != unregister_.rend(); ++it) (*it)();
+    unregister_.clear();
+}
+
+template <typename T>
+void AIGamePlayManager::RegisterOwn(std::shared_ptr<T> service)
+{
+    if (!service) return;
+    Foundation::ServiceLocator::Register(service);
+    unregister_.push_back([object = service.get()] { Foundation::ServiceLocator::UnRegisterInstance(object); });
 }
 
 std::vector<int> AIGamePlayManager::SupportedPlayerCounts(const BoardGame::Logic::RulesAssets& assets,
@@ -59,33 +73,46 @@ class SilentNetworkModel : public MatchStateNetworkModel {
 public:
     explicit SilentNetworkModel(int localId) : MatchStateNetworkModel(true) { SetLocalLogicalId(localId); }
     MatchType GetMatchType() const override { return MatchType::Offline; }
-    void SendToLogicalIds(int, const std::string&, const std::optional<std::vector<int>>&) override { ++dropped; }
-    int dropped = 0;
+    void SendToLogicalIds(int opCode, const std::string&, const std::optional<std::vector<int>>&) override
+    {
+        ++dropped[opCode];
+    }
+    std::map<int, int> dropped;  // opcode -> messages
 };
 
 }  // namespace
 
 void AIGamePlayManager::RegisterServices()
 {
+    using namespace BoardGame::Logic;
     playersCount = aiPlayerCount;
     // The match's own services; the meta game's layers did not run in this scene.
-    Foundation::ServiceLocator::Register(std::make_shared<Foundation::BasicEventManager>());
-    Foundation::ServiceLocator::Register(std::make_shared<BoardGame::Logic::GameManager>());
-    Foundation::ServiceLocator::Register(std::make_shared<BoardGame::Logic::GameScenarioRetrieverImplementation>());
-    logicData_ = std::make_shared<BoardGame::Logic::GameLogicDataManager>();
+    RegisterOwn(std::make_shared<Foundation::BasicEventManager>());
+    RegisterOwn(std::make_shared<GameManager>());
+    RegisterOwn(std::make_shared<GameScenarioRetrieverImplementation>());
+    logicData_ = std::make_shared<GameLogicDataManager>();
     _gameLogicDataConfigurer = assets_.logic.get();
     if (_gameLogicDataConfigurer) _gameLogicDataConfigurer->Configure(*logicData_);
-    Foundation::ServiceLocator::Register(logicData_);
-    Foundation::ServiceLocator::Register(std::make_shared<BoardGame::Logic::GameUIDataManager>());
-    Foundation::ServiceLocator::Register(std::make_shared<BoardGame::Logic::CosmeticManager>());
-    Foundation::ServiceLocator::Register(std::make_shared<BoardGame::Logic::MicrophoneManager>());
-    Foundation::DataFields::ID id;
-    id.SetValue("0");
-    Foundation::ServiceLocator::Register(std::make_shared<BoardGame::Kovra::Featurs::Timer::TimersManagementService>());
+    RegisterOwn(logicData_);
+    RegisterOwn(std::make_shared<GameUIDataManager>());
+    RegisterOwn(std::make_shared<CosmeticManager>());
+    // What the data manager's installer registers, kept here so that the match can remove it.
+    data_ = std::make_shared<Foundation::DataManager>();
+    RegisterOwn(data_);
+    RegisterOwn(std::make_shared<MicrophoneManager>());
+    // The match plays as main-server id 0. A live value only: SetValue would write it over
+    // the stored id of whoever is signed in on this machine.
+    data_->GetFieldOfType<Foundation::DataFields::ID>().value = "0";
+    Moderator_ServiceInstaller().Install();
+    if (auto moderators = Foundation::ServiceLocator::FindAll<Moderator>(); !moderators.empty())
+        unregister_.push_back([object = moderators.back().get()] {
+            Foundation::ServiceLocator::UnRegisterInstance(object);
+        });
+    RegisterOwn(std::make_shared<BoardGame::Kovra::Featurs::Timer::TimersManagementService>());
 
     const auto& config = assets_.ForRuleSet(ruleSet_ == MatchRuleSet::PolicyCard ? RoleRuleSet::PolicyCard
                                                                                  : RoleRuleSet::NightAndDay);
-    config_ = std::make_shared<BoardGame::Logic::GameConfig>(config);
+    config_ = std::make_shared<GameConfig>(config);
     BuildTable();
 }
 
@@ -145,14 +172,16 @@ void AIGamePlayManager::InitializeAgent()
 {
     using namespace BoardGame::Logic;
     multipleAgent = std::make_unique<MultipleAgentGameplayController>(playersCount, true, ruleSet_);
-    Foundation::ServiceLocator::Register(std::shared_ptr<OfflineMessageBus>(multipleAgent->Bus(), [](auto*) {}));
-    for (int seat = 0; seat < playersCount; ++seat) AttachRuleSet(*multipleAgent->GetAgent(seat)->gameModel, seat);
+    // The agents own the bus; the locator only points at it.
+    RegisterOwn(std::shared_ptr<OfflineMessageBus>(multipleAgent->Bus(), [](auto*) {}));
+    for (int seat = 0; seat < playersCount; ++seat) {
+        auto& model = *multipleAgent->GetAgent(seat)->gameModel;
+        AttachRuleSet(model, seat);
+        ObserveCommands(seat, model);
+    }
 
     auto* host = multipleAgent->GetAgent(0);
     auto& hostModel = *host->gameModel;
-    hostModel.commandManager.onExecuted = [this](const BoardGame::Command::ICommand& command) {
-        if (onHostCommand) onHostCommand(command);
-    };
     std::weak_ptr<bool> alive = alive_;
     InitializeGameScene(*multipleAgent);
     hostModel.StartMatch(host->invoker.get(), [this, alive] {
@@ -178,12 +207,20 @@ void AIGamePlayManager::SetupReplay(const std::vector<std::string>& history, int
     replayAgent_->gameModel->playerController->isBot = true;
     AttachRuleSet(*replayAgent_->gameModel, seat);
     AttachBot(*replayAgent_);
-    replayAgent_->gameModel->commandManager.onExecuted = [this](const BoardGame::Command::ICommand& command) {
-        if (onHostCommand) onHostCommand(command);
-    };
+    ObserveCommands(seat, *replayAgent_->gameModel);
     replayAgent_->gameModel->SetCommandInvoker(replayAgent_->invoker.get());
     replayAgent_->router->DecodeHistoryCommand(history);
     replayAgent_->invoker->SetReadyToExecute();
+}
+
+void AIGamePlayManager::ObserveCommands(int seat, BoardGame::Logic::GameModel& model)
+{
+    // The replaying agent stands in for the host: it reports as onHostCommand too.
+    const bool reportsAsHost = seat == 0 || replayAgent_ != nullptr;
+    model.commandManager.onExecuted = [this, seat, reportsAsHost, &model](const BoardGame::Command::ICommand& command) {
+        if (reportsAsHost && onHostCommand) onHostCommand(command);
+        if (onAgentCommand) onAgentCommand(seat, model, command);
+    };
 }
 
 bool AIGamePlayManager::IsFinished() const
@@ -192,9 +229,9 @@ bool AIGamePlayManager::IsFinished() const
     return IsGameFinished;
 }
 
-int AIGamePlayManager::DroppedReplayMessages() const
+std::map<int, int> AIGamePlayManager::DroppedReplayMessages() const
 {
-    return replayNetwork_ ? static_cast<SilentNetworkModel*>(replayNetwork_)->dropped : 0;
+    return replayNetwork_ ? static_cast<SilentNetworkModel*>(replayNetwork_)->dropped : std::map<int, int>{};
 }
 
 Platform::Routine AIGamePlayManager::HandleCommands(BoardGame::Logic::SingleAgentGameplayController& agent)
@@ -223,6 +260,16 @@ void AIGamePlayManager::StopAllRoutines()
 int AIGamePlayManager::RunningRoutines() const
 {
     return static_cast<int>(Platform::RoutineScheduler::Main().CountOwnedBy(this));
+}
+
+int AIGamePlayManager::StatsSent() const
+{
+    int sent = 0;
+    for (const auto& match : policyMatches_)
+        if (match->statsSender && match->statsSender->HasSent()) ++sent;
+    for (const auto& match : nightDayMatches_)
+        if (match->statsSender && match->statsSender->HasSent()) ++sent;
+    return sent;
 }
 
 BoardGame::Logic::GameModel& AIGamePlayManager::HostModel() const

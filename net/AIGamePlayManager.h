@@ -2,9 +2,11 @@
 // The offline match against bots: every seat is an agent on the in-process offline message
 // bus, agent 0 hosts, and every seat plays through the bot ports (the person's seat gets the
 // screen ports once the match screen exists). It registers the services the match calls by
-// itself, since the meta game's start-up has not run, and touches no network.
+// itself, since the meta game's start-up has not run, removes them again when it is destroyed,
+// and touches no network.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +25,9 @@ class PolicyCardMatch;
 class NightDayMatch;
 class GameLogicDataManager;
 }  // namespace BoardGame::Logic
+namespace Foundation {
+class DataManager;
+}
 
 namespace EssentialServices::Network {
 
@@ -90,24 +95,35 @@ public:
 
     // Called with each command agent 0 executes (the host's numbering, player messages too).
     std::function<void(const BoardGame::Command::ICommand&)> onHostCommand;
+    // Called with each command any agent executes (the replaying one too), with its seat and
+    // model; set before Setup.
+    std::function<void(int seat, BoardGame::Logic::GameModel&, const BoardGame::Command::ICommand&)> onAgentCommand;
 
     // Agent 0's model, or the replaying agent's.
     BoardGame::Logic::GameModel& HostModel() const;
     // The match has run its finish step (for a replay: the finish command was executed).
     bool IsFinished() const;
-    // Messages the replaying agent would have sent (it sends none).
-    int DroppedReplayMessages() const;
+    // What the replaying agent would have sent, by opcode: its network drops everything.
+    std::map<int, int> DroppedReplayMessages() const;
     BoardGame::Logic::MatchRuleSet RuleSet() const { return ruleSet_; }
     // The statistics record the host sent, empty before the end.
     std::string StatsRecord() const;
+    // How many agents sent a statistics record (the host, once; a replay none).
+    int StatsSent() const;
     // How many per-frame routines still run (all stop in the frame the match finishes).
     int RunningRoutines() const;
+    // The match's own data manager, on the player's stores (null before set-up).
+    const std::shared_ptr<Foundation::DataManager>& Data() const { return data_; }
 
     BoardGame::Logic::GameLogicDataConfigurer* _gameLogicDataConfigurer = nullptr;
     int aiPlayerCount = 0;
 
 private:
     void RegisterServices();
+    // Registers a service of the match; the bootstrap removes it again when it is destroyed.
+    template <typename T>
+    void RegisterOwn(std::shared_ptr<T> service);
+    void ObserveCommands(int seat, BoardGame::Logic::GameModel& model);
     void BuildTable();
     void AttachRuleSet(BoardGame::Logic::GameModel& model, int seat);
     void AttachBot(BoardGame::Logic::SingleAgentGameplayController& agent);
@@ -127,6 +143,8 @@ private:
     std::vector<std::unique_ptr<BoardGame::Logic::NightDayMatch>> nightDayMatches_;
     std::vector<RecordingMessageTransferer> results_;
     std::vector<Platform::Routine> routines_;
+    std::shared_ptr<Foundation::DataManager> data_;
+    std::vector<std::function<void()>> unregister_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -20,6 +20,12 @@ void Run(const Action& action, std::string_view where) {
     if (action) Platform::Loop::Guard(where, action);
 }
 
+// Timers start and end thousands of times a match: build the line only when the log is on.
+template <typename MakeLine>
+void LogTimer(MakeLine makeLine) {
+    if (Platform::Debug::IsEnabled()) Platform::Debug::Log(makeLine());
+}
+
 }  // namespace
 
 // --- runner ---------------------------------------------------------------------------------
@@ -54,8 +60,7 @@ void BaseTimerController::StartTimer(std::shared_ptr<TimerDto> data) {
     if (Data != data) return;  // OnStart started or reset another timer
     isTimerActive = true;
     paused = false;
-    Platform::Debug::Log("<color=cyan>BTC: " + logPrefix + "Timer started " +
-                         Seconds(data->Duration()) + "</color>");
+    LogTimer([&] { return "<color=cyan>BTC: " + logPrefix + "Timer started " + Seconds(data->Duration()) + "</color>"; });
     if (!_timerRunner) _timerRunner = std::make_unique<TimerRunnerHost>();
     _timerRunner->StartRoutine([this] { Step(); });
     Step();  // a routine runs its first step when it starts
@@ -74,14 +79,12 @@ void BaseTimerController::Complete() {
     std::shared_ptr<TimerDto> data = Data;
     isTimerActive = false;
     Run(data->OnComplete(), "timer complete");
-    Platform::Debug::Log("<color=cyan>BTC: " + logPrefix + "Timer completed " +
-                         Seconds(data->Duration()) + "</color>");
+    LogTimer([&] { return "<color=cyan>BTC: " + logPrefix + "Timer completed " + Seconds(data->Duration()) + "</color>"; });
 }
 
 void BaseTimerController::ResetTimer() {
     if (Data) {
-        Platform::Debug::Log("<color=cyan>BTC: " + logPrefix + "Timer reset " +
-                             Seconds(Data->Duration()) + "</color>");
+        LogTimer([&] { return "<color=cyan>BTC: " + logPrefix + "Timer reset " + Seconds(Data->Duration()) + "</color>"; });
     }
     isTimerActive = false;
     Data = nullptr;
@@ -102,8 +105,7 @@ void BaseTimerController::CancelTimer() {
     Run(data->OnCancel(), "timer cancel");
     if (Data != data) return;  // OnCancel started another timer
     isTimerActive = false;
-    Platform::Debug::Log("<color=cyan>BTC: " + logPrefix + "Timer canceled " +
-                         Seconds(data->Duration()) + "</color>");
+    LogTimer([&] { return "<color=cyan>BTC: " + logPrefix + "Timer canceled " + Seconds(data->Duration()) + "</color>"; });
 }
 
 float BaseTimerController::GetRemainingTime() const {

@@ -11,10 +11,6 @@ namespace BoardGame::Kovra::Featurs::Timer {
 // against the server's time, not its device clock.
 DateTime SynchronisedUtcNow() { return Foundation::Utility::GetDateTimeUtc(); }
 
-double SecondsBetween(DateTime from, DateTime to) {
-    return std::chrono::duration<double>(to - from).count();
-}
-
 bool TimerIsTimeOut(const TimerDto& data) {
     const double spent = SecondsBetween(data.SendTime(), SynchronisedUtcNow());
     if (spent <= static_cast<double>(data.Duration())) return false;

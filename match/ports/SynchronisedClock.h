@@ -5,8 +5,9 @@
 namespace BoardGame::Kovra::Featurs::Timer {
 
 DateTime SynchronisedUtcNow();
-// Seconds from `from` to `to` (negative when `to` is earlier).
-double SecondsBetween(DateTime from, DateTime to);
+// Seconds from `from` to `to` (negative when `to` is earlier). Inline: every running timer
+// asks it on every fixed step.
+inline double SecondsBetween(DateTime from, DateTime to) { return std::chrono::duration<double>(to - from).count(); }
 // True when more seconds than Duration have passed since SendTime; logs the time-out line.
 bool TimerIsTimeOut(const TimerDto& data);
 

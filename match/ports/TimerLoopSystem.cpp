@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Loop.h"
@@ -9,10 +10,13 @@
 namespace BoardGame::Kovra::Featurs::Timer {
 namespace {
 
+// The step lives on the heap so that it stays where it is while it runs, whatever it adds or
+// removes; a removed entry keeps its step until no pass runs.
 struct Entry {
     int id;
     TimerLoopSystem::When when;
-    std::function<void()> step;
+    std::unique_ptr<std::function<void()>> step;
+    bool removed = false;
 };
 
 struct State {
@@ -43,8 +47,10 @@ uint64_t FixedStepsDueThisFrame() {
 void RunPass(TimerLoopSystem::When when, size_t count) {
     auto& s = S();
     for (size_t i = 0; i < count && i < s.entries.size(); ++i) {
-        if (s.entries[i].when != when || !s.entries[i].step) continue;
-        auto step = s.entries[i].step;  // the step may remove itself
+        const Entry& entry = s.entries[i];
+        if (entry.when != when || entry.removed) continue;
+        // Not `entry`: a step that adds one may move the entries.
+        const std::function<void()>& step = *entry.step;
         Platform::Loop::Guard("timer step", step);
     }
 }
@@ -52,7 +58,7 @@ void RunPass(TimerLoopSystem::When when, size_t count) {
 void Compact() {
     auto& s = S();
     if (s.running == 0 && s.dirty) {
-        std::erase_if(s.entries, [](const Entry& e) { return !e.step; });
+        std::erase_if(s.entries, [](const Entry& e) { return e.removed; });
         s.dirty = false;
     }
 }
@@ -88,7 +94,7 @@ int TimerLoopSystem::Add(When when, std::function<void()> step) {
         Platform::Loop::Main().AddSystem(Platform::Loop::Phase::Update, RunFrame);
     }
     const int id = s.nextId++;
-    s.entries.push_back({id, when, std::move(step)});
+    s.entries.push_back({id, when, std::make_unique<std::function<void()>>(std::move(step))});
     return id;
 }
 
@@ -97,7 +103,7 @@ void TimerLoopSystem::Remove(int handle) {
     auto& s = S();
     for (auto& e : s.entries)
         if (e.id == handle) {
-            e.step = nullptr;
+            e.removed = true;
             s.dirty = true;
         }
     Compact();
@@ -105,7 +111,7 @@ void TimerLoopSystem::Remove(int handle) {
 
 bool TimerLoopSystem::Contains(int handle) {
     for (const auto& e : S().entries)
-        if (e.id == handle && e.step) return true;
+        if (e.id == handle && !e.removed) return true;
     return false;
 }
 

@@ -2,10 +2,22 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
 #include "app/OfflineMatch.h"
+#include "tests/ShippedAssets.h"
+#include "foundation/DataManager.h"
+#include "foundation/ServiceLocator.h"
+#include "match/engine/OfflineMessageBus.h"
+#include "match/ports/TimersManagementService.h"
+#include "match/rules/RulesAssets.h"
+#include "net/AIGamePlayManager.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Loop.h"
+#include "platform/io/PreferenceStore.h"
+#include "ui/Moderator.h"
 
 namespace {
 
@@ -50,7 +62,93 @@ std::filesystem::path Temp(const std::string& name)
     return dir / (::testing::UnitTest::GetInstance()->current_test_info()->name() + ("-" + name));
 }
 
+const BoardGame::Logic::RulesAssets& Assets() { return TestSupport::ShippedAssets(); }
+
+// The process's preference and credential stores in an empty folder of this test's own.
+class DataFolder {
+public:
+    DataFolder() : path_(Temp("data"))
+    {
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+        Platform::SetDataFolder(path_);
+        Platform::ResetDefaultStores();
+    }
+    ~DataFolder()
+    {
+        Platform::SetDataFolder({});
+        Platform::ResetDefaultStores();
+        std::filesystem::remove_all(path_);
+    }
+    std::filesystem::path Prefs() const { return path_ / "prefs.json"; }
+
+private:
+    std::filesystem::path path_;
+};
+
 }  // namespace
+
+TEST(OfflineMatch, PlaysAsIdZeroAndLeavesTheStoredIdAsItWas)
+{
+    // A signed-in player's main-server id, and a machine where nobody signed in yet.
+    for (const std::string stored : {"4821", ""}) {
+        SCOPED_TRACE(stored.empty() ? "no stored id" : "stored id " + stored);
+        DataFolder folder;
+        if (!stored.empty()) Platform::Preferences().SetString("General_ID", stored);
+        std::set<std::string> seenIds;
+        const auto run = App::RunBotMatch(Assets(), true, 5, 3, [&](int, auto&, const auto&) {
+            if (auto data = Foundation::ServiceLocator::TryFind<Foundation::DataManager>())
+                seenIds.insert(data->GetFieldOfType<Foundation::DataFields::ID>().value);
+            else
+                seenIds.insert("<no data manager>");
+        });
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(seenIds, std::set<std::string>{"0"}) << "the match plays as id 0 throughout";
+
+        const Platform::PreferenceStore onDisk(folder.Prefs());
+        EXPECT_EQ(onDisk.HasKey("General_ID"), !stored.empty());
+        EXPECT_EQ(onDisk.GetString("General_ID"), stored);
+        Platform::ResetDefaultStores();
+        EXPECT_EQ(Foundation::DataManager().GetFieldOfType<Foundation::DataFields::ID>().value, stored);
+    }
+}
+
+TEST(OfflineMatch, TheBootstrapRegistersItsServicesWithAModeratorAndRemovesOnlyThoseAtTheEnd)
+{
+    using EssentialServices::Network::AIGamePlayManager;
+    DataFolder folder;
+    Platform::Debug::SetStderrSink(false);
+    Foundation::ServiceLocator::Clear();
+    Platform::Loop::Main().Reset();
+    // A moderator of someone else's that outlives the match.
+    auto othersModerator = std::make_shared<Moderator>();
+    Foundation::ServiceLocator::Register(othersModerator);
+    const size_t before = Foundation::ServiceLocator::Count();
+    for (bool replay : {false, true}) {
+        SCOPED_TRACE(replay ? "replay" : "match");
+        {
+            AIGamePlayManager manager(Assets(), BoardGame::Logic::MatchRuleSet::PolicyCard, 5);
+            if (replay)
+                manager.SetupReplay({}, 4);
+            else
+                manager.Setup();
+            const auto moderators = Foundation::ServiceLocator::FindAll<Moderator>();
+            ASSERT_EQ(moderators.size(), 2u);
+            EXPECT_EQ(moderators.front(), othersModerator);
+            EXPECT_EQ(Foundation::ServiceLocator::TryFind<Foundation::DataManager>(), manager.Data());
+            EXPECT_NE(Foundation::ServiceLocator::TryFind<BoardGame::Kovra::Featurs::Timer::TimersManagementService>(),
+                      nullptr);
+            EXPECT_EQ(Foundation::ServiceLocator::TryFind<EssentialServices::Network::OfflineMessageBus>() != nullptr,
+                      !replay) << "only a played match has a bus";
+            EXPECT_GT(Foundation::ServiceLocator::Count(), before);
+        }
+        EXPECT_EQ(Foundation::ServiceLocator::Count(), before);
+        EXPECT_EQ(Foundation::ServiceLocator::FindAll<Moderator>(), std::vector<std::shared_ptr<Moderator>>{othersModerator});
+    }
+    Foundation::ServiceLocator::Clear();
+    Platform::Loop::Main().Reset();
+    Platform::Debug::SetStderrSink(true);
+}
 
 TEST(OfflineMatch, BothRuleSetsPlayToAResultAndReplayTheSame)
 {

@@ -5,20 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "match/rules/RulesAssets.h"
+#include "tests/ShippedAssets.h"
 
 namespace NightDaySim {
 
 namespace {
-const BoardGame::Logic::RulesAssets& Loaded()
-{
-    static const BoardGame::Logic::RulesAssets assets = [] {
-        std::string error;
-        auto loaded = BoardGame::Logic::RulesAssets::Load(std::string(PARDAVEL_SOURCE_DIR) + "/match/rules/assets", &error);
-        EXPECT_TRUE(loaded.has_value()) << error;
-        return loaded ? *loaded : BoardGame::Logic::RulesAssets{};
-    }();
-    return assets;
-}
+const BoardGame::Logic::RulesAssets& Loaded() { return TestSupport::ShippedAssets(); }
 }  // namespace
 
 const BoardGame::Logic::GameConfig& NightAndDayConfig() { return Loaded().nightAndDay; }

@@ -2,11 +2,14 @@
 
 #include <any>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "foundation/Utility.h"
 #include "match/ports/HudTimerPresenter.h"
 #include "match/ports/SynchronisedClock.h"
 #include "match/ports/TimerDto.h"
+#include "match/ports/TimerLoopSystem.h"
 #include "match/ports/TimersManagementService.h"
 #include "match/rules/TimersConfig.h"
 #include "platform/core/Debug.h"
@@ -369,6 +372,45 @@ TEST_F(TimerTest, HudFollowsTheRemainingTime) {
     EXPECT_EQ(T::HudTimerPresenter::ColorIndexFor(0.7f), 1);
     EXPECT_EQ(T::HudTimerPresenter::ColorIndexFor(0.4f), 2);
     EXPECT_EQ(T::HudTimerPresenter::ColorIndexFor(0.1f), 3);
+}
+
+TEST_F(TimerTest, StepsMayAddAndRemoveStepsWhileTheFixedStepsRun) {
+    using T::TimerLoopSystem;
+    // One step, on its first run, removes itself and a step behind it, then adds enough steps
+    // to move the whole list, and goes on using what it captured.
+    std::vector<int> added;
+    std::vector<int> runsOfAdded;
+    int firstRuns = 0, removedRuns = 0;
+    std::string seenAfterAdding;
+    int removed = 0;
+    int first = 0;
+    first = TimerLoopSystem::Add(TimerLoopSystem::When::FixedStep,
+                                 [&, tag = std::string(40, 'x')] {
+                                     ++firstRuns;
+                                     TimerLoopSystem::Remove(first);
+                                     TimerLoopSystem::Remove(removed);
+                                     runsOfAdded.assign(64, 0);
+                                     for (int i = 0; i < 64; ++i)
+                                         added.push_back(TimerLoopSystem::Add(TimerLoopSystem::When::FixedStep,
+                                                                              [&runsOfAdded, i] { ++runsOfAdded[i]; }));
+                                     seenAfterAdding = tag;
+                                 });
+    removed = TimerLoopSystem::Add(TimerLoopSystem::When::FixedStep, [&] { ++removedRuns; });
+
+    Platform::Loop::Main().Tick(5 * Platform::Loop::FixedDeltaTime);  // five fixed steps
+    EXPECT_EQ(firstRuns, 1);
+    EXPECT_EQ(removedRuns, 0) << "removed before its turn in the same step";
+    EXPECT_EQ(seenAfterAdding, std::string(40, 'x'));
+    EXPECT_EQ(runsOfAdded, std::vector<int>(64, 4)) << "added steps start with the next fixed step";
+    EXPECT_FALSE(TimerLoopSystem::Contains(first));
+    EXPECT_FALSE(TimerLoopSystem::Contains(removed));
+    for (int id : added) {
+        EXPECT_TRUE(TimerLoopSystem::Contains(id));
+        TimerLoopSystem::Remove(id);
+    }
+    Platform::Loop::Main().Tick(Platform::Loop::FixedDeltaTime);
+    EXPECT_EQ(runsOfAdded, std::vector<int>(64, 4));
+    EXPECT_EQ(firstRuns, 1);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <map>
 #include <numeric>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Debug.h"
@@ -43,6 +45,45 @@ TEST(UtcClock, SimulatedTimeFollowsTheLoopAndSurvivesReset) {
     UtcClock::UseSystem();
     EXPECT_FALSE(UtcClock::IsSimulated());
     EXPECT_LT(abs(duration_cast<seconds>(UtcClock::Now() - system_clock::now()).count()), 5);
+    loop.Reset();
+}
+
+TEST(UtcClock, ReadersOnOtherThreadsNeverSeeAHalfChangedSimulatedClock) {
+    // The main thread ticks and restarts the simulated clock over and over; every reading on
+    // another thread must be an instant the clock really showed: hour i of the run, or hour i
+    // plus the tick that followed its start. Ticks alternate in length, so an instant built
+    // from one start and another start's loop time falls outside both.
+    auto& loop = Loop::Main();
+    loop.Reset();
+    const auto origin = At(2026, 1, 1);
+    auto hour = [&](int i) { return origin + hours(i); };
+    auto tick = [](int i) { return 0.001 * (1 + i % 3); };
+    constexpr int kRestarts = 3000;
+    UtcClock::UseSimulated(hour(0));
+    std::atomic<bool> done{false};
+    std::atomic<int> readings{0}, wrong{0};
+    std::vector<std::thread> readers;
+    for (int r = 0; r < 3; ++r)
+        readers.emplace_back([&] {
+            while (!done.load()) {
+                const auto now = UtcClock::Now();
+                const int i = static_cast<int>(duration_cast<hours>(now - origin).count());
+                const auto offset = duration_cast<microseconds>(now - hour(i));
+                const auto after = round<microseconds>(duration<double>(tick(i + 1)));
+                if (i < 0 || i > kRestarts || (offset != microseconds(0) && offset != after)) ++wrong;
+                ++readings;
+            }
+        });
+    for (int i = 1; i <= kRestarts; ++i) {
+        loop.Tick(tick(i));
+        UtcClock::UseSimulated(hour(i));
+    }
+    done = true;
+    for (auto& reader : readers) reader.join();
+    EXPECT_EQ(wrong.load(), 0) << "of " << readings.load() << " readings";
+    EXPECT_GT(readings.load(), 0);
+    EXPECT_EQ(UtcClock::Now(), hour(kRestarts));
+    UtcClock::UseSystem();
     loop.Reset();
 }
 
