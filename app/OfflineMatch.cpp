@@ -30,17 +30,6 @@ constexpr double kSimulatedFrame = 0.25;
 // Far beyond any match: a bound, not a limit a match should meet.
 constexpr double kMaxMatchSeconds = 12 * 3600.0;
 
-std::string AssetsFolder(const std::string& given)
-{
-    if (!given.empty()) return given;
-    if (const char* env = std::getenv("PARDAVEL_ASSETS"); env && *env) return env;
-#ifdef PARDAVEL_ASSETS_DIR
-    return PARDAVEL_ASSETS_DIR;
-#else
-    return BoardGame::Logic::RulesAssets::DefaultFolder;
-#endif
-}
-
 std::string CountList(const std::vector<int>& counts)
 {
     std::string out;
@@ -102,6 +91,17 @@ bool IsStoredCommand(int opCode)
 }
 
 }  // namespace
+
+std::string AssetsFolder(const std::string& given)
+{
+    if (!given.empty()) return given;
+    if (const char* env = std::getenv("PARDAVEL_ASSETS"); env && *env) return env;
+#ifdef PARDAVEL_ASSETS_DIR
+    return PARDAVEL_ASSETS_DIR;
+#else
+    return BoardGame::Logic::RulesAssets::DefaultFolder;
+#endif
+}
 
 std::string FinalState(const BoardGame::Logic::GameModel& model)
 {

@@ -60,6 +60,9 @@ BotMatchRun RunBotMatch(const BoardGame::Logic::RulesAssets& assets, bool policy
 BotMatchRun ReplayBotMatch(const BoardGame::Logic::RulesAssets& assets, bool policyCard, int players,
                            const std::vector<std::string>& commandTexts);
 
+// The configuration folder: `given`, else $PARDAVEL_ASSETS, else the built-in folder.
+std::string AssetsFolder(const std::string& given);
+
 // Why the rule set cannot seat this many players ("the policy-card game seats 5, ... players,
 // not 4"), or empty when it can.
 std::string SeatCountError(const BoardGame::Logic::RulesAssets& assets, bool policyCard, int players);

@@ -54,17 +54,6 @@ std::string Route(std::initializer_list<std::string> segments, bool closingSlash
 constexpr double kFrameSeconds = 0.02;
 constexpr double kMaxGameFrame = 0.25;
 
-std::string AssetsFolder(const std::string& given)
-{
-    if (!given.empty()) return given;
-    if (const char* env = std::getenv("PARDAVEL_ASSETS"); env && *env) return env;
-#ifdef PARDAVEL_ASSETS_DIR
-    return PARDAVEL_ASSETS_DIR;
-#else
-    return BoardGame::Logic::RulesAssets::DefaultFolder;
-#endif
-}
-
 bool IsStoredCommand(int opCode) { return opCode != 32 && opCode != 39 && opCode != 43; }
 
 // The client's clock: real time sped up by `speed` around the start of the day, the same on

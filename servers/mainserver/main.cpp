@@ -1,6 +1,6 @@
 // pardavel-mainserver --port P [--address A] [--game-server HOST:PORT] [--match-players MIN[:MAX]]
 //                     [--no-test-control]
-// The /test/ control routes are served on the loopback address only.
+// The test-control routes are served on the loopback address only.
 #include <cstdlib>
 #include <iostream>
 #include <string>

@@ -202,7 +202,9 @@ TEST(OfflineMatch, BadInputIsRefusedWithWhatIsAllowed)
     EXPECT_NE(r.err.find("5, 6, 7, 8, 9, 10"), std::string::npos) << r.err;
 
     App::OfflineMatchOptions unwritable;
-    unwritable.historyFile = "/nonexistent-dir/history.json";
+    const auto missingFolder = Temp("missing-folder");
+    std::filesystem::remove_all(missingFolder);
+    unwritable.historyFile = (missingFolder / "history.json").string();
     EXPECT_EQ(Play(unwritable).code, 2);
 
     App::ReplayOptions missing;

@@ -3,6 +3,8 @@
 // the first provider over its stand-in client, which must sign in before it has a room.
 #include <gtest/gtest.h>
 
+#include "tests/ShippedAssets.h"
+
 #include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -53,7 +55,7 @@ protected:
         Foundation::ServiceLocator::Clear();
 
         std::string error;
-        assets = BoardGame::Logic::RulesAssets::Load(std::string(PARDAVEL_SOURCE_DIR) + "/match/rules/assets", &error);
+        assets = BoardGame::Logic::RulesAssets::Load(TestSupport::ShippedAssetsFolder().string(), &error);
         ASSERT_TRUE(assets) << error;
 
         manager = std::make_shared<NakamaManager>(false, false);

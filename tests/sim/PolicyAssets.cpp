@@ -4,21 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "match/rules/RulesAssets.h"
+#include "tests/ShippedAssets.h"
 
 namespace PolicySim {
 
 namespace {
-const BoardGame::Logic::RulesAssets& Loaded()
-{
-    static const BoardGame::Logic::RulesAssets assets = [] {
-        std::string error;
-        auto loaded =
-            BoardGame::Logic::RulesAssets::Load(std::string(PARDAVEL_SOURCE_DIR) + "/match/rules/assets", &error);
-        EXPECT_TRUE(loaded.has_value()) << error;
-        return loaded ? *loaded : BoardGame::Logic::RulesAssets{};
-    }();
-    return assets;
-}
+const BoardGame::Logic::RulesAssets& Loaded() { return TestSupport::ShippedAssets(); }
 }  // namespace
 
 std::shared_ptr<BoardGame::Logic::GameConfig> PolicyCardConfig()

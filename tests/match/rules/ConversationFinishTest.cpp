@@ -8,6 +8,7 @@
 
 #include "foundation/ConfigurationManager.h"
 #include "match/engine/CommandFlow.h"
+#include "tests/ShippedAssets.h"
 #include "match/engine/GameLogicDataManager.h"
 #include "match/engine/GameStateDataManager.h"
 #include "match/rules/ChatActivationEvaluator.h"
@@ -165,7 +166,7 @@ TEST(CustomChatConfigurationsTest, MatchUuidIsTheIdBeforeTheServerSuffix)
 TEST(ChatActivation, ShippedValidatorsReachTheFactoryThroughTheLogicData)
 {
     PolicyRulesTest::SeatedModel seated(5);
-    std::ifstream file(std::string(PARDAVEL_SOURCE_DIR) + "/match/rules/assets/ChatActivationValidatorConfigRepository.json");
+    std::ifstream file(TestSupport::ShippedAssetsFolder() / "ChatActivationValidatorConfigRepository.json");
     ASSERT_TRUE(file.good());
     auto shipped = std::make_shared<ChatActivationValidatorConfigRepository>();
     AssetReader reader("ChatActivationValidatorConfigRepository.json");

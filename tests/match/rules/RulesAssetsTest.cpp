@@ -6,6 +6,7 @@
 
 #include "foundation/ServiceLocator.h"
 #include "match/rules/RulesAssets.h"
+#include "tests/ShippedAssets.h"
 #include "platform/core/Debug.h"
 
 using namespace BoardGame::Logic;
@@ -13,7 +14,7 @@ using Foundation::Json;
 
 namespace {
 
-const std::string kAssets = std::string(PARDAVEL_SOURCE_DIR) + "/match/rules/assets";
+const std::string kAssets = TestSupport::ShippedAssetsFolder().string();
 
 const RulesAssets& Shipped() {
     static const RulesAssets assets = [] {
