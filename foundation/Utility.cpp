@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <mutex>
+#include <atomic>
 
 #include "platform/core/Debug.h"
 #include "platform/core/LocalTimeZone.h"
@@ -13,11 +13,12 @@ namespace Foundation {
 
 namespace {
 
+// Read on every corrected "now" (each running countdown, each frame), so reads take no lock.
+// Both differences are zero while the server time is unknown.
 struct ServerTimeStore {
-    std::mutex mutex;
-    bool known = false;
-    TimeSpan offset{};           // device UTC - server UTC
-    TimeSpan localDifference{};  // device local - server UTC
+    std::atomic<bool> known{false};
+    std::atomic<TimeSpan::rep> offset{0};           // device UTC - server UTC
+    std::atomic<TimeSpan::rep> localDifference{0};  // device local - server UTC
 };
 
 ServerTimeStore& Store() {
@@ -47,46 +48,30 @@ void Utility::SetServerTime(int64_t serverTimeUtc) {
     const DateTime server = GetDateTime(serverTimeUtc);
     const DateTime deviceUtc = Platform::UtcClock::Now();
     const DateTime deviceLocal = Platform::LocalTimeZone::ToLocal(deviceUtc);
-    int64_t seconds = 0;
-    {
-        auto& s = Store();
-        std::lock_guard<std::mutex> lock(s.mutex);
-        s.offset = deviceUtc - server;
-        s.localDifference = deviceLocal - server;
-        s.known = true;
-        seconds = std::chrono::duration_cast<std::chrono::seconds>(s.offset).count();
-    }
+    const TimeSpan offset = deviceUtc - server;
+    auto& s = Store();
+    s.offset.store(offset.count());
+    s.localDifference.store((deviceLocal - server).count());
+    s.known.store(true);
+    const int64_t seconds = std::chrono::duration_cast<std::chrono::seconds>(offset).count();
     Platform::Debug::Log("ServerClientTimeDifference: " + std::to_string(seconds));
 }
 
-bool Utility::IsServerTimeKnown() {
-    auto& s = Store();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    return s.known;
-}
+bool Utility::IsServerTimeKnown() { return Store().known.load(); }
 
-TimeSpan Utility::ServerClientTimeSpan() {
-    auto& s = Store();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    return s.known ? s.offset : TimeSpan{};
-}
+TimeSpan Utility::ServerClientTimeSpan() { return TimeSpan(Store().offset.load(std::memory_order_relaxed)); }
 
 int64_t Utility::ServerClientTimeDifferenceSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(ServerClientTimeSpan()).count();
 }
 
-TimeSpan Utility::LocalTimeDifference() {
-    auto& s = Store();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    return s.known ? s.localDifference : TimeSpan{};
-}
+TimeSpan Utility::LocalTimeDifference() { return TimeSpan(Store().localDifference.load(std::memory_order_relaxed)); }
 
 void Utility::ResetServerTime() {
     auto& s = Store();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.known = false;
-    s.offset = {};
-    s.localDifference = {};
+    s.known.store(false);
+    s.offset.store(0);
+    s.localDifference.store(0);
 }
 
 DateTime Utility::GetDateTimeUtc() { return Platform::UtcClock::Now() - ServerClientTimeSpan(); }

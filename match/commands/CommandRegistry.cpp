@@ -146,6 +146,33 @@ bool CommandRegistry::HasHostTimeout(OpCode opCode)
     return kind != nullptr && kind->hasHostTimeout;
 }
 
+namespace {
+
+// Every agent on one bus decodes the same broadcast text in turn, so the last text's parsed
+// tree is kept and the others read it instead of parsing the text again. Only successes are
+// kept; the records are still read one by one from the shared, unchanged tree.
+std::shared_ptr<const Json> ParsedTree(int opCode, std::string_view text, size_t maxTextSize)
+{
+    struct LastParsed {
+        int opCode = -1;
+        std::string text;
+        std::shared_ptr<const Json> tree;
+    };
+    static constexpr size_t kMaxKeptText = 64 * 1024;
+    thread_local LastParsed last;
+    if (last.tree && last.opCode == opCode && last.text == text) return last.tree;
+    auto parsed = JsonSerializer::Parse(text, maxTextSize);
+    if (!parsed) {
+        Drop(opCode, text.size(), "malformed JSON: " + parsed.error);
+        return nullptr;
+    }
+    auto tree = std::make_shared<const Json>(std::move(*parsed.value));
+    if (text.size() <= kMaxKeptText) last = LastParsed{opCode, std::string(text), tree};
+    return tree;
+}
+
+}  // namespace
+
 std::unique_ptr<CommandData> CommandRegistry::Decode(int opCode, std::string_view text)
 {
     const CommandKind* kind = Find(opCode);
@@ -158,12 +185,9 @@ std::unique_ptr<CommandData> CommandRegistry::Decode(int opCode, std::string_vie
         return nullptr;
     }
     try {
-        auto parsed = JsonSerializer::Parse(text, kind->maxTextSize);
-        if (!parsed) {
-            Drop(opCode, text.size(), "malformed JSON: " + parsed.error);
-            return nullptr;
-        }
-        const Json& json = *parsed.value;
+        std::shared_ptr<const Json> tree = ParsedTree(opCode, text, kind->maxTextSize);
+        if (!tree) return nullptr;
+        const Json& json = *tree;
         if (!json.is_object()) {
             Drop(opCode, text.size(), "record is not an object");
             return nullptr;
