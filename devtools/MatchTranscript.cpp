@@ -71,7 +71,9 @@ std::string Cards(const Json& cards)
 }
 
 // A map of voted seat to its voters, written as an object with seat keys.
-std::string Tally(const Json& votes)
+// Votes by seat voted for: the first vote gives one flag per voter (1 when that seat voted
+// for this one), the final vote the list of its voters' seats.
+std::string Tally(const Json& votes, bool flagsPerVoter = true)
 {
     if (!votes.is_object() || votes.empty()) return "no votes";
     std::string out;
@@ -82,11 +84,13 @@ std::string Tally(const Json& votes)
         } catch (...) {
             continue;
         }
-        // One flag per voter, by seat: 1 when that seat voted for this one.
-        std::vector<int> voters;
-        const auto flags = Ints(it.value());
-        for (size_t v = 0; v < flags.size(); ++v)
-            if (flags[v] != 0) voters.push_back(static_cast<int>(v));
+        std::vector<int> voters = Ints(it.value());
+        if (flagsPerVoter) {
+            const auto flags = std::move(voters);
+            voters.clear();
+            for (size_t v = 0; v < flags.size(); ++v)
+                if (flags[v] != 0) voters.push_back(static_cast<int>(v));
+        }
         out += (out.empty() ? "" : "; ") + MatchTranscript::Seat(seat) + " " + std::to_string(voters.size()) +
                (voters.empty() ? "" : " (" + Seats(voters) + ")");
     }
@@ -135,10 +139,16 @@ const std::map<int, Describer>& Describers()
              return "first vote: " + Tally(Member(j, "playersAndVotes")) + "; defending: " +
                     Seats(Ints(j, "inDefencePlayerIds"));
          }},
+        {7,
+         [](const Json& j) {
+             const Json& vote = Member(j, "voteData");
+             const int target = Int(vote, "Item2");
+             return Seat(Int(vote, "Item1")) + " votes to send out " + (target < 0 ? std::string("nobody") : Seat(target));
+         }},
+        // Printed whether or not the table is shown the tally (it is not after a mayor's decision).
         {9,
          [](const Json& j) {
-             if (!Bool(j, "canIShowTheResults")) return std::string();
-             return "final vote: " + Tally(Member(j, "finalVotes")) + "; leaving: " + Seats(Ints(j, "exitPlayers"));
+             return "final vote: " + Tally(Member(j, "finalVotes"), false) + "; leaving: " + Seats(Ints(j, "exitPlayers"));
          }},
         {12, [](const Json& j) { return "a tie: " + Seat(Int(j, "exitId")) + " leaves at random"; }},
         {14, [](const Json& j) { return Seat(Int(j, "exitPlayerId")) + " draws a last-move card"; }},
@@ -158,7 +168,9 @@ const std::map<int, Describer>& Describers()
         {23,
          [](const Json& j) {
              const Json& action = Member(j, "mayorAction");
-             return "the mayor decides" + (action.is_object() && !action.empty() ? " " + action.dump() : std::string());
+             if (!Bool(action, "abilityUsed")) return std::string("the mayor lets the vote stand");
+             const int chosen = Int(action, "selectedId");
+             return chosen < 0 ? std::string("the mayor cancels the vote") : "the mayor sends out " + Seat(chosen);
          }},
         {24,
          [](const Json& j) {

@@ -25,7 +25,12 @@ TEST(MatchTranscript, DescribesStepsFromTheirCommandTexts)
         {R"({"opCode":72,"presidentId":1,"chancellorId":-1})", "the election failed"},
         {R"({"opCode":6,"playersAndVotes":{"2":[0,1,1],"4":[0,0,0]},"inDefencePlayerIds":[2]})",
          "first vote: seat 3 2 (seat 2, seat 3); seat 5 0; defending: seat 3"},
-        {R"({"opCode":9,"canIShowTheResults":false,"finalVotes":{},"exitPlayers":[1]})", ""},
+        {R"({"opCode":9,"canIShowTheResults":false,"finalVotes":{"1":[0,3],"4":[2]},"exitPlayers":[1]})",
+         "final vote: seat 2 2 (seat 1, seat 4); seat 5 1 (seat 3); leaving: seat 2"},
+        {R"({"opCode":7,"voteData":{"Item1":3,"Item2":-1}})", "seat 4 votes to send out nobody"},
+        {R"({"opCode":23,"mayorAction":{"abilityUsed":true,"selectedId":2}})", "the mayor sends out seat 3"},
+        {R"({"opCode":23,"mayorAction":{"abilityUsed":true,"selectedId":-1}})", "the mayor cancels the vote"},
+        {R"({"opCode":23,"mayorAction":{"abilityUsed":false,"selectedId":-1}})", "the mayor lets the vote stand"},
         {R"({"opCode":24,"dayNumber":2,"dayAnnouncementData":{"lastNightKilledIds":[4],"silencedId":-1}})",
          "day 2 begins; killed last night: seat 5"},
         // Waits and syncs add nothing; damaged or odd texts add nothing and do not throw.
