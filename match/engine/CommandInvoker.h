@@ -36,6 +36,8 @@ public:
     bool IsResyncRequested() const { return resyncRequested_; }
     void ClearResyncRequest() { resyncRequested_ = false; }
     std::function<void(Command::OpCode)> onResyncNeeded;
+    // A command that ran but could not apply what it carried (as a failed run does).
+    void OnCommandFailed(const Command::ICommand& command, const std::string& what);
 
 private:
     struct Delayed {
@@ -43,7 +45,6 @@ private:
         double seconds;
         double dueAt;
     };
-    void OnCommandFailed(const Command::ICommand& command, const std::string& what);
 
     CommandManager* manager_ = nullptr;
     bool ready_ = false;

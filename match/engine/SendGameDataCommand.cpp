@@ -3,6 +3,7 @@
 #include "match/commands/CommandRegistry.h"
 #include "match/engine/CommandFactory.h"
 #include "match/engine/CommandFlow.h"
+#include "match/engine/CommandInvoker.h"
 #include "match/engine/GameModel.h"
 #include "match/engine/PackedGameData.h"
 #include "platform/core/Debug.h"
@@ -80,6 +81,8 @@ void SendGameDataCommand::Execute()
     } else if (gameModel->IsInPendingMode()) {
         Debug::LogError("[SendGameDataCommand] game data for " + std::to_string(local) +
                         " refused; still waiting for a sound copy");
+        // The host sends it once: whoever owns the session decides whether the rejoin failed.
+        if (gameModel->commandInvoker) gameModel->commandInvoker->OnCommandFailed(*this, "game data refused");
     }
 }
 

@@ -343,7 +343,8 @@ TEST_F(GameServerTimingTest, SilentHostIsReplacedAndLonePlayerTerminated)
         if (m.opCode == 9090) p1Hosting = RowOf(*GameServerCodec::Parse(m.data), p1.session.userId)["user_stat"] == 2;
         if (m.opCode == 173 && p1Hosting) p1.client->SendMatchState(matchId, 174, "", {});
     };
-    ASSERT_TRUE(PumpUntil([&] { return p1Hosting; }, 3));
+    // p2 may read the new table a moment after p1 does.
+    ASSERT_TRUE(PumpUntil([&] { return p1Hosting && RowOf(LastTable(p2), p1.session.userId)["user_stat"] == 2; }, 3));
     GsJson table = LastTable(p2);
     EXPECT_EQ(RowOf(table, host.session.userId)["user_stat"], 1) << "a silent host goes back to NonHost";
     EXPECT_EQ(RowOf(table, host.session.userId)["prev_user_stat"], 2);

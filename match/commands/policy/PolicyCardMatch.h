@@ -33,8 +33,8 @@ struct PolicyCardSettings {
     std::shared_ptr<GameConfig> gameConfig;
     // The server's veto setting of the match.
     bool vetoEnabled = true;
-    // The flow's own host timers. Screen ports start a host timer for every wait; bot ports
-    // start none, so an all-bot (headless) match needs the flow to keep time itself.
+    // The flow's own host timers, for tables whose seats run no ports (silent simulations):
+    // screen and bot ports start a host timer for every wait themselves.
     bool flowHostTimers = false;
     // Extra speech time a player may buy in one match (the economy's per-match limit).
     int extraSpeechPurchaseLimit = 1;

@@ -148,6 +148,8 @@ TEST_F(TwoAgents, PendingModeEndsOnlyWithTheRejoinersOwnSoundGameData)
     Platform::LogCapture log;
     auto& cm = *client->gameModel;
     cm.StartPendingMode();
+    std::vector<OpCode> failures;  // the session's hook that turns a refused copy into a failed rejoin
+    client->invoker->onResyncNeeded = [&](OpCode op) { failures.push_back(op); };
     auto& flow = *host->gameModel->commandFlow;
     auto send = [&](int addressedTo, bool corrupt) {
         auto n = flow.NextNumbers();
@@ -163,9 +165,11 @@ TEST_F(TwoAgents, PendingModeEndsOnlyWithTheRejoinersOwnSoundGameData)
     EXPECT_TRUE(cm.IsInPendingMode());
     EXPECT_EQ(cm.commandManager.QueuedCount(), 1u) << "the live command stays parked";
     EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "still waiting for a sound copy"));
+    EXPECT_EQ(failures, std::vector<OpCode>{OpCode::SendGameData}) << "only this player's damaged copy is reported";
 
     send(1, false);
     Frames(3);
+    EXPECT_EQ(failures.size(), 1u);
     EXPECT_FALSE(cm.IsInPendingMode());
     EXPECT_TRUE(cm.commandManager.IsIdle());
     EXPECT_EQ(cm.commandManager.GetHistory().back()->GetOpCode(), OpCode::SendGameData);
