@@ -3,6 +3,7 @@
 // measured in the same run.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <string>
 
@@ -37,17 +38,22 @@ void Register()
             }
             state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
         });
-        benchmark::RegisterBenchmark(("Decode/" + name).c_str(), [op, text](benchmark::State& state) {
+        // Two texts of one record taken in turn: the decoder keeps the last text it parsed, and
+        // one text decoded again and again would measure that cache, not the parse.
+        const std::array<std::string, 2> texts = {text, text + " "};
+        benchmark::RegisterBenchmark(("Decode/" + name).c_str(), [op, texts](benchmark::State& state) {
+            size_t turn = 0;
             for (auto _ : state) {
-                auto out = CommandRegistry::Decode(op, text);
+                auto out = CommandRegistry::Decode(op, texts[++turn & 1]);
                 benchmark::DoNotOptimize(out);
             }
-            state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+            state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * texts[0].size()));
             constexpr int rounds = 2000;
             const double decode = SecondsFor(rounds, [&] {
-                auto out = CommandRegistry::Decode(op, text);
+                auto out = CommandRegistry::Decode(op, texts[++turn & 1]);
                 benchmark::DoNotOptimize(out);
             });
+            const std::string& text = texts[0];
             const double parse = SecondsFor(rounds, [&] {
                 auto out = Json::parse(text);
                 benchmark::DoNotOptimize(out);

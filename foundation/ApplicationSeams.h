@@ -1,7 +1,7 @@
 #pragma once
 // What the application manager and scene controller need of services that later features
-// build: the account service, the deep-link generator, the social socket and the cosmetic
-// containers. Each feature implements the interface (and registers it in the service locator)
+// build: the account service, the deep-link generator, the social socket, the cosmetic
+// containers and the wallet refresh. Each feature implements the interface (and registers it in the service locator)
 // or sets the factory.
 #include <functional>
 #include <memory>
@@ -55,6 +55,27 @@ struct InventoryServiceFactories {
     std::function<std::shared_ptr<IService>()> createAssetModelContainer;
     std::function<std::shared_ptr<IService>()> createInventoryContainer;
     static InventoryServiceFactories& Current();
+};
+
+// The wallet feature's refresh of the player's wallet and inventory from the main server.
+class WalletDataGetterRequestService : public IService {
+public:
+    // Either callback may be empty.
+    virtual void SendInventoryDataGetterRequest(std::function<void()> onSuccess, std::function<void()> onFailure) = 0;
+    // The match's refresh, without callbacks: nothing happens where no wallet is installed.
+    static void RefreshIfInstalled() {
+        if (auto wallet = ServiceLocator::TryFind<WalletDataGetterRequestService>()) wallet->SendInventoryDataGetterRequest({}, {});
+    }
+};
+
+// The wallet of a match with no main server (the offline match): every refresh succeeds at once.
+class MockedWalletDataGetterRequestService : public WalletDataGetterRequestService {
+public:
+    void SendInventoryDataGetterRequest(std::function<void()> onSuccess, std::function<void()>) override {
+        ++requests;
+        if (onSuccess) onSuccess();
+    }
+    int requests = 0;
 };
 
 }  // namespace Foundation

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "foundation/ApplicationSeams.h"
 #include "foundation/BasicEventManager.h"
 #include "foundation/DataManager.h"
 #include "foundation/ServiceLocator.h"
@@ -109,6 +110,8 @@ void AIGamePlayManager::RegisterServices()
             Foundation::ServiceLocator::UnRegisterInstance(object);
         });
     RegisterOwn(std::make_shared<BoardGame::Kovra::Featurs::Timer::TimersManagementService>());
+    // The match refreshes the wallet when it starts and when a player rejoins.
+    RegisterOwn(std::make_shared<Foundation::MockedWalletDataGetterRequestService>());
 
     const auto& config = assets_.ForRuleSet(ruleSet_ == MatchRuleSet::PolicyCard ? RoleRuleSet::PolicyCard
                                                                                  : RoleRuleSet::NightAndDay);

@@ -1,5 +1,6 @@
 #include "match/engine/SendGameDataCommand.h"
 
+#include "foundation/ApplicationSeams.h"
 #include "match/commands/CommandRegistry.h"
 #include "match/engine/CommandFactory.h"
 #include "match/engine/CommandFlow.h"
@@ -64,6 +65,7 @@ void SendGameDataCommand::Execute()
     if (!gameModel) return;
     int local = gameModel->playerController->localPlayerId;
     if (data.rejoinedUserId != local) return;  // addressed to another player
+    Foundation::WalletDataGetterRequestService::RefreshIfInstalled();
     if (Apply()) {
         Debug::Log("[SendGameDataCommand] game data applied for " + std::to_string(local));
         if (gameModel->IsInPendingMode()) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -8,14 +9,17 @@
 
 #include "app/OfflineMatch.h"
 #include "tests/ShippedAssets.h"
+#include "foundation/ApplicationSeams.h"
 #include "foundation/DataManager.h"
 #include "foundation/ServiceLocator.h"
+#include "match/engine/GameModel.h"
 #include "match/engine/OfflineMessageBus.h"
 #include "match/ports/TimersManagementService.h"
 #include "match/rules/RulesAssets.h"
 #include "net/AIGamePlayManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Loop.h"
+#include "platform/core/UtcClock.h"
 #include "platform/io/PreferenceStore.h"
 #include "ui/Moderator.h"
 
@@ -140,6 +144,8 @@ TEST(OfflineMatch, TheBootstrapRegistersItsServicesWithAModeratorAndRemovesOnlyT
                       nullptr);
             EXPECT_EQ(Foundation::ServiceLocator::TryFind<EssentialServices::Network::OfflineMessageBus>() != nullptr,
                       !replay) << "only a played match has a bus";
+            EXPECT_NE(Foundation::ServiceLocator::TryFind<Foundation::WalletDataGetterRequestService>(), nullptr)
+                << "a wallet that asks no main server";
             EXPECT_GT(Foundation::ServiceLocator::Count(), before);
         }
         EXPECT_EQ(Foundation::ServiceLocator::Count(), before);
@@ -147,6 +153,29 @@ TEST(OfflineMatch, TheBootstrapRegistersItsServicesWithAModeratorAndRemovesOnlyT
     }
     Foundation::ServiceLocator::Clear();
     Platform::Loop::Main().Reset();
+    Platform::Debug::SetStderrSink(true);
+}
+
+TEST(OfflineMatch, EveryAgentRefreshesTheMockedWalletOnceWhenTheGameStarts)
+{
+    using EssentialServices::Network::AIGamePlayManager;
+    Platform::Debug::SetStderrSink(false);
+    Foundation::ServiceLocator::Clear();
+    Platform::Loop::Main().Reset();
+    Platform::UtcClock::UseSimulated(std::chrono::system_clock::time_point(std::chrono::seconds(1767139200)));
+    for (auto rules : {BoardGame::Logic::MatchRuleSet::PolicyCard, BoardGame::Logic::MatchRuleSet::NightAndDay}) {
+        AIGamePlayManager manager(Assets(), rules, 6);
+        manager.Setup();
+        auto wallet = Foundation::ServiceLocator::TryFind<Foundation::MockedWalletDataGetterRequestService>();
+        ASSERT_NE(wallet, nullptr);
+        EXPECT_EQ(wallet->requests, 0);
+        for (int frame = 0; frame < 240 && manager.HostModel().commandManager.GetHistory().size() < 6; ++frame)
+            Platform::Loop::Main().Tick(0.25);
+        EXPECT_EQ(wallet->requests, 6) << "one refresh per agent, none later";
+    }
+    Platform::Loop::Main().Reset();
+    Platform::UtcClock::UseSystem();
+    Foundation::ServiceLocator::Clear();
     Platform::Debug::SetStderrSink(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/ApplicationSeams.h"
 #include "foundation/DataFields.h"
 #include "foundation/DataManager.h"
 #include "foundation/ServiceLocator.h"
@@ -100,6 +101,7 @@ StartGameCommand::Ptr StartGameCommand::Build(GameModel& model, std::vector<Role
 
 void StartGameCommand::Execute()
 {
+    Foundation::WalletDataGetterRequestService::RefreshIfInstalled();
     Logic::NightDayMatch& match = Match();
     match.SetPhase(GameStates::InPlay);
     // The intro night leads into day 1.

@@ -1,5 +1,6 @@
 #include "match/commands/policy/MatchSetupCommands.h"
 
+#include "foundation/ApplicationSeams.h"
 #include "match/commands/policy/PolicyBoardLayouts.h"
 #include "match/commands/policy/PolicyCardFlow.h"
 #include "match/engine/GameLogicDataManager.h"
@@ -99,6 +100,7 @@ void StartGameCommand::DealOnHost(Logic::GameModel& model)
 
 void StartGameCommand::Execute()
 {
+    Foundation::WalletDataGetterRequestService::RefreshIfInstalled();
     auto& match = Match();
     auto& model = *gameModel;
     // Counted here on every agent, not by the host's constructor alone, so that the host's

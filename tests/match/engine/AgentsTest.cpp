@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ApplicationSeams.h"
 #include "match/commands/CommandRegistry.h"
 #include "match/commands/MatchSetupCommandData.h"
 #include "match/commands/PlayerMessageCommandData.h"
@@ -148,6 +149,8 @@ TEST_F(TwoAgents, PendingModeEndsOnlyWithTheRejoinersOwnSoundGameData)
     Platform::LogCapture log;
     auto& cm = *client->gameModel;
     cm.StartPendingMode();
+    auto wallet = std::make_shared<Foundation::MockedWalletDataGetterRequestService>();
+    Foundation::ServiceLocator::Register(wallet);
     std::vector<OpCode> failures;  // the session's hook that turns a refused copy into a failed rejoin
     client->invoker->onResyncNeeded = [&](OpCode op) { failures.push_back(op); };
     auto& flow = *host->gameModel->commandFlow;
@@ -170,6 +173,8 @@ TEST_F(TwoAgents, PendingModeEndsOnlyWithTheRejoinersOwnSoundGameData)
     send(1, false);
     Frames(3);
     EXPECT_EQ(failures.size(), 1u);
+    EXPECT_EQ(wallet->requests, 2) << "each copy addressed here refreshes the wallet, another player's does not";
+    Foundation::ServiceLocator::UnRegisterInstance(wallet.get());
     EXPECT_FALSE(cm.IsInPendingMode());
     EXPECT_TRUE(cm.commandManager.IsIdle());
     EXPECT_EQ(cm.commandManager.GetHistory().back()->GetOpCode(), OpCode::SendGameData);
