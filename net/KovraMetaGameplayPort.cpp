@@ -122,9 +122,27 @@ KovraMetaGameplayPort::~KovraMetaGameplayPort()
     Platform::StopAllRoutines(this);
 }
 
+void KovraMetaGameplayPort::EndGameServerSession()
+{
+    if (manager_) {
+        manager_->GetMatchmaker().KillMatchMakerSession();
+        manager_->KillTheSession();
+    }
+    Foundation::ServiceLocator::UnRegister<NakamaMatchmaker>();
+    Foundation::ServiceLocator::UnRegister<NakamaManager>();
+    Foundation::ServiceLocator::UnRegister<NakamaMatchPresenceManager>();
+    manager_.reset();
+}
+
 void KovraMetaGameplayPort::SetupANewGameplaySession(bool isFriendly)
 {
     using namespace BoardGame::Logic;
+    // The shorter teardown leaves the game-server client as it was: a new session replaces it,
+    // or the locator would go on finding the old one before the new.
+    if (manager_) {
+        Debug::Log("[KovraMetaGameplayPort]: ending the previous game-server session");
+        EndGameServerSession();
+    }
     Foundation::ServiceLocator::Register(std::make_shared<GameManager>());
     Foundation::ServiceLocator::Register(std::make_shared<GameLogicDataManager>());
     if (!Foundation::ServiceLocator::TryFind<GameUIDataManager>())
@@ -212,19 +230,12 @@ void KovraMetaGameplayPort::TerminateGameplaySession(bool mustWipeMatchId)
     Foundation::ServiceLocator::UnRegister<GameLogicDataManager>();
     Foundation::ServiceLocator::UnRegister<CosmeticManager>();
     Foundation::ServiceLocator::UnRegister<MicrophoneManager>();
-    if (manager_) {
-        manager_->GetMatchmaker().KillMatchMakerSession();
-        manager_->KillTheSession();
-    }
-    Foundation::ServiceLocator::UnRegister<NakamaMatchmaker>();
-    Foundation::ServiceLocator::UnRegister<NakamaManager>();
-    Foundation::ServiceLocator::UnRegister<NakamaMatchPresenceManager>();
+    EndGameServerSession();
     // A session without a voice provider has no voice service: nothing to end.
     if (auto voice = std::dynamic_pointer_cast<VoiceChatServiceBase>(Foundation::ServiceLocator::TryFind<IVoiceChatService>())) voice->KillSession();
     Foundation::ServiceLocator::UnRegister<IVoiceChatService>();
     Foundation::ServiceLocator::UnRegister<KovraMetaGameplayDataHolder>();
     Foundation::ServiceLocator::UnRegister<Moderator>();
-    manager_.reset();
     dataHolder_.reset();
     gameplaySessionIsSetuppedSuccessfully = false;
 }

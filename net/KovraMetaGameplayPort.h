@@ -103,6 +103,8 @@ public:
 private:
     void SetupVoiceChat();
     void WipeMatchIds();
+    // Ends the game-server session and removes its services.
+    void EndGameServerSession();
     Platform::Routine DelayedMatchFound(std::weak_ptr<bool> alive);
 
     std::shared_ptr<NakamaManager> manager_;

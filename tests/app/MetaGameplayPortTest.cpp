@@ -150,6 +150,18 @@ TEST_F(MetaGameplayPortSessionTest, SettingsRejoinFailureAndTeardownWithoutVoice
     port.SetupANewGameplaySession(false);
     port.TerminateGameplaySession(true);
     EXPECT_FALSE(port.DoesUserHaveOngoingMatchIdCached());
+
+    // The shorter teardown keeps the game-server client; the next session replaces it.
+    port.SetupANewGameplaySession(false);
+    const auto first = port.Manager();
+    port.TerminateGameplayPhoton(false);
+    EXPECT_EQ(Foundation::ServiceLocator::TryFind<NakamaManager>(), first);
+    port.SetupANewGameplaySession(false);
+    EXPECT_NE(port.Manager(), first);
+    EXPECT_EQ(Foundation::ServiceLocator::FindAll<NakamaManager>(), std::vector<std::shared_ptr<NakamaManager>>{port.Manager()});
+    EXPECT_EQ(Foundation::ServiceLocator::FindAll<Moderator>().size(), 1u);
+    port.TerminateGameplaySession(false);
+    EXPECT_FALSE(Foundation::ServiceLocator::TryFind<NakamaManager>());
 }
 
 TEST_F(MetaGameplayPortSessionTest, TheEnabledVoiceProviderIsSetUpAndEndsWithTheSession)
