@@ -61,6 +61,12 @@ bool BasicEventManager::IsRegistered(const EventListener* listener) const {
     return std::any_of(listeners_.begin(), listeners_.end(), [&](const Slot& s) { return s.listener == listener; });
 }
 
+bool EventManager::PropagateIfRegistered(const GameEvent& gameEvent, const void* sender) {
+    auto manager = ServiceLocator::TryFind<EventManager>();
+    if (manager) manager->Propagate(gameEvent, sender);
+    return manager != nullptr;
+}
+
 void BasicEventManager::Propagate(const GameEvent& gameEvent, const void* sender) {
     const std::vector<Slot> snapshot = listeners_;
     for (const Slot& s : snapshot) {

@@ -60,6 +60,8 @@ public:
     // No effect when the listener is not registered.
     virtual void UnRegister(EventListener* listener) = 0;
     virtual void Propagate(const GameEvent& gameEvent, const void* sender = nullptr) = 0;
+    // Through the event manager of the service locator; false when none is registered.
+    static bool PropagateIfRegistered(const GameEvent& gameEvent, const void* sender = nullptr);
 };
 
 class BasicEventManager : public IService, public EventManager {

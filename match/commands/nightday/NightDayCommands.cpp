@@ -5,6 +5,7 @@
 #include "foundation/ApplicationSeams.h"
 #include "foundation/DataFields.h"
 #include "foundation/DataManager.h"
+#include "foundation/GameEvents.h"
 #include "foundation/ServiceLocator.h"
 #include "foundation/Utility.h"
 #include "match/commands/messages/RolePrompts.h"
@@ -166,6 +167,7 @@ void FinishGameCommand::Execute()
     gameModel->winnerSide = data.isKovraWon;
     gameModel->matchStatsData = data.matchStatsData.value;
     const bool amIWon = AmIWon(*gameModel, data.isKovraWon);
+    Foundation::EventManager::PropagateIfRegistered(Manager::Events::MatchFinished{}, this);
     Debug::Log("[FinishGame] winner side " + std::to_string(data.isKovraWon) + ", local player " +
                (amIWon ? "won" : "lost"));
     match.SendMatchResults();

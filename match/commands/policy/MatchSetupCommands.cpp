@@ -1,6 +1,7 @@
 #include "match/commands/policy/MatchSetupCommands.h"
 
 #include "foundation/ApplicationSeams.h"
+#include "foundation/GameEvents.h"
 #include "match/commands/policy/PolicyBoardLayouts.h"
 #include "match/commands/policy/PolicyCardFlow.h"
 #include "match/engine/GameLogicDataManager.h"
@@ -212,6 +213,7 @@ void FinishGameCommand::Execute()
     match.SendMatchResults();  // the host only, once
     const auto& players = *model.playerController;
     const bool amIWon = IsMySideWinner(data.isKovraWon, players.GetRoleTypeOfPlayer(LocalId())) && !match.IsDeserter(LocalId());
+    Foundation::EventManager::PropagateIfRegistered(Manager::Events::MatchFinished{}, this);
     Kovra::Port::FinishGameUiData ui;
     ui.finishGameWinCause = static_cast<FinishGameWinCause>(WinCause(model, data.isKovraWon));
     auto done = [this] {

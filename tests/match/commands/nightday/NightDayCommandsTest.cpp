@@ -5,6 +5,9 @@
 #include <tuple>
 #include <vector>
 
+#include "foundation/BasicEventManager.h"
+#include "foundation/GameEvents.h"
+#include "foundation/ServiceLocator.h"
 #include "match/commands/nightday/NightDayCommands.h"
 #include "match/commands/nightday/NightDayMatch.h"
 #include "platform/core/Debug.h"
@@ -102,9 +105,18 @@ TEST(NightDayCommands, FinishGameWinsBySide)
 TEST(NightDayCommands, FinishGameStoresTheWinnerAndTheRecordOnEveryModel)
 {
     Table t(kSix);
+    auto events = std::make_shared<Foundation::BasicEventManager>();
+    Foundation::ServiceLocator::Register(events);
+    struct Finished : Foundation::EventListener {
+        int count = 0;
+        void OnEvent(const Foundation::GameEvent& e, const void*) override { count += e.Is<Manager::Events::MatchFinished>(); }
+    } finished;
+    events->Register(&finished);
     BoardGame::Command::Json record = BoardGame::Command::Json::object();
     record["winner_side"] = 1;
     t.Run(FinishGameCommand::Build(t.model, 1, record));
+    Foundation::ServiceLocator::UnRegisterInstance(events.get());
+    EXPECT_EQ(finished.count, 1) << "the application hears that the match finished";
     EXPECT_EQ(t.model.winnerSide, 1);
     EXPECT_EQ(t.model.matchStatsData, record);
     EXPECT_TRUE(t.model.IsGameEnded());

@@ -3,6 +3,9 @@
 
 #include <memory>
 
+#include "foundation/BasicEventManager.h"
+#include "foundation/GameEvents.h"
+#include "foundation/ServiceLocator.h"
 #include "match/commands/policy/BoardActionCommandManager.h"
 #include "match/commands/policy/ConversationCommands.h"
 #include "match/commands/policy/ElectionCommands.h"
@@ -406,6 +409,23 @@ TEST(PolicyUpkeep, CheckEndGameFinishesInBothBranchesAndTheNextCommandRuns)
         EXPECT_EQ(queue.LastExecuted(), next);
         EXPECT_TRUE(queue.IsIdle());
     }
+}
+
+TEST(PolicyUpkeep, FinishGameEndsTheMatchAndTellsTheApplication)
+{
+    Table t;
+    auto events = std::make_shared<Foundation::BasicEventManager>();
+    Foundation::ServiceLocator::Register(events);
+    struct Finished : Foundation::EventListener {
+        int count = 0;
+        void OnEvent(const Foundation::GameEvent& e, const void*) override { count += e.Is<Manager::Events::MatchFinished>(); }
+    } finished;
+    events->Register(&finished);
+    t.Run(FinishGameCommand::Create(t.model, 0, Json::object()));
+    Foundation::ServiceLocator::UnRegisterInstance(events.get());
+    EXPECT_EQ(finished.count, 1);
+    EXPECT_EQ(t.model.winnerSide, 0);
+    EXPECT_TRUE(t.model.IsGameEnded());
 }
 
 TEST(PolicyConversation, ReservingTwiceRegistersOnceAndTheSpeakerLeavesTheQueue)
