@@ -30,6 +30,8 @@ void PlayerController::ClearStoredMatchMarks()
 {
     StoreMatchText<Foundation::DataFields::ReportedPlayersRole>("");
     StoreMatchText<Foundation::DataFields::MutePlayerLocally>("");
+    // The report reasons of the last match live in a field of their own: emptied alike.
+    StoreMatchText<Foundation::DataFields::ReportedPlayersReasons>("");
 }
 
 void PlayerModel::SetRole(std::unique_ptr<PlayerRole> newRole)

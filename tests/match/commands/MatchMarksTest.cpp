@@ -1,4 +1,4 @@
-// The stored marks of one match (reported seats, local mutes): written through their data
+// The stored marks of one match (reported seats, their reasons, local mutes): written through their data
 // fields and emptied by the set-up of either rule set.
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@ namespace {
 
 using namespace BoardGame;
 using Foundation::DataFields::MutePlayerLocally;
+using Foundation::DataFields::ReportedPlayersReasons;
 using Foundation::DataFields::ReportedPlayersRole;
 
 std::vector<Logic::PlayerData> Seats(int count)
@@ -91,6 +92,7 @@ TEST_F(MatchMarksTest, EverySetUpEmptiesTheLastMatchsMarks)
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(data->SetValueForFieldOfType<ReportedPlayersRole>("010000"));
         ASSERT_TRUE(data->SetValueForFieldOfType<MutePlayerLocally>("3"));
+        ASSERT_TRUE(data->SetValueForFieldOfType<ReportedPlayersReasons>(R"({"reasons":{"1":[2]}})"));
 
         Logic::GameModel model(c.ruleSet);
         std::shared_ptr<Command::ICommand> setup;
@@ -108,6 +110,7 @@ TEST_F(MatchMarksTest, EverySetUpEmptiesTheLastMatchsMarks)
 
         EXPECT_EQ(data->GetFieldOfType<ReportedPlayersRole>().value, "");
         EXPECT_EQ(data->GetFieldOfType<MutePlayerLocally>().value, "");
+        EXPECT_EQ(data->GetFieldOfType<ReportedPlayersReasons>().value, "");
         EXPECT_EQ(prefs->GetString(ReportedPlayersRole().StorageKey(), "absent"), "");
         EXPECT_EQ(prefs->GetString(MutePlayerLocally().StorageKey(), "absent"), "");
     }
