@@ -120,7 +120,7 @@ bool CommandChecker::PassesDuplicateRule(const PlayerMessageInfo& m)
     case MessageOpcodes::KovraAction:
     case MessageOpcodes::RechargeSpeechTime:
     case MessageOpcodes::SendEmote:
-        Debug::Log("This opcode is in excludedMessageOpcodes, so we dont check it");
+        Debug::Log("This opcode is in excludedMessageOpCodes, so we dont check it");
         return true;
     default:
         break;

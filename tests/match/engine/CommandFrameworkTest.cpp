@@ -194,6 +194,8 @@ TEST(CommandCheckerTest, ReceiveNumberRuleAndDuplicates)
     EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "User is not sync with Host"));
     PlayerMessageInfo emote{MessageOpcodes::SendEmote, "{\"e\":1}", 2, 9, 1};
     EXPECT_TRUE(checker.AcceptMessage(emote, 10, 2));
+    EXPECT_TRUE(checker.AcceptMessage(emote, 10, 2)) << "emotes are never tested for duplicates";
+    EXPECT_TRUE(log.Contains("This opcode is in excludedMessageOpCodes, so we dont check it"));
     EXPECT_TRUE(checker.AcceptMessage(vote, 9, 2));
     EXPECT_FALSE(checker.AcceptMessage(vote, 9, 2)) << "same kind and payload today";
     EXPECT_TRUE(log.Contains("REDUNDANT MESSAGE COMMAND: 24"));
