@@ -352,7 +352,7 @@ private:
         server_.Get("/api/protected/echo/", Protected(echo));
         server_.Post("/api/protected/echo/", Protected(echo));
 
-        server_.Post("/api/token/refresh/", [this](const httplib::Request& req, httplib::Response& res) {
+        server_.Post("/api/player/token/refresh/", [this](const httplib::Request& req, httplib::Response& res) {
             auto body = ParseBody(req);
             std::string refresh = body.value("refresh", std::string());
             int delay;

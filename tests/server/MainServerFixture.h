@@ -57,7 +57,7 @@ private:
 class RefreshTokenRequest : public GeneralPurposeMainServerRequest<std::string> {
 public:
     explicit RefreshTokenRequest(std::string refresh) : GeneralPurposeMainServerRequest(false), refresh_(std::move(refresh)) {}
-    std::string GetLink() override { return "/api/token/refresh/"; }
+    std::string GetLink() override { return "/api/player/token/refresh/"; }
     HTTPRequestType GetRequestType() override { return HTTPRequestType::POST; }
     void AddParametersToJsonObject(Foundation::JsonObject& body) override { body.Add("refresh", refresh_); }
     void ManageSucceedResponse(const Foundation::JsonNode& response) override { Succeed(response.GetString("access")); }

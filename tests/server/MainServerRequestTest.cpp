@@ -208,7 +208,7 @@ TEST_F(MainServerTest, FailureIsLoggedRawButSignInRepliesAreNot) {
     ASSERT_TRUE(TickUntil([&] { return out.failed > 0; }));
     EXPECT_TRUE(log.Contains(R"(Server Raw Response:{"code":"x","detail":"d"})"));
 
-    server.SetReply("/api/token/refresh/", {400, R"({"code":"x","detail":"refresh-secret"})", 0, 1});
+    server.SetReply("/api/player/token/refresh/", {400, R"({"code":"x","detail":"refresh-secret"})", 0, 1});
     auto refresh = std::make_shared<RefreshTokenRequest>("refresh-secret");
     int failed = 0;
     refresh->SendRequest([](const std::string&) {}, [&](const std::string&) { ++failed; });

@@ -79,17 +79,17 @@ TEST_F(MainServerHttp, TokensProtectRoutesAndExpireOnRequest) {
     EXPECT_EQ(expired->status, 401);
 
     // The refresh token still renews; a made-up one is refused as a refresh token.
-    auto renewed = Post("/api/token/refresh/", {{"refresh", refresh}});
+    auto renewed = Post("/api/player/token/refresh/", {{"refresh", refresh}});
     std::string fresh = renewed.value("access", "");
     ASSERT_FALSE(fresh.empty());
     auto again = client->Get("/api/protected/echo/", httplib::Headers{{"Authorization", "Bearer " + fresh}});
     ASSERT_TRUE(again);
     EXPECT_EQ(again->status, 200);
-    auto bad = Post("/api/token/refresh/", {{"refresh", "r-made-up"}}, 401);
+    auto bad = Post("/api/player/token/refresh/", {{"refresh", "r-made-up"}}, 401);
     EXPECT_EQ(bad["messages"][0]["token_type"], "refresh");
 
     Post(ControlPath("refresh-behaviour"), {{"fail", true}, {"delayMs", 0}});
-    Post("/api/token/refresh/", {{"refresh", refresh}}, 401);
+    Post("/api/player/token/refresh/", {{"refresh", refresh}}, 401);
     auto stats = client->Get(ControlPath("stats"));
     ASSERT_TRUE(stats);
     EXPECT_EQ(json::parse(stats->body)["refreshCount"], 3);
