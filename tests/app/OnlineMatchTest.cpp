@@ -236,29 +236,33 @@ protected:
     std::map<int, std::unique_ptr<Child>> clients_;
 };
 
-TEST_F(OnlineMatchTest, MatchedBotClientsPlayToOneResult)
+struct TableShape {
+    const char* rules;
+    int players;
+};
+
+void PrintTo(const TableShape& shape, std::ostream* os) { *os << shape.rules << " with " << shape.players; }
+
+class OnlineMatchShapeTest : public OnlineMatchTest, public ::testing::WithParamInterface<TableShape> {};
+
+TEST_P(OnlineMatchShapeTest, MatchedBotClientsPlayToOneResult)
 {
-    struct Case {
-        const char* rules;
-        int players;
-    };
-    for (Case c : {Case{"policy", 5}, Case{"nightday", 6}}) {
-        SCOPED_TRACE(std::string(c.rules) + " with " + std::to_string(c.players));
-        clients_.clear();
-        servers_.clear();
-        gameServer_.reset();
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        StartServers(c.players);
-        for (int i = 1; i <= c.players; ++i) StartClient(i, c.rules);
-        ASSERT_TRUE(AllEnded(240)) << "the match did not end in time";
-        std::set<int> all;
-        for (int i = 1; i <= c.players; ++i) all.insert(i);
-        ExpectAgreement(all);
-        EXPECT_NE(Host(), -1) << "no client hosted";
-        if (HasFailure()) return;
-    }
+    const TableShape c = GetParam();
+    StartServers(c.players);
+    for (int i = 1; i <= c.players; ++i) StartClient(i, c.rules);
+    ASSERT_TRUE(AllEnded(240)) << "the match did not end in time";
+    std::set<int> all;
+    for (int i = 1; i <= c.players; ++i) all.insert(i);
+    ExpectAgreement(all);
+    EXPECT_NE(Host(), -1) << "no client hosted";
 }
+
+INSTANTIATE_TEST_SUITE_P(OnlineMatchTables, OnlineMatchShapeTest,
+                         ::testing::Values(TableShape{"policy", 5}, TableShape{"policy", 8}, TableShape{"nightday", 6},
+                                           TableShape{"nightday", 9}),
+                         [](const ::testing::TestParamInfo<TableShape>& info) {
+                             return std::string(info.param.rules) + std::to_string(info.param.players);
+                         });
 
 TEST_F(OnlineMatchTest, ATableSizeTheRulesCannotSeatIsRefusedBeforeMatchmaking)
 {
