@@ -84,12 +84,13 @@ std::string Tally(const Json& votes, bool flagsPerVoter = true)
         } catch (...) {
             continue;
         }
-        std::vector<int> voters = Ints(it.value());
+        const std::vector<int> values = Ints(it.value());
+        std::vector<int> voters;
         if (flagsPerVoter) {
-            const auto flags = std::move(voters);
-            voters.clear();
-            for (size_t v = 0; v < flags.size(); ++v)
-                if (flags[v] != 0) voters.push_back(static_cast<int>(v));
+            for (size_t v = 0; v < values.size(); ++v)
+                if (values[v] != 0) voters.push_back(static_cast<int>(v));
+        } else {
+            voters = values;
         }
         out += (out.empty() ? "" : "; ") + MatchTranscript::Seat(seat) + " " + std::to_string(voters.size()) +
                (voters.empty() ? "" : " (" + Seats(voters) + ")");

@@ -7,7 +7,7 @@
 #include "net/NakamaManager.h"
 #include "net/NakamaMatchPresenceManager.h"
 #include "net/voice/VoiceStandIns.h"
-#include "foundation/BasicEventManager.h"
+#include "tests/EventCount.h"
 #include "ui/LoadingOverlay.h"
 #include "ui/Moderator.h"
 #include "platform/core/Debug.h"
@@ -217,19 +217,7 @@ TEST_F(MetaGameplayPortSessionTest, TheEnabledVoiceProviderIsSetUpAndEndsWithThe
 
 TEST_F(MetaGameplayPortSessionTest, LobbyPlayersReplaceTheListAndAreAnnounced)
 {
-    struct Listener : Foundation::EventListener {
-        int heard = 0;
-        const void* sender = nullptr;
-        void OnEvent(const Foundation::GameEvent& e, const void* s) override
-        {
-            if (!e.Is<OnInLobbyPlayersUpdated>()) return;
-            ++heard;
-            sender = s;
-        }
-    } listener;
-    auto events = std::make_shared<Foundation::BasicEventManager>();
-    Foundation::ServiceLocator::Register(events);
-    events->Register(&listener);
+    TestSupport::EventCount<OnInLobbyPlayersUpdated> listener;
     KovraMetaGameplayPort port;
     port.SetupANewGameplaySession(true);
     port.MakeThePlayersPresentationDataInLobby(
@@ -240,11 +228,11 @@ TEST_F(MetaGameplayPortSessionTest, LobbyPlayersReplaceTheListAndAreAnnounced)
     EXPECT_TRUE(lobby[0].isHost);
     EXPECT_EQ(lobby[1].id, 0);
     EXPECT_TRUE(lobby[1].isPlayerReady);
-    EXPECT_EQ(listener.sender, port.DataHolder().get());
+    EXPECT_EQ(listener.lastSender, port.DataHolder().get());
 
     port.MakeThePlayersPresentationDataInLobby("[]");
     EXPECT_TRUE(port.DataHolder()->GetInLobbyPlayersData().empty());
-    EXPECT_EQ(listener.heard, 2) << "an empty list is announced too";
+    EXPECT_EQ(listener.count, 2) << "an empty list is announced too";
     port.TerminateGameplaySession(false);
 }
 

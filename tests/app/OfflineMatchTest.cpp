@@ -90,6 +90,24 @@ private:
     std::filesystem::path path_;
 };
 
+// A quiet log, an empty service locator and a fresh loop for a bootstrap built by the test
+// itself; the system clock again at the end.
+struct CleanProcess {
+    CleanProcess()
+    {
+        Platform::Debug::SetStderrSink(false);
+        Foundation::ServiceLocator::Clear();
+        Platform::Loop::Main().Reset();
+    }
+    ~CleanProcess()
+    {
+        Platform::Loop::Main().Reset();
+        Platform::UtcClock::UseSystem();
+        Foundation::ServiceLocator::Clear();
+        Platform::Debug::SetStderrSink(true);
+    }
+};
+
 }  // namespace
 
 TEST(OfflineMatch, PlaysAsIdZeroAndLeavesTheStoredIdAsItWas)
@@ -121,9 +139,7 @@ TEST(OfflineMatch, TheBootstrapRegistersItsServicesWithAModeratorAndRemovesOnlyT
 {
     using EssentialServices::Network::AIGamePlayManager;
     DataFolder folder;
-    Platform::Debug::SetStderrSink(false);
-    Foundation::ServiceLocator::Clear();
-    Platform::Loop::Main().Reset();
+    CleanProcess process;
     // A moderator of someone else's that outlives the match.
     auto othersModerator = std::make_shared<Moderator>();
     Foundation::ServiceLocator::Register(othersModerator);
@@ -151,17 +167,12 @@ TEST(OfflineMatch, TheBootstrapRegistersItsServicesWithAModeratorAndRemovesOnlyT
         EXPECT_EQ(Foundation::ServiceLocator::Count(), before);
         EXPECT_EQ(Foundation::ServiceLocator::FindAll<Moderator>(), std::vector<std::shared_ptr<Moderator>>{othersModerator});
     }
-    Foundation::ServiceLocator::Clear();
-    Platform::Loop::Main().Reset();
-    Platform::Debug::SetStderrSink(true);
 }
 
 TEST(OfflineMatch, EveryAgentRefreshesTheMockedWalletOnceWhenTheGameStarts)
 {
     using EssentialServices::Network::AIGamePlayManager;
-    Platform::Debug::SetStderrSink(false);
-    Foundation::ServiceLocator::Clear();
-    Platform::Loop::Main().Reset();
+    CleanProcess process;
     Platform::UtcClock::UseSimulated(std::chrono::system_clock::time_point(std::chrono::seconds(1767139200)));
     for (auto rules : {BoardGame::Logic::MatchRuleSet::PolicyCard, BoardGame::Logic::MatchRuleSet::NightAndDay}) {
         AIGamePlayManager manager(Assets(), rules, 6);
@@ -173,10 +184,6 @@ TEST(OfflineMatch, EveryAgentRefreshesTheMockedWalletOnceWhenTheGameStarts)
             Platform::Loop::Main().Tick(0.25);
         EXPECT_EQ(wallet->requests, 6) << "one refresh per agent, none later";
     }
-    Platform::Loop::Main().Reset();
-    Platform::UtcClock::UseSystem();
-    Foundation::ServiceLocator::Clear();
-    Platform::Debug::SetStderrSink(true);
 }
 
 TEST(OfflineMatch, BothRuleSetsPlayToAResultAndReplayTheSame)

@@ -16,15 +16,7 @@ namespace {
 
 const std::string kAssets = TestSupport::ShippedAssetsFolder().string();
 
-const RulesAssets& Shipped() {
-    static const RulesAssets assets = [] {
-        std::string error;
-        auto loaded = RulesAssets::Load(kAssets, &error);
-        EXPECT_TRUE(loaded.has_value()) << error;
-        return loaded ? *loaded : RulesAssets{};
-    }();
-    return assets;
-}
+const RulesAssets& Shipped() { return TestSupport::ShippedAssets(); }
 
 int Seats(const PlayerCountList& entry, std::function<bool(RoleList)> which) {
     int n = 0;

@@ -225,17 +225,19 @@ TEST_F(PreferenceStoreTest, DataFolderFollowsTheEnvironmentAndTheOverride) {
             ::unsetenv(n);
     };
     auto data = keep("PARDAVEL_DATA_DIR"), xdg = keep("XDG_DATA_HOME"), home = keep("HOME");
+    // Made-up absolute folders under this test's own: nothing is created in them.
+    const fs::path someHome = dir.path / "home", xdgData = dir.path / "xdg", explicitFolder = dir.path / "explicit";
     SetDataFolder({});
-    ::setenv("HOME", "/home/someone", 1);
+    ::setenv("HOME", someHome.c_str(), 1);
     ::unsetenv("PARDAVEL_DATA_DIR");
     ::unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(DataFolder(), fs::path("/home/someone/.local/share/pardavel"));
+    EXPECT_EQ(DataFolder(), someHome / ".local" / "share" / "pardavel");
     ::setenv("XDG_DATA_HOME", "relative/ignored", 1);
-    EXPECT_EQ(DataFolder(), fs::path("/home/someone/.local/share/pardavel"));
-    ::setenv("XDG_DATA_HOME", "/xdg", 1);
-    EXPECT_EQ(DataFolder(), fs::path("/xdg/pardavel"));
-    ::setenv("PARDAVEL_DATA_DIR", "/explicit", 1);
-    EXPECT_EQ(DataFolder(), fs::path("/explicit"));
+    EXPECT_EQ(DataFolder(), someHome / ".local" / "share" / "pardavel");
+    ::setenv("XDG_DATA_HOME", xdgData.c_str(), 1);
+    EXPECT_EQ(DataFolder(), xdgData / "pardavel");
+    ::setenv("PARDAVEL_DATA_DIR", explicitFolder.c_str(), 1);
+    EXPECT_EQ(DataFolder(), explicitFolder);
     SetDataFolder(dir.path);
     EXPECT_EQ(DataFolder(), dir.path);
     restore("PARDAVEL_DATA_DIR", data);

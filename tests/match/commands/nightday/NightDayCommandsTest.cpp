@@ -5,9 +5,8 @@
 #include <tuple>
 #include <vector>
 
-#include "foundation/BasicEventManager.h"
 #include "foundation/GameEvents.h"
-#include "foundation/ServiceLocator.h"
+#include "tests/EventCount.h"
 #include "match/commands/nightday/NightDayCommands.h"
 #include "match/commands/nightday/NightDayMatch.h"
 #include "platform/core/Debug.h"
@@ -105,17 +104,10 @@ TEST(NightDayCommands, FinishGameWinsBySide)
 TEST(NightDayCommands, FinishGameStoresTheWinnerAndTheRecordOnEveryModel)
 {
     Table t(kSix);
-    auto events = std::make_shared<Foundation::BasicEventManager>();
-    Foundation::ServiceLocator::Register(events);
-    struct Finished : Foundation::EventListener {
-        int count = 0;
-        void OnEvent(const Foundation::GameEvent& e, const void*) override { count += e.Is<Manager::Events::MatchFinished>(); }
-    } finished;
-    events->Register(&finished);
+    TestSupport::EventCount<Manager::Events::MatchFinished> finished;
     BoardGame::Command::Json record = BoardGame::Command::Json::object();
     record["winner_side"] = 1;
     t.Run(FinishGameCommand::Build(t.model, 1, record));
-    Foundation::ServiceLocator::UnRegisterInstance(events.get());
     EXPECT_EQ(finished.count, 1) << "the application hears that the match finished";
     EXPECT_EQ(t.model.winnerSide, 1);
     EXPECT_EQ(t.model.matchStatsData, record);

@@ -3,9 +3,8 @@
 
 #include <memory>
 
-#include "foundation/BasicEventManager.h"
 #include "foundation/GameEvents.h"
-#include "foundation/ServiceLocator.h"
+#include "tests/EventCount.h"
 #include "match/commands/policy/BoardActionCommandManager.h"
 #include "match/commands/policy/ConversationCommands.h"
 #include "match/commands/policy/ElectionCommands.h"
@@ -414,15 +413,8 @@ TEST(PolicyUpkeep, CheckEndGameFinishesInBothBranchesAndTheNextCommandRuns)
 TEST(PolicyUpkeep, FinishGameEndsTheMatchAndTellsTheApplication)
 {
     Table t;
-    auto events = std::make_shared<Foundation::BasicEventManager>();
-    Foundation::ServiceLocator::Register(events);
-    struct Finished : Foundation::EventListener {
-        int count = 0;
-        void OnEvent(const Foundation::GameEvent& e, const void*) override { count += e.Is<Manager::Events::MatchFinished>(); }
-    } finished;
-    events->Register(&finished);
+    TestSupport::EventCount<Manager::Events::MatchFinished> finished;
     t.Run(FinishGameCommand::Create(t.model, 0, Json::object()));
-    Foundation::ServiceLocator::UnRegisterInstance(events.get());
     EXPECT_EQ(finished.count, 1);
     EXPECT_EQ(t.model.winnerSide, 0);
     EXPECT_TRUE(t.model.IsGameEnded());
