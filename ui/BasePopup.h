@@ -3,7 +3,7 @@
 // (a tap on it closes the popup while isBackgroundClickable), a content panel, an optional
 // open/close animation, an on-open action and the layout's dynamic texts.
 //
-//   <Name>/Background (button) /Background/Dark (image)
+//   <Name>/Background  button; its child Dark is the dimming image
 //   <Name>/Content     the popup's own widgets go here
 //   <Name>/Blocker     shown while an animation runs
 #include <functional>
