@@ -139,8 +139,7 @@ void ApplicationManager::ChangeSceneToGameplayScene() {
 
 void ApplicationManager::SendEventOfAboutSetupCompletion() {
     FlagsHolder::IsGameSetupAndReady = true;
-    if (auto events = ServiceLocator::TryFind<EventManager>())
-        events->Propagate(Manager::Events::GameFeaturesSetupSuccess{}, this);
+    EventManager::PropagateIfRegistered(Manager::Events::GameFeaturesSetupSuccess{}, this);
 }
 
 std::string ApplicationManager::GenerateDeepLinkUrl(DeepLinkType type, const DeepLinkParams& linkParams) {

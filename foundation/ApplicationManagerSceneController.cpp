@@ -69,9 +69,7 @@ void ApplicationManagerSceneController::LoadAtEndOfFrame(std::string scene) {
     const bool isMeta = scene == names_.meta;
     Platform::Loop::Main().AtEndOfFrame([scene = std::move(scene), isMeta] {
         if (!Platform::SceneManager::Load(scene)) return;
-        if (isMeta)
-            if (auto events = ServiceLocator::TryFind<EventManager>())
-                events->Propagate(Manager::Events::MetaSceneWasLoaded{}, nullptr);
+        if (isMeta) EventManager::PropagateIfRegistered(Manager::Events::MetaSceneWasLoaded{});
     });
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // What the application manager and scene controller need of services that later features
 // build: the account service, the deep-link generator, the social socket, the cosmetic
-// containers and the wallet refresh. Each feature implements the interface (and registers it in the service locator)
-// or sets the factory.
+// containers and the wallet refresh. Each feature implements the interface (and registers it
+// in the service locator) or sets the factory.
 #include <functional>
 #include <memory>
 #include <string>

@@ -109,9 +109,9 @@ Page* GeneralPurposePopupAndStateManager::OpenPopup(std::type_index type, const 
 }
 
 void GeneralPurposePopupAndStateManager::PropagateOpening(const GameEvent& gameEvent) {
-    if (auto events = ServiceLocator::TryFind<EventManager>()) events->Propagate(gameEvent, this);
-    else Platform::Debug::LogWarning("[PopupAndStateManager]: No event manager; " + std::string(gameEvent.TypeName()) +
-                                     " was not propagated.");
+    if (!EventManager::PropagateIfRegistered(gameEvent, this))
+        Platform::Debug::LogWarning("[PopupAndStateManager]: No event manager; " + std::string(gameEvent.TypeName()) +
+                                    " was not propagated.");
 }
 
 Page* GeneralPurposePopupAndStateManager::GetPopup(std::type_index type) const {

@@ -112,8 +112,7 @@ void KovraMetaGameplayDataHolder::FillLobbyPlayerData(const std::string& rawData
     }
     roomPlayersInfo = std::move(list);
     Debug::Log("roomPlayersInfo " + std::to_string(roomPlayersInfo.size()));
-    if (auto events = Foundation::ServiceLocator::TryFind<Foundation::EventManager>())
-        events->Propagate(OnInLobbyPlayersUpdated{}, this);
+    Foundation::EventManager::PropagateIfRegistered(OnInLobbyPlayersUpdated{}, this);
 }
 
 KovraMetaGameplayPort::~KovraMetaGameplayPort()

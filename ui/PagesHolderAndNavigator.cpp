@@ -55,8 +55,7 @@ void PagesHolderAndNavigator::Navigate(int targetIndex, const std::string& secti
             if (topBar_) topBar_->SetActive(bars);
             if (navigationBar_) navigationBar_->SetActive(bars);
             navigating_ = false;
-            if (auto events = Foundation::ServiceLocator::TryFind<Foundation::EventManager>())
-                events->Propagate(PageWasChangedEvent(targetIndex), this);
+            Foundation::EventManager::PropagateIfRegistered(PageWasChangedEvent(targetIndex), this);
             if (auto after = std::move(OnNavigatePage)) {
                 OnNavigatePage = nullptr;
                 Platform::Loop::Guard("PagesHolderAndNavigator.OnNavigatePage", after);
@@ -93,6 +92,5 @@ void NavigationItemPresenter::OnNavItemPressed() {
         navigator->Navigate(int(refrencePage), PagesHolderAndNavigator::DefaultSection);
         return;
     }
-    if (auto events = Foundation::ServiceLocator::TryFind<Foundation::EventManager>())
-        events->Propagate(ChangePageEvent(int(refrencePage)), this);
+    Foundation::EventManager::PropagateIfRegistered(ChangePageEvent(int(refrencePage)), this);
 }
