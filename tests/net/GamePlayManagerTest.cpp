@@ -54,10 +54,6 @@ protected:
         Platform::ResetDefaultStores();
         Foundation::ServiceLocator::Clear();
 
-        std::string error;
-        assets = BoardGame::Logic::RulesAssets::Load(TestSupport::ShippedAssetsFolder().string(), &error);
-        ASSERT_TRUE(assets) << error;
-
         manager = std::make_shared<NakamaManager>(false, false);
         manager->SetRetryPolicy({1, 0.1, 0.1});
         auto& presences = manager->GetPresenceManager();
@@ -101,7 +97,7 @@ protected:
     // Builds the host seat and lets the server start the match.
     void StartAsHost()
     {
-        gameplay = std::make_unique<GamePlayManager>(*assets, BoardGame::Logic::MatchRuleSet::PolicyCard, manager, holder);
+        gameplay = std::make_unique<GamePlayManager>(TestSupport::ShippedAssets(), BoardGame::Logic::MatchRuleSet::PolicyCard, manager, holder);
         gameplay->changeToMetaScene = [this](bool wipe) { wentBack = wipe ? 1 : 0; };
         gameplay->onCommand = [this](const BoardGame::Command::ICommand& command) {
             if (command.GetCommandOpCode() == static_cast<int>(BoardGame::Command::OpCode::SetupGame))
@@ -114,7 +110,6 @@ protected:
         manager->OnReceivedMatchState(start);
     }
 
-    std::optional<BoardGame::Logic::RulesAssets> assets;
     std::shared_ptr<NakamaManager> manager;
     std::shared_ptr<KovraMetaGameplayDataHolder> holder;
     std::unique_ptr<GamePlayManager> gameplay;
