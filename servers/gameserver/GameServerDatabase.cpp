@@ -220,7 +220,7 @@ bool GameServerDatabase::SaveMatchResult(const std::string& matchId, const std::
 {
     Statement s(db_, "INSERT OR IGNORE INTO match_results (match_id, user_id, payload, time) VALUES (?1, ?2, ?3, ?4);");
     s.Bind(1, matchId).Bind(2, userId).Bind(3, payload).Bind(4, time);
-    return s.Step() == SQLITE_DONE && sqlite3_changes(db_) == 1;
+    return s.Step() == SQLITE_DONE;
 }
 
 std::optional<std::string> GameServerDatabase::FindMatchResult(const std::string& matchId)

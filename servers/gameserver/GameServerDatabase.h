@@ -60,6 +60,7 @@ public:
     bool AddMatchPlayer(const std::string& matchId, const std::string& userId);
     bool IsMatchPlayer(const std::string& matchId, const std::string& userId);
     bool IsMatchCollection(const std::string& collection);
+    // True once the match has a result: the first one written stays.
     bool SaveMatchResult(const std::string& matchId, const std::string& userId, const std::string& payload, int64_t time);
     std::optional<std::string> FindMatchResult(const std::string& matchId);
 

@@ -23,7 +23,7 @@ constexpr int kErrorRuntimeFunctionNotFound = 6;
 
 constexpr int64_t kOpReady = 142, kOpStart = 143, kOpNotSetUp = 151, kOpPing = 173, kOpHostAlive = 174,
                   kOpTerminated = 185, kOpNotReady = 186, kOpStartFailed = 187, kOpRejoin = 198,
-                  kOpRejoinData = 199, kOpStatistics = 6969, kOpPresenceTable = 9090;
+                  kOpRejoinData = 199, kOpStatistics = 6969, kOpStatisticsStored = 6970, kOpPresenceTable = 9090;
 constexpr int64_t kOpPlayerMessage = 32, kOpSendGameData = 39, kOpSendReact = 43;
 constexpr int64_t kOpLobbyReady = 201, kOpLobbyJoined = 210, kOpLobbyCreated = 211, kOpLobbyLeaving = 220,
                   kOpLobbyAllReady = 231, kOpLobbyNotAllReady = 241, kOpLobbyStart = 250, kOpLobbyStarted = 251,
@@ -590,11 +590,19 @@ void GameServer::Impl::HandleKovraData(Match& match, Row& sender, int64_t op, co
         return;
     }
     case kOpStatistics:
-        if (!isHost || match.statsSaved) {
+        if (!isHost) {
             Debug::LogWarning("[GameServer]: dropped match statistics" + from);
             return;
         }
-        if (db->SaveMatchResult(match.id, sender.userId, data, UnixNow())) match.statsSaved = true;
+        // The first record stays; a resend (the host missed our answer) is answered again.
+        if (!match.statsSaved) {
+            if (!db->SaveMatchResult(match.id, sender.userId, data, UnixNow())) {
+                Debug::LogError("[GameServer]: statistics of " + match.id + " not stored");
+                return;
+            }
+            match.statsSaved = true;
+        }
+        ServerSend(match, kOpStatisticsStored, Json{{"stored", true}, {"matchId", match.id}}.dump(), sender.sessionId);
         return;
     case kOpPresenceTable:
         Debug::LogWarning("[GameServer]: dropped a presence table sent by a client" + from);

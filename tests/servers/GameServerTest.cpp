@@ -3,6 +3,7 @@
 #include "platform/core/Debug.h"
 #include "platform/net/Url.h"
 #include "platform/net/WebSocketClient.h"
+#include "servers/gameserver/GameServerDatabase.h"
 #include "tests/servers/GameServerTestSupport.h"
 
 using namespace GameServerTesting;
@@ -263,6 +264,27 @@ TEST_F(GameServerTest, HostLeavingMovesHostAndRejoinComesBack)
     EXPECT_NE(refused.Error().find("Match join rejected"), std::string::npos);
     auto missing = Join(stranger, "no-such-match.nakama-node-1");
     EXPECT_NE(missing.Error().find("Match not found"), std::string::npos);
+}
+
+TEST_F(GameServerTest, HostStatisticsAreStoredOnceAndAcknowledgedToTheHostOnly)
+{
+    std::string matchId = StartMatch(3);
+    Peer& host = HostOf(LastTable(*peers_[0]));
+    Peer& guest = &host == peers_[0].get() ? *peers_[1] : *peers_[0];
+    guest.client->SendMatchState(matchId, 6969, R"({"by":"guest"})", {});
+    host.client->SendMatchState(matchId, 6969, R"({"by":"host"})", {});
+    ASSERT_TRUE(PumpUntil([&] { return !host.WithOp(6970).empty(); }));
+    auto ack = host.WithOp(6970)[0];
+    EXPECT_FALSE(ack.presence.has_value()) << "the acknowledgement is the server's own message";
+    EXPECT_EQ(*GameServerCodec::Parse(ack.data), (GsJson{{"stored", true}, {"matchId", matchId}}));
+
+    // A resend after a lost answer is answered again and keeps the first record.
+    host.client->SendMatchState(matchId, 6969, R"({"by":"host-again"})", {});
+    ASSERT_TRUE(PumpUntil([&] { return host.WithOp(6970).size() == 2; }));
+    for (auto& p : peers_)
+        if (p.get() != &host) EXPECT_TRUE(p->WithOp(6970).empty() && p->WithOp(6969).empty());
+    Servers::GameServer::GameServerDatabase db(options_.dbPath);
+    EXPECT_EQ(db.FindMatchResult(matchId).value_or(""), R"({"by":"host"})");
 }
 
 TEST_F(GameServerTest, ServerCallsAnswer)
