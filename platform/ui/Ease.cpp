@@ -1,6 +1,8 @@
 #include "platform/ui/Ease.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace Platform::Ui {
 
@@ -34,6 +36,13 @@ double Evaluate(Ease ease, double t) {
             u -= 2;
             return 0.5 * (u * u * ((s2 + 1) * u + s2) + 2);
         }
+        case Ease::InSine: return 1 - std::cos(t * std::numbers::pi / 2);
+        case Ease::OutSine: return std::sin(t * std::numbers::pi / 2);
+        case Ease::InOutSine: return -(std::cos(std::numbers::pi * t) - 1) / 2;
+        case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
+        case Ease::OutQuart: return 1 - std::pow(1 - t, 4);
+        case Ease::InOutQuart: return t < 0.5 ? 8 * std::pow(t, 4) : 1 - std::pow(-2 * t + 2, 4) / 2;
+        case Ease::InOutQuint: return t < 0.5 ? 16 * std::pow(t, 5) : 1 - std::pow(-2 * t + 2, 5) / 2;
     }
     return t;
 }

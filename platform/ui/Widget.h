@@ -13,6 +13,14 @@
 
 namespace Platform::Ui {
 
+// Sizes a widget to its preferred size on the axes set to PreferredSize, when a layout
+// rebuild runs (see Layout.h).
+enum class FitMode { Unconstrained, PreferredSize };
+struct ContentSizeFitter {
+    FitMode horizontalFit = FitMode::Unconstrained;
+    FitMode verticalFit = FitMode::Unconstrained;
+};
+
 class Widget {
 public:
     explicit Widget(std::string name);
@@ -52,6 +60,8 @@ public:
     const RectTransform& Rect() const { return rect_; }
     // The widget's size, resolved through its ancestors (a root's size is its size delta).
     Vector2 Size() const;
+    // Off on both axes unless set.
+    ContentSizeFitter contentSizeFitter;
 
     // Resolves "A/B/C" relative to this widget. An empty path, an empty segment or a
     // missing name gives nullptr.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ TEST(Ease, CurvesStartAtZeroEndAtOneAndShapeTheMiddle) {
     const Case cases[] = {
         {Ease::Linear, 0.5}, {Ease::InQuad, 0.25}, {Ease::OutQuad, 0.75}, {Ease::InOutQuad, 0.5},
         {Ease::InCubic, 0.125}, {Ease::OutCubic, 0.875}, {Ease::InOutCubic, 0.5},
+        {Ease::InSine, 1 - std::sqrt(0.5)}, {Ease::OutSine, std::sqrt(0.5)}, {Ease::InOutSine, 0.5},
+        {Ease::OutCirc, std::sqrt(0.75)}, {Ease::OutQuart, 0.9375}, {Ease::InOutQuart, 0.5},
+        {Ease::InOutQuint, 0.5},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(Evaluate(c.ease, 0), 0, 1e-12);
@@ -49,6 +53,10 @@ TEST(Ease, CurvesStartAtZeroEndAtOneAndShapeTheMiddle) {
     EXPECT_GT(Evaluate(Ease::OutBack, 0.7), 1.0);
     EXPECT_NEAR(Evaluate(Ease::OutBack, 1), 1, 1e-12);
     EXPECT_LT(Evaluate(Ease::InBack, 0.3), 0.0);
+    // The in-out curves are slow at the ends: a quarter in, quart and quint lag behind cubic.
+    EXPECT_NEAR(Evaluate(Ease::InOutQuart, 0.25), 0.03125, 1e-12);
+    EXPECT_NEAR(Evaluate(Ease::InOutQuint, 0.25), 0.015625, 1e-12);
+    EXPECT_NEAR(Evaluate(Ease::InOutSine, 0.75), (1 + std::sqrt(0.5)) / 2, 1e-12);
 }
 
 TEST_F(Tweens, DelayThenDurationThenCompleteOnce) {
