@@ -25,12 +25,54 @@ bool IsBlank(std::string_view text) {
 }  // namespace
 
 bool InputFieldChecker::IsPhoneNumberValid(std::string_view number, bool /*isOTP*/) {
+    return CanonicalPhoneNumber(number).has_value();
+}
+
+std::optional<std::string> InputFieldChecker::CanonicalPhoneNumber(std::string_view number) {
     std::string digits = ArabicToEnglishConvertor::toEnglishNumber(number);
     std::string compact;
     for (char c : digits)
         if (c != ' ') compact.push_back(c);
     static const std::regex pattern(R"(^(?:0|98|\+98|\+980|0098|098|00980)?(9[0-9]{9})$)");
-    return std::regex_match(compact, pattern);
+    std::smatch m;
+    if (!std::regex_match(compact, m, pattern)) return std::nullopt;
+    return "0" + m[1].str();
+}
+
+bool InputFieldChecker::IsProfileNameCharactersValid(std::string_view name) {
+    if (name.empty()) return false;
+    size_t i = 0;
+    while (i < name.size()) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        char32_t cp;
+        size_t len;
+        if (c < 0x80) {
+            cp = c;
+            len = 1;
+        } else if ((c & 0xE0) == 0xC0) {
+            cp = c & 0x1F;
+            len = 2;
+        } else if ((c & 0xF0) == 0xE0) {
+            cp = c & 0x0F;
+            len = 3;
+        } else if ((c & 0xF8) == 0xF0) {
+            cp = c & 0x07;
+            len = 4;
+        } else {
+            return false;
+        }
+        if (i + len > name.size()) return false;
+        for (size_t k = 1; k < len; ++k) {
+            const auto cc = static_cast<unsigned char>(name[i + k]);
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        i += len;
+        const bool ok = cp == U'\u0622' || (cp >= 0x0627 && cp <= 0x06CC) || (cp >= 'A' && cp <= 'Z') ||
+                        (cp >= 'a' && cp <= 'z') || (cp >= '0' && cp <= '9') || cp == '_' || cp == ' ';
+        if (!ok) return false;
+    }
+    return true;
 }
 
 bool InputFieldChecker::IsTarveskIdValid(std::string_view text) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,11 @@ class InputFieldChecker {
 public:
     // Spaces are ignored. `isOTP` is unused.
     static bool IsPhoneNumberValid(std::string_view number, bool isOTP = false);
+    // The number in its one stored form, "09" and nine digits, when it passes the phone check.
+    static std::optional<std::string> CanonicalPhoneNumber(std::string_view number);
+    // A profile name's characters, by code point (std::regex over UTF-8 bytes cannot say
+    // "ا to ی"): "آ", U+0627..U+06CC, A-Z, a-z, 0-9, "_" and space. Length is not checked.
+    static bool IsProfileNameCharactersValid(std::string_view name);
     static bool IsTarveskIdValid(std::string_view id);
     // 1 when longer than maxLength, -1 when shorter than minLength, else 0 (in characters).
     static int IsInputFieldLengthValid(std::string_view text, int maxLength, int minLength);

@@ -138,7 +138,8 @@ protected:
         const int mainPort = FreePort();
         servers_.push_back(std::make_unique<Child>(
             std::vector<std::string>{Bin("pardavel-mainserver").string(), "--port", std::to_string(mainPort), "--game-server",
-                                     "127.0.0.1:" + std::to_string(gamePort_), "--match-players", std::to_string(players)},
+                                     "127.0.0.1:" + std::to_string(gamePort_), "--match-players", std::to_string(players),
+                                     "--test-controls", "--db", (dir_ / "mainserver.db").string()},
             dir_ / "mainserver.log"));
         mainUrl_ = "http://127.0.0.1:" + std::to_string(mainPort);
         ASSERT_TRUE(WaitFor([&] { return PortOpen(gamePort_) && PortOpen(mainPort); }, 10)) << "the servers did not start";

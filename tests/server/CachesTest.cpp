@@ -152,6 +152,7 @@ TEST_F(CachesTest, CachedDataIsDroppedOnlyAfterTheServerConfirms) {
     PersistentCacheDataCollector::KeepValue("first_open", "1");
     PersistentCacheDataCollector::KeepValue("purchase", "starter");
     PersistentCacheDataCollector collector;
+    UnityServerConnection::StoreAccessToken(server.IssueTokens().access);  // the cache takes signed-in players only
 
     // A failed send keeps every value.
     server.SetReply(PersistentCacheDataCollector::Link, {500, R"({"code":"down","detail":"x"})", 0, 1});

@@ -83,6 +83,23 @@ TEST(InputFieldChecker, PhoneNumbersWithAnyDigits) {
         {"091234567890", false},      {"", false},              {"0912345678a", false},
     };
     for (const auto& c : cases) EXPECT_EQ(InputFieldChecker::IsPhoneNumberValid(c.number), c.valid) << c.number;
+    // Every accepted spelling has one stored form.
+    for (const char* same : {"+98 912 345 ۶۷۸۹", "00989123456789", "9123456789", "٠٩١٢٣٤٥٦٧٨٩"})
+        EXPECT_EQ(InputFieldChecker::CanonicalPhoneNumber(same).value_or(""), "09123456789") << same;
+    EXPECT_FALSE(InputFieldChecker::CanonicalPhoneNumber("8123456789"));
+}
+
+TEST(InputFieldChecker, ProfileNameCharactersByCodePoint) {
+    struct Case { const char* name; bool valid; };
+    const Case cases[] = {
+        {"آرش_ ۱", false},               // Persian digits are not in the set
+        {"آرش_ 1", true},               {"یک", true},          {"Ali_2 x", true},
+        {"می\u200cروم", false},         // zero-width non-joiner
+        {"علی!", false},                {"ك", true},           // U+0643 lies inside U+0627..U+06CC
+        {"\xd9", false},                // a cut sequence
+        {"", false},                    {"ۍ", false},           // U+06CD, past the range
+    };
+    for (const auto& c : cases) EXPECT_EQ(InputFieldChecker::IsProfileNameCharactersValid(c.name), c.valid) << c.name;
 }
 
 TEST(InputFieldChecker, LengthIdAndNumberChecks) {

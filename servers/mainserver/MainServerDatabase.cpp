@@ -1,0 +1,181 @@
+#include "servers/mainserver/MainServerDatabase.h"
+
+#include <sqlite3.h>
+
+#include "platform/core/Debug.h"
+
+namespace Servers::MainServer {
+
+Statement::Statement(sqlite3* db, const char* sql) : db_(db) {
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+        Platform::Debug::LogError(std::string("[MainServerDB]: ") + sqlite3_errmsg(db));
+        failed_ = true;
+    }
+}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+Statement& Statement::Bind(int index, std::string_view text) {
+    if (stmt_) sqlite3_bind_text(stmt_, index, text.data(), int(text.size()), SQLITE_TRANSIENT);
+    return *this;
+}
+
+Statement& Statement::Bind(int index, int64_t value) {
+    if (stmt_) sqlite3_bind_int64(stmt_, index, value);
+    return *this;
+}
+
+Statement& Statement::BindNull(int index) {
+    if (stmt_) sqlite3_bind_null(stmt_, index);
+    return *this;
+}
+
+bool Statement::Step() {
+    if (!stmt_ || failed_) return false;
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) {
+        Platform::Debug::LogError(std::string("[MainServerDB]: ") + sqlite3_errmsg(db_));
+        failed_ = true;
+    }
+    return false;
+}
+
+bool Statement::Run() {
+    while (Step()) {
+    }
+    return !failed_;
+}
+
+std::string Statement::Text(int column) const {
+    auto p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return p ? std::string(p, size_t(sqlite3_column_bytes(stmt_, column))) : std::string();
+}
+
+int64_t Statement::Int(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+bool Statement::IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+
+namespace {
+
+// Forward migrations: entry i takes the schema from version i to i + 1.
+const char* const Migrations[] = {
+    "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+    "CREATE TABLE players (id INTEGER PRIMARY KEY AUTOINCREMENT, uuid TEXT NOT NULL UNIQUE, mobile TEXT UNIQUE,"
+    " tarvesk_id TEXT NOT NULL UNIQUE, profile_name TEXT, avatar TEXT NOT NULL DEFAULT '',"
+    " frame TEXT NOT NULL DEFAULT '1', nameplate TEXT NOT NULL DEFAULT '1', age_range INTEGER NOT NULL DEFAULT 0,"
+    " is_searchable INTEGER NOT NULL DEFAULT 1, cup INTEGER NOT NULL DEFAULT 0,"
+    " liberal_wins INTEGER NOT NULL DEFAULT 0, liberal_loses INTEGER NOT NULL DEFAULT 0,"
+    " fascism_wins INTEGER NOT NULL DEFAULT 0, fascism_loses INTEGER NOT NULL DEFAULT 0,"
+    " session_number INTEGER NOT NULL DEFAULT 0, created_time INTEGER NOT NULL,"
+    " last_request INTEGER NOT NULL DEFAULT 0, blocked_until INTEGER NOT NULL DEFAULT 0,"
+    " deleted INTEGER NOT NULL DEFAULT 0, version TEXT NOT NULL DEFAULT '', zone TEXT NOT NULL DEFAULT '');"
+    "CREATE TABLE devices (player_id INTEGER NOT NULL REFERENCES players(id), device_id TEXT NOT NULL,"
+    " password_hash TEXT NOT NULL DEFAULT '', registration_id TEXT, PRIMARY KEY (player_id, device_id));"
+    "CREATE TABLE tokens (hash TEXT PRIMARY KEY, player_id INTEGER NOT NULL REFERENCES players(id),"
+    " device_id TEXT NOT NULL, kind TEXT NOT NULL, expires INTEGER NOT NULL);"
+    "CREATE INDEX tokens_player ON tokens (player_id, kind);"
+    "CREATE TABLE codes (mobile TEXT PRIMARY KEY, code_hash TEXT NOT NULL, device_id TEXT NOT NULL,"
+    " expires INTEGER NOT NULL, wrong INTEGER NOT NULL DEFAULT 0);"
+    "CREATE TABLE code_sends (mobile TEXT NOT NULL, time INTEGER NOT NULL);"
+    "CREATE INDEX code_sends_mobile ON code_sends (mobile, time);"
+    "CREATE TABLE existence_checks (caller TEXT NOT NULL, time INTEGER NOT NULL);"
+    "CREATE INDEX existence_checks_caller ON existence_checks (caller, time);"
+    "CREATE TABLE balances (player_id INTEGER NOT NULL REFERENCES players(id), currency TEXT NOT NULL,"
+    " amount INTEGER NOT NULL CHECK (amount >= 0), PRIMARY KEY (player_id, currency));"
+    "CREATE TABLE ledger (id INTEGER PRIMARY KEY AUTOINCREMENT, player_id INTEGER NOT NULL, currency TEXT NOT NULL,"
+    " delta INTEGER NOT NULL, reason TEXT NOT NULL, reference TEXT NOT NULL, time INTEGER NOT NULL);"
+    "CREATE TABLE owned (player_id INTEGER NOT NULL REFERENCES players(id), kind TEXT NOT NULL,"
+    " item_id INTEGER NOT NULL, PRIMARY KEY (player_id, kind, item_id));"
+    "CREATE TABLE idempotency (player_id INTEGER NOT NULL, route TEXT NOT NULL, key TEXT NOT NULL,"
+    " body_hash TEXT NOT NULL, status INTEGER NOT NULL, reply TEXT NOT NULL, time INTEGER NOT NULL,"
+    " PRIMARY KEY (player_id, route, key));",
+};
+constexpr int MigrationCount = int(sizeof Migrations / sizeof Migrations[0]);
+static_assert(MigrationCount == MainServerDatabase::SchemaVersion);
+
+}  // namespace
+
+MainServerDatabase::MainServerDatabase(const std::string& file) {
+    if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) {
+        error_ = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return;
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    const bool ok = Exec("PRAGMA foreign_keys=ON;") && (file == ":memory:" || Exec("PRAGMA journal_mode=WAL;")) &&
+                    Exec("PRAGMA synchronous=FULL;") && Migrate();
+    if (!ok) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+}
+
+MainServerDatabase::~MainServerDatabase() {
+    if (db_) sqlite3_close(db_);
+}
+
+bool MainServerDatabase::Exec(const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        error_ = message ? message : "sqlite error";
+        sqlite3_free(message);
+        Platform::Debug::LogError("[MainServerDB]: " + error_);
+        return false;
+    }
+    return true;
+}
+
+void MainServerDatabase::Rollback() {
+    if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK;");
+}
+
+int64_t MainServerDatabase::LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+
+int MainServerDatabase::Changes() const { return sqlite3_changes(db_); }
+
+bool MainServerDatabase::Migrate() {
+    int version = 0;
+    {
+        Statement s(db_, "PRAGMA user_version;");
+        if (s.Step()) version = int(s.Int(0));
+    }
+    if (version > SchemaVersion) {
+        error_ = "database schema " + std::to_string(version) + " is newer than this server's " +
+                 std::to_string(SchemaVersion);
+        return false;
+    }
+    for (; version < SchemaVersion; ++version) {
+        const std::string setVersion = "PRAGMA user_version=" + std::to_string(version + 1) + ";";
+        if (!Begin()) return false;
+        if (!Exec(Migrations[version]) || !Exec(setVersion.c_str()) || !Commit()) {
+            Rollback();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MainServerDatabase::Empty() {
+    for (const char* table : {"idempotency", "owned", "ledger", "balances", "existence_checks", "code_sends", "codes",
+                              "tokens", "devices", "players"}) {
+        const std::string sql = std::string("DELETE FROM ") + table + ";";
+        if (!Exec(sql.c_str())) return false;
+    }
+    return Exec("DELETE FROM sqlite_sequence;");
+}
+
+std::string MainServerDatabase::MetaValue(const std::string& key, const std::string& made) {
+    {
+        Statement s(db_, "SELECT value FROM meta WHERE key = ?1;");
+        s.Bind(1, key);
+        if (s.Step()) return s.Text(0);
+    }
+    Statement insert(db_, "INSERT INTO meta (key, value) VALUES (?1, ?2);");
+    insert.Bind(1, key).Bind(2, made);
+    insert.Run();
+    return made;
+}
+
+}  // namespace Servers::MainServer

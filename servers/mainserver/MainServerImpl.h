@@ -1,0 +1,157 @@
+#pragma once
+// The main server's insides, shared by its source files (not for other areas).
+#include <httplib.h>
+// <arpa/nameser_compat.h>, pulled in by httplib, defines DELETE; the request verbs need the name.
+#ifdef DELETE
+#undef DELETE
+#endif
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "servers/mainserver/MainServer.h"
+#include "servers/mainserver/MainServerDatabase.h"
+#include "servers/mainserver/MainServerSeed.h"
+
+namespace Servers::MainServer {
+
+using Json = nlohmann::ordered_json;
+
+struct Reply {
+    int status = 200;
+    Json body = Json::object();
+    // Kept even though the reply is an error (counters of wrong codes).
+    bool commitAnyway = false;
+};
+
+inline Reply Error(int status, const std::string& code, const std::string& detail, Json extra = Json::object()) {
+    Reply r;
+    r.status = status;
+    r.body = Json{{"code", code}, {"detail", detail}};
+    for (auto& [k, v] : extra.items()) r.body[k] = v;
+    return r;
+}
+
+struct Player {
+    int64_t id = 0;
+    std::string uuid;
+    std::optional<std::string> mobile;
+    std::string tarveskId;
+    std::optional<std::string> profileName;
+    std::string avatar, frame, nameplate;
+    int64_t ageRange = 0;
+    bool isSearchable = true;
+    int64_t cup = 0, liberalWins = 0, liberalLoses = 0, fascismWins = 0, fascismLoses = 0;
+    int64_t sessionNumber = 0;
+    int64_t createdTime = 0;
+    int64_t lastRequest = 0;
+    int64_t blockedUntil = 0;
+    bool deleted = false;
+};
+
+// One request on its way through a route.
+struct Call {
+    explicit Call(const httplib::Request& r) : req(r) {}
+    const httplib::Request& req;
+    Json body = Json::object();  // a POST's JSON object
+    std::optional<Player> player;  // the caller, on routes that need one
+    std::string deviceId;          // the caller's token's device
+    int64_t previousRequest = 0;   // the caller's request before this one
+    std::vector<std::function<void()>> afterCommit;
+};
+
+struct RouteOptions {
+    bool auth = false;         // a valid access token is required
+    bool idempotent = false;   // honours Idempotency-Key
+    bool control = false;      // loopback callers only
+    bool refreshDelay = false; // waits the scripted refresh delay first, outside the lock
+};
+
+struct MainServerImpl {
+    using Handler = std::function<Reply(Call&)>;
+    using RawHandler = std::function<void(const httplib::Request&, httplib::Response&)>;
+
+    explicit MainServerImpl(MainServerOptions o);
+
+    // ---- plumbing (MainServer.cpp) ----
+    void Get(const std::string& pattern, RouteOptions options, Handler handler);
+    void Post(const std::string& pattern, RouteOptions options, Handler handler);
+    void Raw(const std::string& verb, const std::string& pattern, RawHandler handler);
+    httplib::Server::Handler Wrap(const std::string& pattern, RouteOptions options, Handler handler);
+    void Serve(const std::string& route, const RouteOptions& options, const Handler& handler,
+               const httplib::Request& req, httplib::Response& res);
+    void CountRequest(const httplib::Request& req);
+    std::optional<Reply> Authenticate(Call& call);
+    int64_t Now() const;
+    void Sleep(int ms);
+
+    void Routes();
+    void MiscRoutes();
+    void MatchRoutes();
+    void ControlRoutes();
+    void AccountRoutes();  // MainServerAccounts.cpp
+    void InternalRoutes();
+
+    // ---- accounts (MainServerAccounts.cpp); callers hold the lock inside a transaction ----
+    std::optional<Player> FindPlayer(int64_t id);
+    std::optional<Player> FindPlayerByMobile(const std::string& mobile);
+    std::optional<Player> CreatePlayer(const std::optional<std::string>& mobile);
+    std::string IssueToken(int64_t playerId, const std::string& deviceId, const std::string& kind, int64_t ttl);
+    std::string NewPasswordToken(int64_t playerId, const std::string& deviceId);
+    // access and jwt always; refresh and token on sign-in.
+    Json Credentials(int64_t playerId, const std::string& deviceId, bool signIn);
+    Json FullProfile(const Player& p, Json credentials);
+    Json OtherProfile(const Player& p);
+    Json Wallet(int64_t playerId);
+    int64_t Balance(int64_t playerId, const std::string& currency);
+    // False when the balance would go below zero.
+    bool ChangeBalance(int64_t playerId, const std::string& currency, int64_t delta, const std::string& reason,
+                       const std::string& reference);
+    void ExpireTokens(std::optional<int64_t> player, const std::string& kind);
+    std::string HashCode(const std::string& mobile, const std::string& code) const;
+    std::optional<Reply> ThrottleCodes(const std::string& mobile);
+    void SendCode(Call& call, const std::string& mobile, const std::string& deviceId);
+
+    MainServerOptions options;
+    httplib::Server server;
+    std::thread thread;
+    std::atomic<bool> stopping{false};
+    int port = -1;
+    std::string error;
+
+    mutable std::mutex mutex;
+    std::unique_ptr<MainServerDatabase> db;
+    Seed seed;
+    std::string salt;
+    int64_t clockOffset = 0;
+
+    std::map<std::string, std::deque<MainServer::ScriptedReply>> scripts;
+    std::map<std::string, int> requests;
+    std::map<std::string, std::map<std::string, std::string>> lastHeaders;
+    std::map<std::string, std::string> images;
+    Json cache = Json::object();
+    std::map<std::string, std::vector<Json>> rooms;
+    std::map<std::string, std::string> lastCodes;
+    int64_t nextRoomPlayerId = 1;
+    int refreshCount = 0;
+    bool refreshFails = false;
+    int refreshDelayMs = 0;
+};
+
+// Random secrets from the system's generator.
+std::string SecretHex(size_t bytes);
+uint32_t SecretBelow(uint32_t bound);
+std::string NewUuid();
+
+}  // namespace Servers::MainServer
