@@ -211,8 +211,6 @@ bool Client::ReadMatchType()
 void Client::StartSession()
 {
     port_->SetupANewGameplaySession(false);
-    const std::string name = options_.name;
-    port_->Manager()->deviceIdProvider = [name] { return "device-of-" + name; };
 }
 
 void Client::FindMatch()

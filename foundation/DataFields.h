@@ -7,8 +7,8 @@
 namespace Foundation::DataFields {
 
 // Identity, account and tokens
-// device id used in the game-server sign-in
-PV_DATA_FIELD(DeviceID, StringDataField, General, "", Preferences, true)
+// device id used in the game-server sign-in: the account's credential, so it is secret
+PV_DATA_FIELD(DeviceID, StringDataField, General, "", Credentials, true)
 // the player's account id
 PV_DATA_FIELD(UUID, StringDataField, General, "", Preferences, true)
 // the player's numeric id as decimal text (an int is stored as its text)

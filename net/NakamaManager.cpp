@@ -9,6 +9,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Loop.h"
 #include "platform/core/Random.h"
+#include "platform/core/SecureRandom.h"
 #include "platform/io/PreferenceStore.h"
 
 namespace EssentialServices::Network {
@@ -103,9 +104,9 @@ std::string NakamaManager::GetDeviceIdToAuthenticate()
     if (!data) return "";
     auto& device = data->GetFieldOfType<Fields::DeviceID>();
     if (device.value.empty() || device.value == "n/a") {
-        // One id for this installation, kept so that every later sign-in finds the same account.
-        std::string guid = GetRandomString(32, 33);
-        data->SetValueForFieldOfType<Fields::DeviceID>(guid);
+        // One secret per data folder, kept so that every later sign-in finds the same account;
+        // names are public, so only this part keeps another process out of the account.
+        data->SetValueForFieldOfType<Fields::DeviceID>(Platform::SecureRandom::Hex(16));
     }
     return device.value + "_" + data->GetFieldOfType<Fields::UUID>().value;
 }
@@ -130,8 +131,8 @@ void NakamaManager::AuthenticateUser(std::function<void(bool, const std::string&
         HandleNakamaNetworkConnectionAnalytics("Session", "SessionCreationError_NoDeviceId");
         return done(false, "no device id (the data manager is missing)");
     }
-    // The device id is an account credential: it is not logged.
-    Debug::Log("[NakamaManager]: AuthenticateUser: ~ " + username);
+    // The device id is the account's credential: only the user name is logged.
+    Debug::Log("[NakamaManager]: AuthenticateUser: " + username);
     std::weak_ptr<bool> guard = alive;
     client->AuthenticateDevice(deviceId, username, true, [this, guard, done](Result<GameServerSession> r) {
         if (guard.expired()) return;

@@ -104,7 +104,8 @@ public:
 
     std::string GetUsernameToAuthenticate();
     static std::string GetRandomString(int minLength, int maxLengthExclusive);
-    // The stable sign-in device id: DeviceID + "_" + UUID (a DeviceID is made once when missing).
+    // The stable sign-in device id: DeviceID + "_" + UUID; a missing DeviceID is made once from
+    // the kernel's random source and kept in the credential store.
     std::string GetDeviceIdToAuthenticate();
     // Replaces the device id above (several players in one process, in tests and harnesses).
     std::function<std::string()> deviceIdProvider;

@@ -228,4 +228,45 @@ TEST_F(NakamaClientFlowTest, MatchRunsOverTheGameServer)
     EXPECT_EQ(players[size_t(hostIndex)]->GetConnectionStatus(), NakamaConnectionStatus::Disconnected) << "no reconnect during a match";
 }
 
+TEST_F(NakamaClientFlowTest, KnowingANameAndTheServerKeyTakesNoSeat)
+{
+    data->SetValueForFieldOfType<Fields::DeviceID>("");  // a fresh install makes its own secret
+    auto& victim = NewManager("victim", false);
+    auto& other = NewManager("other");
+    MatchSettings settings;
+    settings.minLobbySize = settings.maxLobbySize = 2;
+    int successes = 0;
+    for (auto* p : {&victim, &other}) {
+        p->GetMatchmaker().RegisterCallbackForMatchMakeSuccess([&] { ++successes; });
+        p->GetMatchmaker().RequestToFindAMatch(settings);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return successes == 2; }, 10));
+    const std::string matchId = victim.GetMatchmaker().GetMatchID();
+
+    const std::string secret = data->GetFieldOfType<Fields::DeviceID>().value;
+    EXPECT_EQ(secret.size(), 32u) << "128 random bits";
+    EXPECT_EQ(victim.GetDeviceIdToAuthenticate(), secret + "_uuid-7");
+    const auto credentials = data->Stores().Credentials().File();
+    EXPECT_EQ(data->Stores().Credentials().GetString(data->GetFieldOfType<Fields::DeviceID>().StorageKey()), secret);
+    EXPECT_FALSE(data->Stores().Preferences().HasKey(data->GetFieldOfType<Fields::DeviceID>().StorageKey()));
+    EXPECT_EQ(std::filesystem::status(credentials).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    // Another process knows every name and the key: the old name-made id, and its own secret
+    // with the victim's name, both reach other accounts, which the match does not let in.
+    for (const std::string forged : {"device-of-victim", "another-install-secret_uuid-7"}) {
+        auto& attacker = NewManager("victim");
+        attacker.deviceIdProvider = [forged] { return forged; };
+        ASSERT_TRUE(ConnectNow(attacker)) << forged;
+        EXPECT_NE(attacker.GetThisUserUID(), victim.GetThisUserUID()) << forged;
+        std::optional<std::pair<bool, bool>> joined;
+        attacker.GetMatchmaker().JoinMatchOfID(matchId, [&](bool ok, bool wipe) { joined = {ok, wipe}; });
+        ASSERT_TRUE(PumpUntil([&] { return joined.has_value(); }));
+        EXPECT_FALSE(joined->first) << forged << " joined the victim's match";
+    }
+    PumpFor(0.2);
+    EXPECT_EQ(victim.GetPresenceManager().GetLobbySize(), 2) << "the table still holds the victim and the other";
+    EXPECT_EQ(victim.GetConnectionStatus(), NakamaConnectionStatus::Connected);
+}
+
 }  // namespace
