@@ -20,11 +20,11 @@ KovraNakamaModel::KovraNakamaModel(NakamaManager* manager, bool isOffline)
 {
     if (!manager_) return;
     std::weak_ptr<bool> guard = alive_;
-    manager_->RegisterMatchStateOutsideNakamaSecondaryCallback(
+    gameListener_ = manager_->RegisterMatchStateOutsideNakamaSecondaryCallback(
         [this, guard](int op, const std::string& text, const std::string& sender) {
             if (!guard.expired()) OnReceivedGameMessage(op, text, sender);
         });
-    manager_->RegisterSpecificOpcodesCallback([this, guard](int op, const std::string& text, const std::string&) {
+    controlListener_ = manager_->RegisterSpecificOpcodesCallback([this, guard](int op, const std::string& text, const std::string&) {
         if (!guard.expired()) OnSessionControlOpcode(op, text);
     });
     manager_->GetPresenceManager().RegisterCallBackForMatchPresenceUpdate(

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "match/engine/MatchNetworkModelBase.h"
+#include "net/ListenerHandle.h"
 #include "net/NakamaMatchPresenceManager.h"
 
 namespace EssentialServices::Network {
@@ -56,6 +57,7 @@ private:
 
     NakamaManager* manager_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    ListenerHandle gameListener_, controlListener_;
 };
 
 }  // namespace EssentialServices::Network

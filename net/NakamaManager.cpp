@@ -417,21 +417,36 @@ void NakamaManager::GetCommandHistoryFromServer(std::function<void(Result<std::v
     (*step)("");
 }
 
-void NakamaManager::RegisterMatchStateOutsideNakamaSecondaryCallback(MatchStateListener listener)
+ListenerHandle NakamaManager::AddListener(ListenerList& list, MatchStateListener listener)
 {
-    recievedMatchStateCallbacks.push_back(std::move(listener));
+    const uint64_t id = nextListenerId++;
+    list.emplace_back(id, std::move(listener));
+    return ListenerHandle(alive, [&list, id] {
+        list.erase(std::remove_if(list.begin(), list.end(), [id](const auto& entry) { return entry.first == id; }), list.end());
+    });
+}
+
+ListenerHandle NakamaManager::RegisterMatchStateOutsideNakamaSecondaryCallback(MatchStateListener listener)
+{
     Debug::Log("[NakamaManager]: Match state callback was registered");
+    return AddListener(recievedMatchStateCallbacks, std::move(listener));
 }
 
-void NakamaManager::RegisterSpecificOpcodesCallback(MatchStateListener listener)
+ListenerHandle NakamaManager::RegisterSpecificOpcodesCallback(MatchStateListener listener)
 {
-    recievedEmoteStateCallbacks.push_back(std::move(listener));
     Debug::Log("[NakamaManager]: Emote state callback was registered");
+    return AddListener(recievedEmoteStateCallbacks, std::move(listener));
 }
 
-void NakamaManager::RegisterLobbyStateCallback(MatchStateListener listener) { recievedLobbyStateCallbacks.push_back(std::move(listener)); }
+ListenerHandle NakamaManager::RegisterLobbyStateCallback(MatchStateListener listener)
+{
+    return AddListener(recievedLobbyStateCallbacks, std::move(listener));
+}
 
-void NakamaManager::RegisterChatStateCallback(MatchStateListener listener) { recievedChatStateCallbacks.push_back(std::move(listener)); }
+ListenerHandle NakamaManager::RegisterChatStateCallback(MatchStateListener listener)
+{
+    return AddListener(recievedChatStateCallbacks, std::move(listener));
+}
 
 void NakamaManager::OnReceivedMatchState(const MatchDataMessage& message)
 {
@@ -447,9 +462,16 @@ void NakamaManager::OnReceivedMatchState(const MatchDataMessage& message)
         }
     }
     bool fromServer = sender.empty();
-    auto dispatch = [&](const std::vector<MatchStateListener>& list) {
-        auto copy = list;  // a listener may register another one while it runs
-        for (auto& listener : copy) listener(int(op), message.data, sender);
+    auto dispatch = [&](const ListenerList& list) {
+        // A listener may add or remove listeners while it runs: walk a copy, and skip one
+        // removed meanwhile (its owner may be gone).
+        auto copy = list;
+        std::weak_ptr<bool> guard = alive;
+        for (auto& [id, listener] : copy) {
+            if (guard.expired()) return;  // a listener ended the session
+            const bool stillThere = std::any_of(list.begin(), list.end(), [id = id](const auto& e) { return e.first == id; });
+            if (stillThere) listener(int(op), message.data, sender);
+        }
     };
     if (op == 9090 || (op >= 101 && op <= 199)) {
         if (!fromServer) {

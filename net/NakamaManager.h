@@ -12,6 +12,7 @@
 
 #include "foundation/ServiceLocator.h"
 #include "net/GameServerClient.h"
+#include "net/ListenerHandle.h"
 #include "net/NakamaMatchPresenceManager.h"
 #include "net/NakamaMatchmaker.h"
 #include "platform/io/Result.h"
@@ -72,10 +73,10 @@ public:
     void CallServer(const std::string& id, const std::string& payload,
                     std::function<void(Platform::Result<std::string>)> done);
 
-    void RegisterMatchStateOutsideNakamaSecondaryCallback(MatchStateListener listener);
-    void RegisterSpecificOpcodesCallback(MatchStateListener listener);
-    void RegisterLobbyStateCallback(MatchStateListener listener);
-    void RegisterChatStateCallback(MatchStateListener listener);
+    [[nodiscard]] ListenerHandle RegisterMatchStateOutsideNakamaSecondaryCallback(MatchStateListener listener);
+    [[nodiscard]] ListenerHandle RegisterSpecificOpcodesCallback(MatchStateListener listener);
+    [[nodiscard]] ListenerHandle RegisterLobbyStateCallback(MatchStateListener listener);
+    [[nodiscard]] ListenerHandle RegisterChatStateCallback(MatchStateListener listener);
     void RegisterFriendlyMatchStateCallback(FriendlyMatchStateListener listener) { receivedFriendlyMatchStateCallbacks = std::move(listener); }
     void RegisterMatchPresenceUpdateMessageCallback(std::function<void(const std::string&)> l) { matchPresencesUpdatedCallback = std::move(l); }
     void RegisterMatchDataRetrieveCallback(std::function<void(const std::string&)> l) { matchDataRetrievedCallback = std::move(l); }
@@ -133,11 +134,15 @@ private:
     NakamaClientSettings clientSettings;
     NakamaCredentialSettings credentialSettings;
     bool credentialSettingsWasSet = false;
-    std::vector<MatchStateListener> recievedMatchStateCallbacks;
-    std::vector<MatchStateListener> recievedEmoteStateCallbacks;
-    std::vector<MatchStateListener> recievedChatStateCallbacks;
+    // Each listener with the id its handle removes it by.
+    using ListenerList = std::vector<std::pair<uint64_t, MatchStateListener>>;
+    ListenerHandle AddListener(ListenerList& list, MatchStateListener listener);
+    uint64_t nextListenerId = 1;
+    ListenerList recievedMatchStateCallbacks;
+    ListenerList recievedEmoteStateCallbacks;
+    ListenerList recievedChatStateCallbacks;
     FriendlyMatchStateListener receivedFriendlyMatchStateCallbacks;
-    std::vector<MatchStateListener> recievedLobbyStateCallbacks;
+    ListenerList recievedLobbyStateCallbacks;
     std::function<void(const std::string&)> matchPresencesUpdatedCallback;
     std::function<void(bool)> onSocketCloseInGameCallback;
     std::function<void()> onSocketCloseInMatchmakingCallback;

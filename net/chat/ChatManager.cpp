@@ -140,7 +140,7 @@ ChatManager::ChatManager(ChatServiceType type, std::function<void(int, const Cha
     : chatServiceType(type), sendMessageToServer(std::move(sendMessage)), sendHistoryRecToServer(std::move(sendHistory)), manager_(manager)
 {
     if (chatServiceType == ChatServiceType::Nakama && manager_)
-        manager_->RegisterChatStateCallback([this](int op, const std::string& text, const std::string&) { OnReceivedChatState(op, text); });
+        chatListener_ = manager_->RegisterChatStateCallback([this](int op, const std::string& text, const std::string&) { OnReceivedChatState(op, text); });
 }
 
 void ChatManager::SendChatMessage(const ChatMessage& message)

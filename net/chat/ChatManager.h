@@ -10,6 +10,7 @@
 
 #include "foundation/Utility.h"
 #include "match/engine/PlayerRecords.h"
+#include "net/ListenerHandle.h"
 
 namespace EssentialServices::Network {
 class NakamaManager;
@@ -76,6 +77,7 @@ private:
     std::function<void(int, const ChatMessage&)> sendMessageToServer;
     std::function<void()> sendHistoryRecToServer;
     NakamaManager* manager_;
+    ListenerHandle chatListener_;
     std::mutex mutex_;
     std::vector<std::pair<int, MessageListener>> MessageReceivedEvent;
     std::vector<std::pair<int, HistoryListener>> ChatHistoryReceivedEvent;

@@ -1,5 +1,6 @@
 #include "net/chat/InGameChatPanel.h"
 
+#include "foundation/ServiceLocator.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Random.h"
 #include "platform/ui/TweenRunner.h"
@@ -75,6 +76,8 @@ Panel_InGameChat::~Panel_InGameChat()
     if (activation_) {
         activation_->UnregisterActivationStateChanged(activationHandle_);
         activation_->Dispose();
+        // A disposed service left in the locator would be found by the next match.
+        Foundation::ServiceLocator::UnRegisterInstance(activation_.get());
     }
 }
 

@@ -84,9 +84,8 @@ CustomMatch::~CustomMatch() { *alive_ = false; }
 
 void CustomMatch::RegisterCallbacks()
 {
-    std::weak_ptr<bool> guard = alive_;
-    manager_.RegisterLobbyStateCallback([this, guard](int op, const std::string& text, const std::string&) {
-        if (!guard.expired()) OnReceivedLobbyState(op, text);
+    lobbyListener_ = manager_.RegisterLobbyStateCallback([this](int op, const std::string& text, const std::string& sender) {
+        OnReceivedLobbyState(op, text, sender);
     });
 }
 
@@ -180,9 +179,14 @@ void CustomMatch::SendReadyStatusToNakamaServer(bool isReady)
     manager_.SendMessage_AsMatchState(OpReady, myRoomPlayerInfo.ToJsonText());
 }
 
-void CustomMatch::OnReceivedLobbyState(int opCode, const std::string& rawData)
+void CustomMatch::OnReceivedLobbyState(int opCode, const std::string& rawData, const std::string& senderUserId)
 {
     Debug::Log("OnReceivedLobbyState opCode IS " + std::to_string(opCode));
+    const bool control = opCode == OpAllReady || opCode == OpNotAllReady || opCode == OpStarted || opCode == OpPlayers;
+    if (control && !senderUserId.empty()) {
+        Debug::LogWarning("[CustomMatch]: dropped lobby opcode " + std::to_string(opCode) + " sent by a player");
+        return;
+    }
     switch (opCode) {
     case OpAllReady:
         if (ReadyToPlayEvent) ReadyToPlayEvent();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "net/GameServerCodec.h"
+#include "net/ListenerHandle.h"
 
 namespace EssentialServices::Network {
 
@@ -72,7 +73,9 @@ public:
     void JoinCustomMatchLobby(std::function<void(bool ok, const std::string& error)> onJoinMatchComplete);
     void LeaveCustomMatchLobby();
     void SendReadyStatusToNakamaServer(bool isReady);
-    void OnReceivedLobbyState(int opCode, const std::string& rawData);
+    // senderUserId: "" for the server's own messages; the lobby's control messages (231, 241,
+    // 251, 261) are taken only from it.
+    void OnReceivedLobbyState(int opCode, const std::string& rawData, const std::string& senderUserId = "");
 
     // Events of the lobby screens.
     std::function<void()> ReadyToPlayEvent, UnReadyToPlayEvent, MatchStartEvent;
@@ -106,6 +109,7 @@ private:
     bool isHost = false;
     std::vector<RoomPlayerData> lobbyPlayers_;  // filled by 261
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    ListenerHandle lobbyListener_;
 };
 
 }  // namespace EssentialServices::Network

@@ -8,6 +8,7 @@
 #include "foundation/PrefsKeyManager.h"
 #include "net/GameServerCodec.h"
 #include "platform/core/Debug.h"
+#include "platform/core/UtcClock.h"
 #include "platform/core/Loop.h"
 #include "platform/core/Random.h"
 #include "platform/io/Sha256.h"
@@ -191,8 +192,8 @@ std::string VivoxCoreService::ChannelId(const std::string& roomId) const
 
 std::string VivoxCoreService::Claims(const std::string& action, const std::string& target) const
 {
-    int64_t exp = int64_t(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count()) +
-          clientSettings->GetSecretKeyExpirationDuration().count();
+    // The game's one clock, so that a simulated or sped-up run signs with its own time.
+    int64_t exp = Platform::UtcClock::NowUnixSeconds() + clientSettings->GetSecretKeyExpirationDuration().count();
     GsJson claims = {{"iss", clientSettings->GetIssuer()}, {"exp", exp},       {"vxa", action},
                      {"vxi", retryAttemptCounter_},       {"f", AccountId()}, {"t", target}};
     return claims.dump();
@@ -273,8 +274,12 @@ void VivoxCoreService::CreateRoom(std::function<void(const std::string&)> onCrea
         [this, answer] {
             Debug::Log("[VivoxCoreService]: Room is created");
             std::string id = VoiceChatUtilities::GenerateRandomRoomIDForVoiceChat();
-            JoinRoom(id, false, [] {});
-            answer(id);
+            // Reported only once joined: the others must not join a room without the host.
+            JoinRoom(id, false, [answer, id] { answer(id); },
+                     [answer](const std::string& reason) {
+                         Debug::LogError("[VivoxCoreService]: no voice room: " + reason);
+                         answer("");
+                     });
         },
         [answer](const std::string& reason) {
             Debug::LogError("[VivoxCoreService]: no voice room: " + reason);

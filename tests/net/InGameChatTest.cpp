@@ -147,8 +147,12 @@ TEST_F(InGameChatTest, InstallersBuildTheServicesInTheirOrder)
     ASSERT_TRUE(activation);
     EXPECT_TRUE(Foundation::ServiceLocator::TryFind<IChatCommunicationManagementService>());
     ASSERT_TRUE(PumpRealUntil([&] { return activation->GetChatPreparationStatus().IsSocketRead; }));
-    activation->Dispose();
+    {
+        // The panel's end disposes the activation service and takes it out of the locator.
+        Panel_InGameChat panel(activation, Foundation::ServiceLocator::TryFind<IChatCommunicationManagementService>(), {}, 11);
+    }
     EXPECT_FALSE(Foundation::ServiceLocator::TryFind<IChatCommunicationManagementService>());
+    EXPECT_FALSE(Foundation::ServiceLocator::TryFind<IChatActivationManagementService>());
 }
 
 TEST_F(InGameChatTest, ActivationStateIsBackedUpWithTheMatch)

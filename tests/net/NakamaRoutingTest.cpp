@@ -3,11 +3,16 @@
 #include <chrono>
 
 #include "net/KovraNakamaModel.h"
+#include "net/chat/ChatManager.h"
+#include "net/lobby/CustomMatch.h"
 #include "net/NakamaManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Loop.h"
 
 using namespace EssentialServices::Network;
+using EssentialServices::Network::MatchStateChat::ChatManager;
+using EssentialServices::Network::MatchStateChat::ChatMessage;
+using EssentialServices::Network::MatchStateChat::ChatServiceType;
 
 namespace {
 
@@ -66,10 +71,10 @@ protected:
 TEST_F(NakamaRoutingTest, OpcodesGoToTheirListeners)
 {
     std::vector<std::pair<std::string, int>> calls;
-    manager->RegisterMatchStateOutsideNakamaSecondaryCallback([&](int op, const std::string&, const std::string&) { calls.push_back({"game", op}); });
-    manager->RegisterSpecificOpcodesCallback([&](int op, const std::string&, const std::string&) { calls.push_back({"control", op}); });
-    manager->RegisterLobbyStateCallback([&](int op, const std::string&, const std::string&) { calls.push_back({"lobby", op}); });
-    manager->RegisterChatStateCallback([&](int op, const std::string&, const std::string&) { calls.push_back({"chat", op}); });
+    auto game = manager->RegisterMatchStateOutsideNakamaSecondaryCallback([&](int op, const std::string&, const std::string&) { calls.push_back({"game", op}); });
+    auto control = manager->RegisterSpecificOpcodesCallback([&](int op, const std::string&, const std::string&) { calls.push_back({"control", op}); });
+    auto lobby = manager->RegisterLobbyStateCallback([&](int op, const std::string&, const std::string&) { calls.push_back({"lobby", op}); });
+    auto chat = manager->RegisterChatStateCallback([&](int op, const std::string&, const std::string&) { calls.push_back({"chat", op}); });
     manager->RegisterMatchDataRetrieveCallback([&](const std::string&) { calls.push_back({"161", 161}); });
     std::string failedWith;
     manager->RegisterMatchStartFailedCallback([&](const std::string& s) { failedWith = s; });
@@ -84,7 +89,7 @@ TEST_F(NakamaRoutingTest, OpcodesGoToTheirListeners)
 TEST_F(NakamaRoutingTest, ControlOpcodesAndTablesOnlyFromTheServer)
 {
     int control = 0;
-    manager->RegisterSpecificOpcodesCallback([&](int, const std::string&, const std::string&) { ++control; });
+    auto listener = manager->RegisterSpecificOpcodesCallback([&](int, const std::string&, const std::string&) { ++control; });
     manager->OnReceivedMatchState(FromServer(9090, Table(0)));
     ASSERT_EQ(manager->GetPresenceManager().GetHostId(), 0);
     Platform::LogCapture log;
@@ -168,6 +173,58 @@ TEST_F(NakamaRoutingTest, CreateMatchTellsTheCallerWhenNoMatchWasCreated)
     EXPECT_FALSE(answers[0].IsOk());
     EXPECT_NE(answers[0].Error().find("cannot reach the game server"), std::string::npos) << answers[0].Error();
     EXPECT_FALSE(manager->GetMatchmaker().GetCurrentMatch().has_value());
+}
+
+TEST_F(NakamaRoutingTest, LobbyControlIsTakenOnlyFromTheServer)
+{
+    CustomMatch lobby(*manager);
+    int ready = 0, unready = 0, started = 0, lists = 0;
+    lobby.ReadyToPlayEvent = [&] { ++ready; };
+    lobby.UnReadyToPlayEvent = [&] { ++unready; };
+    lobby.MatchStartEvent = [&] { ++started; };
+    lobby.MakeThePlayersPresentationDataInLobby = [&](const std::string&) { ++lists; };
+    const std::string players =
+        R"([{"uuid":"a","player_name":"A","avatar_id":"1","frame_id":"1","plaque_id":"1","is_host":true,"is_ready":true,"id":1}])";
+    // A seat's forged copies, as a relay that passes them on delivers them: with its presence.
+    Platform::LogCapture log;
+    for (int op : {231, 241, 251}) manager->OnReceivedMatchState(FromPlayer(op, "", "u2"));
+    manager->OnReceivedMatchState(FromPlayer(261, players, "u2"));
+    EXPECT_EQ(ready + unready + started + lists, 0);
+    EXPECT_TRUE(log.Contains("dropped lobby opcode 251 sent by a player"));
+    manager->OnReceivedMatchState(FromServer(261, players));
+    for (int op : {231, 241, 251}) manager->OnReceivedMatchState(FromServer(op, ""));
+    EXPECT_EQ(std::vector<int>({ready, unready, started, lists}), std::vector<int>({1, 1, 1, 1}));
+}
+
+TEST_F(NakamaRoutingTest, ListenersLeaveWithTheirOwners)
+{
+    const std::string message =
+        R"({"message":"hi","timeSpan":"12:30:00","sender":{"profileName":"A","roleName":"r","uuid":"a","logicalId":1,"role":2}})";
+    int heard = 0;
+    {
+        ChatManager gone(ChatServiceType::Nakama, {}, {}, manager.get());
+        gone.AddMessageReceived([&](const ChatMessage&) { ++heard; });
+    }
+    // The destroyed chat's registration went with it: this reaches the live chat alone (under
+    // AddressSanitizer a dangling one would be a use after free).
+    ChatManager live(ChatServiceType::Nakama, {}, {}, manager.get());
+    int liveHeard = 0;
+    live.AddMessageReceived([&](const ChatMessage&) { ++liveHeard; });
+    manager->OnReceivedMatchState(FromServer(ChatManager::OpMessage, message));
+    EXPECT_EQ(heard, 0);
+    EXPECT_EQ(liveHeard, 1);
+
+    // A listener that removes another one while a message is routed: the removed one is not called.
+    ListenerHandle second;
+    int secondCalls = 0;
+    auto first = manager->RegisterChatStateCallback([&](int, const std::string&, const std::string&) { second.Reset(); });
+    second = manager->RegisterChatStateCallback([&](int, const std::string&, const std::string&) { ++secondCalls; });
+    manager->OnReceivedMatchState(FromServer(ChatManager::OpMessage, message));
+    EXPECT_EQ(secondCalls, 0);
+
+    // Handles that outlive the manager are harmless.
+    CustomMatch lobby(*manager);
+    manager.reset();
 }
 
 TEST(CancelMessageIndexTest, CountsTerminationsInThisRun)

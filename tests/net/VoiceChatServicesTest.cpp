@@ -3,10 +3,15 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
+
+#include <nlohmann/json.hpp>
 
 #include "foundation/PrefsKeyManager.h"
 #include "net/voice/VoiceStandIns.h"
 #include "platform/core/Debug.h"
+#include "platform/core/UtcClock.h"
+#include "platform/io/Base64.h"
 #include "platform/io/PreferenceStore.h"
 
 namespace {
@@ -55,12 +60,18 @@ TEST_F(VoiceTest, FirstProviderJoinsWithMicrophoneOffAndKeepsItsSecretToItself)
 {
     auto client = std::make_shared<StandInVivoxClient>();
     auto voice = Vivox(client);
+    const auto start = std::chrono::sys_days(std::chrono::year(2026) / 3 / 20);
+    Platform::UtcClock::UseSimulated(start);
     std::vector<std::string> rooms;
-    voice->CreateRoom([&](const std::string& id) { rooms.push_back(id); });
+    std::optional<VivoxStatus> statusWhenReported;
+    voice->CreateRoom([&](const std::string& id) {
+        rooms.push_back(id);
+        statusWhenReported = voice->GetStatus();
+    });
     Run(0.2);
     ASSERT_EQ(rooms.size(), 1u);
     EXPECT_EQ(rooms[0].size(), 6u);
-    EXPECT_EQ(voice->GetStatus(), VivoxStatus::JoinedRoom);
+    EXPECT_EQ(statusWhenReported, VivoxStatus::JoinedRoom) << "the room is reported once joined";
     EXPECT_EQ(Foundation::PrefsKeyManager::GetString(Foundation::PrefsKeyManager::VivoxRoomId), rooms[0]);
     ASSERT_EQ(client->tokens.size(), 2u);  // login, then the channel
     for (const auto& token : client->tokens) {
@@ -69,6 +80,17 @@ TEST_F(VoiceTest, FirstProviderJoinsWithMicrophoneOffAndKeepsItsSecretToItself)
         EXPECT_EQ(token.find("s3cret"), std::string::npos);
     }
     EXPECT_EQ(log.find("s3cret"), std::string::npos) << "the signing secret is never logged";
+    // Tokens expire 90 s after the game's clock, not the machine's.
+    const std::string token = client->tokens[0];
+    const size_t a = token.find('.'), b = token.rfind('.');
+    std::string claims = token.substr(a + 1, b - a - 1);
+    for (char& c : claims) c = c == '-' ? '+' : c == '_' ? '/' : c;
+    while (claims.size() % 4) claims += '=';
+    auto decoded = Platform::Base64::Decode(claims);
+    ASSERT_TRUE(decoded.IsOk());
+    EXPECT_EQ(nlohmann::json::parse(decoded.Value()).value("exp", int64_t(0)),
+              std::chrono::duration_cast<std::chrono::seconds>(start.time_since_epoch()).count() + 90);
+    Platform::UtcClock::UseSystem();
 
     // The match's calls: the talker's microphone, deafen (-50) and undeafen (+1).
     voice->ActivateUserTalkAbility();
@@ -130,9 +152,8 @@ TEST_F(VoiceTest, FirstProviderReportsEveryFailureOnce)
         voice->CreateRoom([&](const std::string& id) { rooms.push_back(id); });
         Run(60);
         ASSERT_EQ(rooms.size(), 1u);
-        // Signed in, a room id is drawn and reported at once; otherwise the answer is "".
-        bool signsIn = c.expectedLogins == 1 || std::string(c.name) == "empty room id";
-        EXPECT_EQ(rooms[0].empty(), !signsIn);
+        // A room is reported only when its join succeeded; otherwise the answer is "".
+        EXPECT_EQ(rooms[0].empty(), std::string(c.name) != "empty room id");
     }
 }
 
