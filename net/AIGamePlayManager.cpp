@@ -6,8 +6,7 @@
 #include "foundation/BasicEventManager.h"
 #include "foundation/DataManager.h"
 #include "foundation/ServiceLocator.h"
-#include "match/commands/nightday/NightDayMatch.h"
-#include "match/commands/policy/PolicyCardMatch.h"
+#include "match/commands/MatchRules.h"
 #include "match/engine/GameLogicDataManager.h"
 #include "match/engine/MatchServices.h"
 #include "match/ports/BotPorts.h"
@@ -42,8 +41,8 @@ AIGamePlayManager::~AIGamePlayManager()
     StopAllRoutines();
     for (auto& bot : bots_)
         if (bot) bot->Detach();
-    policyMatches_.clear();
-    nightDayMatches_.clear();
+    // The rule sets go before the ports and agents they were built on.
+    for (auto* model : Models()) model->DestroyRules();
     bots_.clear();
     multipleAgent.reset();
     replayAgent_.reset();
@@ -145,21 +144,14 @@ void AIGamePlayManager::Setup()
 
 void AIGamePlayManager::AttachRuleSet(BoardGame::Logic::GameModel& model, int seat)
 {
-    using namespace BoardGame::Logic;
-    if (ruleSet_ == MatchRuleSet::PolicyCard) {
-        PolicyCardSettings settings;
-        settings.logicData = logicData_;
-        settings.gameConfig = config_;
-        settings.players = players_;
-        settings.users = users_;
-        policyMatches_.push_back(std::make_unique<PolicyCardMatch>(model, settings));
-    } else {
-        model.SetPlayers(players_);
-        NightDaySettings settings;
-        settings.gameConfig = config_;
-        settings.resultsTransferer = &results_[static_cast<size_t>(seat)];
-        nightDayMatches_.push_back(std::make_unique<NightDayMatch>(model, settings));
-    }
+    BoardGame::Logic::MatchRulesSettings settings;
+    settings.ruleSet = ruleSet_;
+    settings.logicData = logicData_;
+    settings.gameConfig = config_;
+    settings.players = players_;
+    settings.users = users_;
+    settings.resultsTransferer = &results_[static_cast<size_t>(seat)];
+    model.AdoptRules(BoardGame::Logic::MakeMatchRules(model, settings));
 }
 
 void AIGamePlayManager::AttachBot(BoardGame::Logic::SingleAgentGameplayController& agent)
@@ -268,11 +260,19 @@ int AIGamePlayManager::RunningRoutines() const
 int AIGamePlayManager::StatsSent() const
 {
     int sent = 0;
-    for (const auto& match : policyMatches_)
-        if (match->statsSender && match->statsSender->HasSent()) ++sent;
-    for (const auto& match : nightDayMatches_)
-        if (match->statsSender && match->statsSender->HasSent()) ++sent;
+    for (const auto* model : Models())
+        if (model->Rules() && model->Rules()->HasSentMatchResults()) ++sent;
     return sent;
+}
+
+std::vector<BoardGame::Logic::GameModel*> AIGamePlayManager::Models() const
+{
+    std::vector<BoardGame::Logic::GameModel*> models;
+    if (multipleAgent)
+        for (const auto& agent : multipleAgent->agents)
+            if (agent) models.push_back(agent->gameModel.get());
+    if (replayAgent_) models.push_back(replayAgent_->gameModel.get());
+    return models;
 }
 
 BoardGame::Logic::GameModel& AIGamePlayManager::HostModel() const

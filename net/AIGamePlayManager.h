@@ -21,8 +21,6 @@ namespace BoardGame::Kovra::Port {
 class BotPorts;
 }
 namespace BoardGame::Logic {
-class PolicyCardMatch;
-class NightDayMatch;
 class GameLogicDataManager;
 }  // namespace BoardGame::Logic
 namespace Foundation {
@@ -128,6 +126,8 @@ private:
     void AttachRuleSet(BoardGame::Logic::GameModel& model, int seat);
     void AttachBot(BoardGame::Logic::SingleAgentGameplayController& agent);
     void StopAllRoutines();
+    // Every agent's model, the replaying one's too.
+    std::vector<BoardGame::Logic::GameModel*> Models() const;
 
     std::vector<BoardGame::Logic::PlayerData> players_;
     std::vector<BoardGame::Logic::UserSmallData> users_;
@@ -139,8 +139,6 @@ private:
     std::shared_ptr<BoardGame::Logic::GameConfig> config_;
     std::shared_ptr<BoardGame::Logic::GameLogicDataManager> logicData_;
     std::vector<std::unique_ptr<BoardGame::Kovra::Port::BotPorts>> bots_;
-    std::vector<std::unique_ptr<BoardGame::Logic::PolicyCardMatch>> policyMatches_;
-    std::vector<std::unique_ptr<BoardGame::Logic::NightDayMatch>> nightDayMatches_;
     std::vector<RecordingMessageTransferer> results_;
     std::vector<Platform::Routine> routines_;
     std::shared_ptr<Foundation::DataManager> data_;

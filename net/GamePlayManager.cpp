@@ -5,8 +5,7 @@
 #include "foundation/GameEvents.h"
 #include "foundation/ServiceLocator.h"
 #include "match/commands/OpCode.h"
-#include "match/commands/nightday/NightDayMatch.h"
-#include "match/commands/policy/PolicyCardMatch.h"
+#include "match/commands/MatchRules.h"
 #include "match/engine/CommandFlow.h"
 #include "match/engine/GameLogicDataManager.h"
 #include "match/engine/MatchServices.h"
@@ -45,8 +44,7 @@ GamePlayManager::~GamePlayManager()
     if (manager_) manager_->RegisterOnSocketCloseInGameCallback(nullptr);
     if (auto* agent = Agent()) agent->invoker->Bind(nullptr);
     if (bot_) bot_->Detach();
-    policyMatch_.reset();
-    nightDayMatch_.reset();
+    if (auto* model = Model()) model->DestroyRules();
     bot_.reset();
     multipleAgent.reset();
 }
@@ -93,21 +91,13 @@ void GamePlayManager::Setup()
 
 void GamePlayManager::AttachRuleSet(BoardGame::Logic::GameModel& model)
 {
-    using namespace BoardGame::Logic;
-    const auto& players = dataHolder_->GetPlayersData();
-    if (ruleSet_ == MatchRuleSet::PolicyCard) {
-        PolicyCardSettings settings;
-        settings.logicData = logicData_;
-        settings.gameConfig = config_;
-        settings.players = players;
-        settings.users = dataHolder_->GetUsersSmallData();
-        policyMatch_ = std::make_unique<PolicyCardMatch>(model, settings);
-    } else {
-        model.SetPlayers(players);
-        NightDaySettings settings;
-        settings.gameConfig = config_;
-        nightDayMatch_ = std::make_unique<NightDayMatch>(model, settings);
-    }
+    BoardGame::Logic::MatchRulesSettings settings;
+    settings.ruleSet = ruleSet_;
+    settings.logicData = logicData_;
+    settings.gameConfig = config_;
+    settings.players = dataHolder_->GetPlayersData();
+    settings.users = dataHolder_->GetUsersSmallData();
+    model.AdoptRules(BoardGame::Logic::MakeMatchRules(model, settings));
 }
 
 void GamePlayManager::InitializeAgent()

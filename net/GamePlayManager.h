@@ -65,8 +65,6 @@ private:
     std::shared_ptr<BoardGame::Logic::GameConfig> config_;
     std::shared_ptr<BoardGame::Logic::GameLogicDataManager> logicData_;
     std::unique_ptr<BoardGame::Kovra::Port::BotPorts> bot_;
-    std::unique_ptr<BoardGame::Logic::PolicyCardMatch> policyMatch_;
-    std::unique_ptr<BoardGame::Logic::NightDayMatch> nightDayMatch_;
     // Kept while the match's flow points at it.
     std::shared_ptr<IVoiceChatService> voice_;
     bool rejoining_ = false;

@@ -1,5 +1,6 @@
 #pragma once
-// The one table of command kinds: opcode -> names, traits and the factory of its data record.
+// Every command kind of the rule sets' tables by opcode: names, traits and the factory of its
+// data record.
 // Decoding a received text happens here, inside one boundary: a text that is too large,
 // malformed, truncated, wrongly typed, out of range, or whose opcode has no command kind is
 // logged with its opcode and size and dropped. Decode never throws and never hands out a
@@ -12,32 +13,16 @@
 #include <string_view>
 #include <typeindex>
 
+#include "match/commands/CommandTable.h"
 #include "match/commands/OpCode.h"
 #include "match/engine/CommandData.h"
 
 namespace BoardGame::Command {
 
-struct CommandKind {
-    OpCode opCode;
-    std::string_view commandClass;  // the command class decoded for this opcode
-    std::string_view dataClass;     // its data record
-    std::string_view commandName;   // the name literal the host gives the record
-    // Game-flow command: the host's time-out runs its OnHostTimeout (older name:
-    // IsGameFlowCommand).
-    bool hasHostTimeout;
-    // Only the host decodes it (player messages, opcode 32).
-    bool hostOnly;
-    // Largest text accepted for this kind, in bytes.
-    size_t maxTextSize;
-    std::unique_ptr<CommandData> (*create)();
-    std::type_index dataType;
-};
-
 class CommandRegistry {
 public:
-    // Ordinary records are small; the two carriers of a whole packed match state get more.
-    static constexpr size_t DefaultMaxTextSize = 256 * 1024;
-    static constexpr size_t StateMaxTextSize = 4 * 1024 * 1024;
+    static constexpr size_t DefaultMaxTextSize = Command::DefaultMaxTextSize;
+    static constexpr size_t StateMaxTextSize = Command::StateMaxTextSize;
 
     // Every registered kind, by ascending opcode.
     static std::span<const CommandKind> All();

@@ -33,7 +33,6 @@ AgentCommandRouter::AgentCommandRouter(GameModel& model, EssentialServices::Netw
     : model_(model), network_(network), invoker_(invoker), dealer_(&network, localPlayerId),
       localPlayerId_(localPlayerId), previousHostId_(network.GetHostLogicalId())
 {
-    (void)Command::SendGameDataCommandRegistered();
     dealer_.SetDecodeCallback([this](int op, const std::string& text, int sender) { OnMessage(op, text, sender); });
     model_.agentCommandRouter = this;
     model_.matchNetworkModel = &network_;

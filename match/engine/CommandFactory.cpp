@@ -1,80 +1,66 @@
 #include "match/engine/CommandFactory.h"
 
 #include <map>
-#include <mutex>
 
 #include "match/commands/CommandRegistry.h"
+#include "match/engine/GameModel.h"
+#include "match/engine/IMatchRules.h"
 #include "platform/core/Debug.h"
 
 namespace BoardGame::Logic {
 
 namespace {
 
-std::map<int, CommandFactory::Maker>& Makers()
+// Tests' makers: per thread, so that matches on other threads never see them.
+std::map<int, CommandFactory::Maker>& Overrides()
 {
-    static std::map<int, CommandFactory::Maker> makers;
+    thread_local std::map<int, CommandFactory::Maker> makers;
     return makers;
 }
 
-std::mutex& MakersMutex()
+const Command::CommandTable& RuleSetTable(const GameModel& model)
 {
-    static std::mutex m;
-    return m;
+    if (const IMatchRules* rules = model.Rules()) return rules->Commands();
+    return model.ruleSet == MatchRuleSet::PolicyCard ? Command::PolicyCardCommandTable()
+                                                     : Command::NightDayCommandTable();
 }
 
-// The engine's own kind: 44 does nothing.
-const bool kEmptyRegistered = [] {
-    CommandFactory::Register(Command::OpCode::EmptyCommand,
-                             [](GameModel& model, std::unique_ptr<Command::CommandData> record, int) -> CommandPtr {
-                                 Command::EmptyCommandData data;
-                                 static_cast<Command::CommandData&>(data) = *record;
-                                 return std::make_shared<Command::EmptyCommand>(&model, data);
-                             });
-    return true;
-}();
+const Command::CommandKind* RowFor(const GameModel& model, int opCode)
+{
+    if (const auto* row = RuleSetTable(model).Find(opCode)) return row;
+    return Command::SharedCommandTable().Find(opCode);
+}
 
 }  // namespace
 
 CommandFactory::Maker CommandFactory::Register(Command::OpCode opCode, Maker maker)
 {
-    std::lock_guard lock(MakersMutex());
-    Maker& slot = Makers()[static_cast<int>(opCode)];
+    auto& makers = Overrides();
+    Maker& slot = makers[static_cast<int>(opCode)];
     Maker previous = std::move(slot);
     slot = std::move(maker);
-    if (!slot) Makers().erase(static_cast<int>(opCode));
+    if (!slot) makers.erase(static_cast<int>(opCode));
     return previous;
-}
-
-void CommandFactory::Unregister(Command::OpCode opCode)
-{
-    std::lock_guard lock(MakersMutex());
-    Makers().erase(static_cast<int>(opCode));
-}
-
-bool CommandFactory::Has(Command::OpCode opCode)
-{
-    std::lock_guard lock(MakersMutex());
-    return Makers().count(static_cast<int>(opCode)) > 0;
 }
 
 CommandPtr CommandFactory::Create(GameModel& model, int opCode, std::string_view text, int senderLogicalId)
 {
-    (void)kEmptyRegistered;
     auto record = Command::CommandRegistry::Decode(opCode, text);
     if (!record) return nullptr;  // the registry logged why
-    Maker maker;
-    {
-        std::lock_guard lock(MakersMutex());
-        auto it = Makers().find(opCode);
-        if (it != Makers().end()) maker = it->second;
-    }
-    if (!maker) {
-        Platform::Debug::LogWarning("[CommandFactory] opcode " + std::to_string(opCode) +
-                                    " has no command class here; not executed");
-        return nullptr;
-    }
     try {
-        return maker(model, std::move(record), senderLogicalId);
+        auto& overrides = Overrides();
+        if (!overrides.empty())
+            if (auto it = overrides.find(opCode); it != overrides.end()) {
+                Maker maker = it->second;
+                return maker(model, std::move(record), senderLogicalId);
+            }
+        const Command::CommandKind* row = RowFor(model, opCode);
+        if (!row) {
+            Platform::Debug::LogWarning("[CommandFactory] opcode " + std::to_string(opCode) +
+                                        " has no command class here; not executed");
+            return nullptr;
+        }
+        return row->make(model, std::move(record), senderLogicalId);
     } catch (const std::exception& e) {
         Platform::Debug::LogError("[CommandFactory] opcode " + std::to_string(opCode) + " (" +
                                   std::to_string(text.size()) + " bytes) could not be built: " + e.what());

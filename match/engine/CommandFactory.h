@@ -1,7 +1,7 @@
 #pragma once
 // Wraps a decoded record in its command class. The records and their decoding are the command
-// registry's; the classes come from the rule sets, which register one maker per opcode. A
-// record whose opcode has no maker is not executed.
+// registry's; the classes come from the rule set's table of commands and the shared table. A
+// record whose opcode has no row there is not executed.
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -40,13 +40,13 @@ public:
     using Maker = std::function<CommandPtr(GameModel& model, std::unique_ptr<Command::CommandData> record,
                                            int senderLogicalId)>;
 
+    // A test's own class for an opcode, ahead of the tables, on the calling thread only.
     // Answers the maker it replaced (none when the opcode had none), so a test can put it back.
     static Maker Register(Command::OpCode opCode, Maker maker);
-    static void Unregister(Command::OpCode opCode);
-    static bool Has(Command::OpCode opCode);
 
-    // Decodes through the registry's boundary, then makes the command; null (logged) when the
-    // text is refused or the opcode has no command class.
+    // Decodes through the registry's boundary, then makes the command from the row of the
+    // model's rule-set table (the shared table for the shared commands); null (logged) when
+    // the text is refused or the opcode has no command class here.
     static CommandPtr Create(GameModel& model, int opCode, std::string_view text, int senderLogicalId);
 };
 

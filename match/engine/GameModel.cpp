@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "match/engine/CommandFlow.h"
+#include "match/commands/messages/RolePrompts.h"
 #include "match/engine/CommandInvoker.h"
+#include "match/engine/IMatchRules.h"
 #include "match/rules/MatchStatsDataController.h"
 #include "platform/core/Debug.h"
 
@@ -25,7 +27,22 @@ GameModel::GameModel(MatchRuleSet rules) : ruleSet(rules)
 
 GameModel::~GameModel()
 {
+    // The rule set's own teardown still uses the model.
+    ownedRules_.reset();
     if (commandInvoker && commandInvoker->GetManager() == &commandManager) commandInvoker->Bind(nullptr);
+}
+
+void GameModel::AdoptRules(std::unique_ptr<IMatchRules> rules)
+{
+    ownedRules_.reset();
+    ownedRules_ = std::move(rules);
+    if (ownedRules_) rules_ = ownedRules_.get();
+}
+
+Command::RolePrompts& GameModel::Prompts()
+{
+    if (!prompts_) prompts_ = Command::RolePrompts::MakeFor(*this);
+    return *prompts_;
 }
 
 void GameModel::SetPorts(BoardGame::Kovra::Port::ICommonPort* common, BoardGame::Kovra::Port::IPlayerSelectionPort* selection,

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "match/commands/CommandRecords.h"
+#include "match/commands/messages/HostMessageGuard.h"
 #include "match/engine/CommandChecker.h"
 #include "match/engine/CommandManager.h"
 #include "match/engine/GameBoardController.h"
 #include "match/engine/GameStateDataManager.h"
+#include "match/engine/IMatchRules.h"
 #include "match/engine/LawCardController.h"
 #include "match/engine/PlayerController.h"
 #include "match/engine/PlayerRecords.h"
@@ -30,6 +32,10 @@ namespace EssentialServices::Network {
 class MatchStateNetworkModel;
 }
 
+namespace BoardGame::Command {
+class RolePrompts;
+}
+
 namespace BoardGame::Logic {
 
 class CommandInvoker;
@@ -41,6 +47,7 @@ class IDeckController;
 class IGameChaosController;
 class INextPresidentManager;
 class MatchStatsDataController;
+class PolicyGameStateModels;
 struct GameConfig;
 class RolesConfig;
 class LastMoveConfig;
@@ -90,6 +97,30 @@ public:
     const PlayerRole* GetPlayerRole(int playerId) const override { return playerController->GetRoleOfPlayer(playerId); }
     std::vector<int> GetExposedRolePlayerIds() const override { return playerController->exposedRolePlayers; }
     std::vector<RoleList> GetShuffledRoles() const override { return roleSelector->GetShuffledRoles(); }
+
+    // ---- the rule set ----
+    // The rule set playing on this model, null until one is built. A rule set binds itself
+    // here when it is built and unbinds when it goes; the model owns one handed to AdoptRules
+    // and destroys it before anything else of the model.
+    IMatchRules* Rules() const { return rules_; }
+    void BindRules(IMatchRules* rules) { rules_ = rules; }
+    void UnbindRules(const IMatchRules* rules)
+    {
+        if (rules_ == rules) rules_ = nullptr;
+    }
+    void AdoptRules(std::unique_ptr<IMatchRules> rules);
+    // Destroys the rule set the model owns (the match is being taken apart).
+    void DestroyRules() { AdoptRules(nullptr); }
+
+    // What the rule set's flow (or a test) binds for the host's player messages and the local
+    // player's prompts (see MessageCommand, HostMessageGuard and RolePrompts).
+    std::function<void(const Command::MessageCommandData& message, int senderId)> messageDispatch;
+    Command::HostMessageGuardHooks hostMessageGuardHooks;
+    std::function<int()> actingPresidentQuery;
+    // The local player's prompts, made on first use.
+    Command::RolePrompts& Prompts();
+    // The policy-card models the engine does not hold (PolicyGameStateModels::RegisterWith).
+    PolicyGameStateModels* policyGameStateModels = nullptr;
 
     // ---- wiring ----
     void SetPorts(BoardGame::Kovra::Port::ICommonPort* common, BoardGame::Kovra::Port::IPlayerSelectionPort* selection,
@@ -209,6 +240,9 @@ public:
     bool& zulmekKnowsOtherFascists() { return partyKnowledgeModel.zulmekKnowsOtherFascists; }
 
 private:
+    IMatchRules* rules_ = nullptr;
+    std::unique_ptr<IMatchRules> ownedRules_;
+    std::unique_ptr<Command::RolePrompts> prompts_;
     std::shared_ptr<IVoicePriorityProvider> voicePriority_;
     bool gameEnded_ = false;
 };

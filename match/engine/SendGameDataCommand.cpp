@@ -88,19 +88,4 @@ void SendGameDataCommand::Execute()
     }
 }
 
-namespace {
-const bool kRegistered = [] {
-    Logic::CommandFactory::Register(OpCode::SendGameData,
-                                    [](GameModel& model, std::unique_ptr<CommandData> record, int) -> Logic::CommandPtr {
-                                        auto* typed = dynamic_cast<SendGameDataCommandData*>(record.get());
-                                        if (!typed) return nullptr;
-                                        return std::make_shared<SendGameDataCommand>(&model, *typed);
-                                    });
-    return true;
-}();
-}  // namespace
-
-// Referenced by the router so that this file is always linked with it.
-bool SendGameDataCommandRegistered() { return kRegistered; }
-
 }  // namespace BoardGame::Command

@@ -20,7 +20,4 @@ public:
     bool HasHostTimeout() const override { return false; }
 };
 
-// True once opcode 39 is registered with the command factory.
-bool SendGameDataCommandRegistered();
-
 }  // namespace BoardGame::Command

@@ -15,7 +15,7 @@ using Command::PlayerMessages;
 using Logic::MessageOpcodes;
 using Platform::Debug;
 
-AsyncAbilities::AsyncAbilities(Logic::GameModel& model) : gameModel(model) { Command::RegisterMessageCommands(); }
+AsyncAbilities::AsyncAbilities(Logic::GameModel& model) : gameModel(model) {}
 
 int AsyncAbilities::LocalId() const
 {

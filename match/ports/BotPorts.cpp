@@ -1,6 +1,5 @@
 #include "match/ports/BotPorts.h"
 
-#include "match/commands/messages/MessageCommand.h"
 #include "match/engine/GameplayControllers.h"
 
 namespace BoardGame::Kovra::Port {
@@ -11,7 +10,6 @@ BotPorts::BotPorts(const Logic::AIBehaviorRepository* repository, Logic::TimersC
       selection(presenter, repository),
       ability(presenter, repository)
 {
-    Command::RegisterMessageCommands();
 }
 
 BotPorts::~BotPorts() { Detach(); }

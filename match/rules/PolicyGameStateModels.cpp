@@ -1,7 +1,6 @@
 #include "match/rules/PolicyGameStateModels.h"
 
 #include <algorithm>
-#include <map>
 
 #include "match/engine/GameModel.h"
 #include "platform/core/Debug.h"
@@ -9,16 +8,6 @@
 namespace BoardGame::Logic {
 
 using Platform::Debug;
-
-namespace {
-
-std::map<const GameModel*, PolicyGameStateModels*>& Bindings()
-{
-    static std::map<const GameModel*, PolicyGameStateModels*> bindings;
-    return bindings;
-}
-
-}  // namespace
 
 void ExtraTimeModel::AddRechargeForPlayer(int playerId)
 {
@@ -69,11 +58,7 @@ bool TryAddPolicy(GameBoard& board, const PolicyCardModel& card)
 
 PolicyGameStateModels::~PolicyGameStateModels()
 {
-    if (bound_) {
-        auto& bindings = Bindings();
-        auto it = bindings.find(bound_);
-        if (it != bindings.end() && it->second == this) bindings.erase(it);
-    }
+    if (bound_ && bound_->policyGameStateModels == this) bound_->policyGameStateModels = nullptr;
 }
 
 void PolicyGameStateModels::RegisterWith(GameModel& gameModel)
@@ -110,16 +95,14 @@ void PolicyGameStateModels::RegisterWith(GameModel& gameModel)
     for (IGameStateData* model : ordered) manager.Register(model);
     if (deckRegistered) manager.Register(&gameModel.deckModel);
 
-    if (bound_ && bound_ != &gameModel) Bindings().erase(bound_);
+    if (bound_ && bound_ != &gameModel && bound_->policyGameStateModels == this) bound_->policyGameStateModels = nullptr;
     bound_ = &gameModel;
-    Bindings()[&gameModel] = this;
+    gameModel.policyGameStateModels = this;
 }
 
 PolicyGameStateModels* PolicyGameStateModels::Of(const GameModel& gameModel)
 {
-    auto& bindings = Bindings();
-    auto it = bindings.find(&gameModel);
-    return it == bindings.end() ? nullptr : it->second;
+    return gameModel.policyGameStateModels;
 }
 
 }  // namespace BoardGame::Logic

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <map>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -26,24 +24,6 @@ using Logic::PolicySelection;
 static_assert(HostMessageGuard::UnknownSender == EssentialServices::Network::kUnknownSender);
 
 namespace {
-
-std::map<const Logic::GameModel*, HostMessageGuardHooks>& Hooks()
-{
-    static std::map<const Logic::GameModel*, HostMessageGuardHooks> hooks;
-    return hooks;
-}
-std::mutex& HooksMutex()
-{
-    static std::mutex m;
-    return m;
-}
-
-HostMessageGuardHooks HooksOf(const Logic::GameModel& host)
-{
-    std::lock_guard lock(HooksMutex());
-    auto it = Hooks().find(&host);
-    return it == Hooks().end() ? HostMessageGuardHooks{} : it->second;
-}
 
 GuardVerdict Refuse(std::string reason) { return GuardVerdict{false, std::move(reason)}; }
 GuardVerdict Accept() { return GuardVerdict{}; }
@@ -68,7 +48,7 @@ class Checker {
 public:
     Checker(const Logic::GameModel& host, const MessageCommandData& message, int sender)
         : host_(host), message_(message), sender_(sender), known_(sender != HostMessageGuard::UnknownSender),
-          hooks_(HooksOf(host))
+          hooks_(host.hostMessageGuardHooks)
     {
     }
 
@@ -522,7 +502,7 @@ private:
     const MessageCommandData& message_;
     int sender_;
     bool known_;
-    HostMessageGuardHooks hooks_;
+    const HostMessageGuardHooks& hooks_;
 };
 
 }  // namespace
@@ -533,16 +513,11 @@ GuardVerdict HostMessageGuard::Check(const Logic::GameModel& host, const Message
     return Checker(host, message, senderId).Run();
 }
 
-void HostMessageGuard::BindHooks(const Logic::GameModel& host, HostMessageGuardHooks hooks)
+void HostMessageGuard::BindHooks(Logic::GameModel& host, HostMessageGuardHooks hooks)
 {
-    std::lock_guard lock(HooksMutex());
-    Hooks()[&host] = std::move(hooks);
+    host.hostMessageGuardHooks = std::move(hooks);
 }
 
-void HostMessageGuard::UnbindHooks(const Logic::GameModel& host)
-{
-    std::lock_guard lock(HooksMutex());
-    Hooks().erase(&host);
-}
+void HostMessageGuard::UnbindHooks(Logic::GameModel& host) { host.hostMessageGuardHooks = {}; }
 
 }  // namespace BoardGame::Command

@@ -44,8 +44,9 @@ public:
 
     static GuardVerdict Check(const Logic::GameModel& host, const MessageCommandData& message, int senderId);
 
-    static void BindHooks(const Logic::GameModel& host, HostMessageGuardHooks hooks);
-    static void UnbindHooks(const Logic::GameModel& host);
+    // The hooks live on the host's model.
+    static void BindHooks(Logic::GameModel& host, HostMessageGuardHooks hooks);
+    static void UnbindHooks(Logic::GameModel& host);
 };
 
 }  // namespace BoardGame::Command

@@ -1,11 +1,8 @@
 #include "match/commands/messages/MessageCommand.h"
 
-#include <map>
-#include <mutex>
 
 #include "match/commands/CommandRegistry.h"
 #include "match/commands/messages/HostMessageGuard.h"
-#include "match/engine/CommandFactory.h"
 #include "match/engine/CommandFlow.h"
 #include "match/engine/GameModel.h"
 #include "match/engine/IMessageTransferer.h"
@@ -17,28 +14,6 @@ namespace BoardGame::Command {
 
 using Logic::MessageOpcodes;
 using Platform::Debug;
-
-namespace {
-
-std::map<const Logic::GameModel*, MessageCommand::Dispatch>& Dispatches()
-{
-    static std::map<const Logic::GameModel*, MessageCommand::Dispatch> map;
-    return map;
-}
-std::mutex& DispatchMutex()
-{
-    static std::mutex m;
-    return m;
-}
-
-MessageCommand::Dispatch DispatchOf(const Logic::GameModel& model)
-{
-    std::lock_guard lock(DispatchMutex());
-    auto it = Dispatches().find(&model);
-    return it == Dispatches().end() ? MessageCommand::Dispatch{} : it->second;
-}
-
-}  // namespace
 
 // ---- MessageCommand ---------------------------------------------------------------------------
 
@@ -83,7 +58,9 @@ void MessageCommand::Execute()
     }
     manager.PrintMiniHistory();
     gameModel->lastMessage = data.message;
-    if (auto dispatch = DispatchOf(*gameModel)) {
+    if (gameModel->messageDispatch) {
+        // A copy: the step may rebind the dispatch.
+        auto dispatch = gameModel->messageDispatch;
         dispatch(data, senderLogicalId_);
     } else {
         Debug::LogWarning("[MessageCommand] no message dispatch bound; " +
@@ -91,23 +68,19 @@ void MessageCommand::Execute()
     }
 }
 
-void MessageCommand::BindDispatch(const Logic::GameModel& model, Dispatch dispatch)
+void MessageCommand::BindDispatch(Logic::GameModel& model, Dispatch dispatch)
 {
-    std::lock_guard lock(DispatchMutex());
-    if (dispatch)
-        Dispatches()[&model] = std::move(dispatch);
-    else
-        Dispatches().erase(&model);
+    model.messageDispatch = std::move(dispatch);
 }
 
-void MessageCommand::BindDispatch(const Logic::GameModel& model, Logic::StrategyActionManager& manager)
+void MessageCommand::BindDispatch(Logic::GameModel& model, Logic::StrategyActionManager& manager)
 {
     BindDispatch(model, [&manager](const MessageCommandData& message, int senderId) {
         manager.HandleMessage(message, senderId);
     });
 }
 
-void MessageCommand::UnbindDispatch(const Logic::GameModel& model) { BindDispatch(model, Dispatch{}); }
+void MessageCommand::UnbindDispatch(Logic::GameModel& model) { BindDispatch(model, Dispatch{}); }
 
 // ---- SendReactCommand -------------------------------------------------------------------------
 
@@ -140,30 +113,6 @@ void SendReactCommand::Execute()
     bool toSpeaker = gameModel->commandFlow && data.ids.first == gameModel->commandFlow->currentSpeakerId;
     if (!toSpeaker && !IsSticker(data.react)) return;  // emoji count only for the speaker
     if (gameModel->commonPort) gameModel->commonPort->ShowReact(data.react, data.ids.second);
-}
-
-// ---- registration -----------------------------------------------------------------------------
-
-void RegisterMessageCommands()
-{
-    static const bool registered = [] {
-        Logic::CommandFactory::Register(
-            OpCode::MessageCommand,
-            [](Logic::GameModel& model, std::unique_ptr<CommandData> record, int sender) -> Logic::CommandPtr {
-                auto* typed = dynamic_cast<MessageCommandData*>(record.get());
-                if (!typed) return nullptr;
-                return std::make_shared<MessageCommand>(&model, *typed, sender);
-            });
-        Logic::CommandFactory::Register(
-            OpCode::SendReact,
-            [](Logic::GameModel& model, std::unique_ptr<CommandData> record, int sender) -> Logic::CommandPtr {
-                auto* typed = dynamic_cast<SendReactCommandData*>(record.get());
-                if (!typed) return nullptr;
-                return std::make_shared<SendReactCommand>(&model, *typed, sender);
-            });
-        return true;
-    }();
-    (void)registered;
 }
 
 }  // namespace BoardGame::Command

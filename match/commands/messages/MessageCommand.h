@@ -72,12 +72,12 @@ public:
     int SenderLogicalId() const { return senderLogicalId_; }
 
 
-    // The host's dispatch of one game model (its rule set's message steps). A model without
-    // one logs accepted messages and starts nothing.
+    // The host's dispatch of one game model (its rule set's message steps), kept on the model.
+    // A model without one logs accepted messages and starts nothing.
     using Dispatch = std::function<void(const MessageCommandData& message, int senderId)>;
-    static void BindDispatch(const Logic::GameModel& model, Dispatch dispatch);
-    static void BindDispatch(const Logic::GameModel& model, Logic::StrategyActionManager& manager);
-    static void UnbindDispatch(const Logic::GameModel& model);
+    static void BindDispatch(Logic::GameModel& model, Dispatch dispatch);
+    static void BindDispatch(Logic::GameModel& model, Logic::StrategyActionManager& manager);
+    static void UnbindDispatch(Logic::GameModel& model);
 
 private:
     int senderLogicalId_;
@@ -101,8 +101,5 @@ public:
 private:
     int senderLogicalId_;
 };
-
-// Registers the two commands with the command factory (idempotent).
-void RegisterMessageCommands();
 
 }  // namespace BoardGame::Command

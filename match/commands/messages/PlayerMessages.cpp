@@ -14,7 +14,6 @@ using Platform::Debug;
 std::shared_ptr<MessageCommand> PlayerMessages::BuildMessageText(Logic::GameModel& model, std::string payloadJson,
                                                                  Logic::MessageOpcodes kind)
 {
-    RegisterMessageCommands();
     auto& manager = model.commandManager;
     int number = manager.GetNewCommandNumber();
     return std::make_shared<MessageCommand>(number, model.GetDayCounter(), manager.recieveCommandNumber, &model,

@@ -1,9 +1,7 @@
 #include "match/commands/messages/RolePrompts.h"
 
 #include <algorithm>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 
@@ -25,17 +23,6 @@ using Platform::Debug;
 
 namespace {
 
-std::map<const Logic::GameModel*, std::function<int()>>& ActingPresidents()
-{
-    static std::map<const Logic::GameModel*, std::function<int()>> map;
-    return map;
-}
-std::mutex& ActingMutex()
-{
-    static std::mutex m;
-    return m;
-}
-
 std::vector<int> Without(std::vector<int> ids, int id)
 {
     ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
@@ -46,33 +33,11 @@ void MissingPort(const char* what) { Debug::LogError(std::string("[RolePrompts] 
 
 }  // namespace
 
-namespace {
+RolePrompts& RolePrompts::Of(Logic::GameModel& model) { return model.Prompts(); }
 
-std::map<const Logic::GameModel*, std::unique_ptr<RolePrompts>>& PromptsByModel()
+std::unique_ptr<RolePrompts> RolePrompts::MakeFor(Logic::GameModel& model)
 {
-    static std::map<const Logic::GameModel*, std::unique_ptr<RolePrompts>> prompts;
-    return prompts;
-}
-std::mutex& PromptsMutex()
-{
-    static std::mutex m;
-    return m;
-}
-
-}  // namespace
-
-RolePrompts& RolePrompts::Of(Logic::GameModel& model)
-{
-    std::lock_guard lock(PromptsMutex());
-    auto& slot = PromptsByModel()[&model];
-    if (!slot) slot.reset(new RolePrompts(model));
-    return *slot;
-}
-
-void RolePrompts::Forget(const Logic::GameModel& model)
-{
-    std::lock_guard lock(PromptsMutex());
-    PromptsByModel().erase(&model);
+    return std::unique_ptr<RolePrompts>(new RolePrompts(model));
 }
 
 Logic::PlayerRole* RolePrompts::Role() const
@@ -87,24 +52,14 @@ void RolePrompts::Idle(float spentTime)
     if (model_.abilityUsePort) model_.abilityUsePort->StartIdleTimer(spentTime, Logic::PlayerRole::IdleTimerSeconds);
 }
 
-void RolePrompts::BindActingPresident(const Logic::GameModel& model, std::function<int()> query)
+void RolePrompts::BindActingPresident(Logic::GameModel& model, std::function<int()> query)
 {
-    std::lock_guard lock(ActingMutex());
-    if (query)
-        ActingPresidents()[&model] = std::move(query);
-    else
-        ActingPresidents().erase(&model);
+    model.actingPresidentQuery = std::move(query);
 }
 
 int RolePrompts::GetActingPresidentId() const
 {
-    std::function<int()> query;
-    {
-        std::lock_guard lock(ActingMutex());
-        auto it = ActingPresidents().find(&model_);
-        if (it != ActingPresidents().end()) query = it->second;
-    }
-    return query ? query() : model_.governmentCabinetModel.presidentId;
+    return model_.actingPresidentQuery ? model_.actingPresidentQuery() : model_.governmentCabinetModel.presidentId;
 }
 
 // ---- night --------------------------------------------------------------------------------------

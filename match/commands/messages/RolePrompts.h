@@ -6,6 +6,7 @@
 // answer comes, so a role converted meanwhile answers as what it is now).
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "match/commands/CommandRecords.h"
@@ -26,11 +27,10 @@ public:
     using Action = std::function<void()>;
     using DateTime = std::chrono::system_clock::time_point;
 
-    // The prompts of one game model. The answers come back long after a prompt opened, so
-    // the object lives as long as the process and is shared by every command of the model.
+    // The prompts of one game model, shared by every command of the model. The answers come
+    // back long after a prompt opened, so the model keeps the object as long as it lives.
     static RolePrompts& Of(Logic::GameModel& model);
-    // Drops the model's prompts (the match is over); answers still pending are lost.
-    static void Forget(const Logic::GameModel& model);
+    static std::unique_ptr<RolePrompts> MakeFor(Logic::GameModel& model);
     RolePrompts(const RolePrompts&) = delete;
     RolePrompts& operator=(const RolePrompts&) = delete;
 
@@ -88,7 +88,7 @@ public:
 
     // The rule set's acting-president query (special elections); the cabinet's president
     // without it.
-    static void BindActingPresident(const Logic::GameModel& model, std::function<int()> query);
+    static void BindActingPresident(Logic::GameModel& model, std::function<int()> query);
 
 private:
     explicit RolePrompts(Logic::GameModel& model) : model_(model) {}

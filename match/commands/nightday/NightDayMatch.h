@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "match/engine/GameModel.h"
+#include "match/engine/IMatchRules.h"
 #include "match/engine/StrategyActionManager.h"
 #include "match/rules/GameConfig.h"
 #include "match/rules/GameLogicController.h"
@@ -33,15 +34,25 @@ struct NightDaySettings {
     EssentialServices::Network::IMessageTransferer* resultsTransferer = nullptr;
 };
 
-class NightDayMatch {
+class NightDayMatch : public IMatchRules {
 public:
     NightDayMatch(GameModel& model, NightDaySettings settings);
-    ~NightDayMatch();
+    ~NightDayMatch() override;
     NightDayMatch(const NightDayMatch&) = delete;
     NightDayMatch& operator=(const NightDayMatch&) = delete;
 
-    // The match bound to a game model, or null.
+    // The night-and-day match of a game model's rule-set slot, or null.
     static NightDayMatch* Of(const GameModel& model);
+
+    // ---- IMatchRules ----
+    MatchRuleSet RuleSet() const override { return MatchRuleSet::NightAndDay; }
+    const Command::CommandTable& Commands() const override { return Command::NightDayCommandTable(); }
+    const TimersConfig& Timers() const override;
+    // The statistics record stored on the model by the finish command, sent by the host only,
+    // once. False when this agent does not send it.
+    bool SendMatchResults() override;
+    bool HasSentMatchResults() const override { return statsSender && statsSender->HasSent(); }
+
 
     GameModel& model;
     NightDaySettings settings;
@@ -50,7 +61,6 @@ public:
     std::unique_ptr<MatchStatsDataController> statsSender;
     std::unique_ptr<NightDayFlow> flow;
 
-    const TimersConfig& Timers() const;
     const LastMoveConfig* LastMoves() const;
 
     // ---- the local agent ----
@@ -60,15 +70,6 @@ public:
     // In the game and not a deserter.
     bool CanAct(int id) const;
     void SetPhase(Command::GameStates state) { model.commandChecker.SetGameState(state); }
-
-    // The statistics record stored on the model by the finish command, sent by the host only,
-    // once. False when this agent does not send it.
-    bool SendMatchResults();
 };
-
-// Registers the command classes of the rule set with the command factory. Shared opcodes
-// (set-up, start, phase change, finish) are wrapped so that a model of the other rule set
-// still gets that rule set's class. Safe to call more than once.
-void RegisterNightDayCommands();
 
 }  // namespace BoardGame::Logic

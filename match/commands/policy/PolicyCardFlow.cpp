@@ -13,7 +13,6 @@
 #include "match/commands/policy/LegislativeCommands.h"
 #include "match/commands/policy/MatchSetupCommands.h"
 #include "match/commands/policy/PolicyCardMatch.h"
-#include "match/commands/policy/PolicyCommandRegistration.h"
 #include "match/commands/policy/UpkeepCommands.h"
 #include "match/engine/AgentCommandRouter.h"
 #include "match/engine/CommandFlow.h"
@@ -86,7 +85,6 @@ std::optional<int> ReadIdMember(const Command::Json& j, const char* key)
 
 PolicyCardFlow::PolicyCardFlow(PolicyCardMatch& match) : match_(match)
 {
-    RegisterPolicyCardCommands();
     frameHook_ = Platform::Loop::Main().AddFrameHook([this] { OnTick(); });
 }
 

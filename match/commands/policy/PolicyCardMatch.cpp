@@ -1,7 +1,6 @@
 #include "match/commands/policy/PolicyCardMatch.h"
 
 #include <algorithm>
-#include <map>
 
 #include "match/commands/policy/BoardActionCommandManager.h"
 #include "match/commands/policy/PolicyCardFlow.h"
@@ -17,12 +16,6 @@ using Platform::Debug;
 
 namespace {
 
-std::map<const GameModel*, PolicyCardMatch*>& Matches()
-{
-    static std::map<const GameModel*, PolicyCardMatch*> matches;
-    return matches;
-}
-
 const TimersConfig& DefaultTimers()
 {
     static const TimersConfig timers;
@@ -34,7 +27,7 @@ const TimersConfig& DefaultTimers()
 PolicyCardMatch::PolicyCardMatch(GameModel& gameModel, PolicyCardSettings values)
     : model(gameModel), settings(std::move(values))
 {
-    Matches()[&model] = this;
+    model.BindRules(this);
     auto* stateManager = &model.gameStateDataManager;
     states.RegisterWith(model);
 
@@ -97,16 +90,13 @@ PolicyCardMatch::~PolicyCardMatch()
     nextPresident.reset();
     deck.reset();
     chaos.reset();
-    auto& matches = Matches();
-    auto it = matches.find(&model);
-    if (it != matches.end() && it->second == this) matches.erase(it);
+    model.UnbindRules(this);
 }
 
 PolicyCardMatch* PolicyCardMatch::Of(const GameModel& gameModel)
 {
-    auto& matches = Matches();
-    auto it = matches.find(&gameModel);
-    return it == matches.end() ? nullptr : it->second;
+    IMatchRules* rules = gameModel.Rules();
+    return rules && rules->RuleSet() == MatchRuleSet::PolicyCard ? static_cast<PolicyCardMatch*>(rules) : nullptr;
 }
 
 const TimersConfig& PolicyCardMatch::Timers() const

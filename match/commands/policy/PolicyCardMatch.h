@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "match/engine/GameModel.h"
+#include "match/engine/IMatchRules.h"
 #include "match/engine/StrategyActionManager.h"
 #include "match/rules/DeckController.h"
 #include "match/rules/GameChaosController.h"
@@ -43,15 +44,23 @@ struct PolicyCardSettings {
     std::vector<UserSmallData> users;
 };
 
-class PolicyCardMatch {
+class PolicyCardMatch : public IMatchRules {
 public:
     PolicyCardMatch(GameModel& model, PolicyCardSettings settings);
-    ~PolicyCardMatch();
+    ~PolicyCardMatch() override;
     PolicyCardMatch(const PolicyCardMatch&) = delete;
     PolicyCardMatch& operator=(const PolicyCardMatch&) = delete;
 
-    // The match bound to a game model, or null.
+    // The policy-card match of a game model's rule-set slot, or null.
     static PolicyCardMatch* Of(const GameModel& model);
+
+    // ---- IMatchRules ----
+    MatchRuleSet RuleSet() const override { return MatchRuleSet::PolicyCard; }
+    const Command::CommandTable& Commands() const override { return Command::PolicyCardCommandTable(); }
+    const TimersConfig& Timers() const override;
+    bool SendMatchResults() override;
+    bool HasSentMatchResults() const override { return statsSender && statsSender->HasSent(); }
+
 
     GameModel& model;
     PolicyCardSettings settings;
@@ -66,9 +75,6 @@ public:
     std::unique_ptr<PolicyCardFlow> flow;
     // The 6969 statistics record: sent by the host, once.
     std::unique_ptr<MatchStatsDataController> statsSender;
-    bool SendMatchResults();
-
-    const TimersConfig& Timers() const;
 
     // ---- the local agent ----
     int LocalId() const;

@@ -60,7 +60,6 @@ protected:
         Platform::Loop::Main().Reset();
         Platform::UtcClock::UseSimulated(std::chrono::system_clock::time_point{} + std::chrono::hours(24 * 365 * 56));
         Platform::Random::Shared().Seed(11);
-        RegisterMessageCommands();
     }
     void TearDown() override
     {
