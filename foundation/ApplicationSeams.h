@@ -18,6 +18,15 @@ public:
     virtual ~IUserAccountManager() = default;
     // Refreshes the player's own profile; exactly one of the callbacks runs.
     virtual void FetchOwnProfile(std::function<void()> onComplete, std::function<void()> onFail) = 0;
+    // Another player's profile by server id, as the reply's JSON text; exactly one callback runs.
+    // The default has no account service behind it and fails at once.
+    virtual void FetchOtherProfile(const std::string& serverId, std::function<void(const std::string&)> onComplete,
+                                   std::function<void()> onFail)
+    {
+        (void)serverId;
+        (void)onComplete;
+        if (onFail) onFail();
+    }
 };
 
 enum class DeepLinkType { JoinLobby = 0, AddFriend = 1, JoinGroup = 2, GiftCode = 3, Referral = 4, ZarinpalShop = 5 };

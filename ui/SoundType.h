@@ -70,7 +70,11 @@
     X(PlayButton, 200)                                  \
     X(MatchFound, 201)                                  \
     X(switchTab, 202)                                   \
-    X(BuySticker, 203)
+    X(BuySticker, 203)                                  \
+    X(SkipSpeakTurn, 204)                               \
+    X(Confirmation, 205)                                \
+    X(SeeKovraRoles, 206)                               \
+    X(SeeCityRoles, 207)
 
 enum class SoundType {
 #define PV_SOUND_ENUM(name, value) name = value,

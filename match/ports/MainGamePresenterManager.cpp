@@ -71,7 +71,9 @@ void MainGamePresenterManager::StartClientTimer(const std::shared_ptr<Timer::Tim
         if (auto complete = dto->OnComplete()) Platform::Loop::Guard("client timer", complete);
         return;
     }
+    OnClientTimerStarting(dto);
     timers_->StartTimer<Timer::IClientTimer>(dto);
+    OnClientTimerStarted(dto);
 }
 
 void MainGamePresenterManager::StartHostTimer(const std::shared_ptr<Timer::TimerDto>& dto)
@@ -117,14 +119,14 @@ void MainGamePresenterManager::SetTimerAnswer(const std::any& data, bool stopIns
         auto dto = currentClient_;
         dto->SetTimeoutData(data);
         if (stopInstantly) {
-            // Stopping on a choice still reports it: take the completion, then drop the countdown.
-            auto complete = dto->OnComplete();
+            // Stop-now cancels the countdown: its cancel step runs, and the completion (the
+            // time-over path) never does.
             for (auto* timer : timers_->GetTimers<Timer::IClientTimer>()) {
                 auto* base = dynamic_cast<Timer::BaseTimerController*>(timer);
-                if (base && base->GetData() == dto) base->ResetTimer();
+                if (base && base->GetData() == dto) base->CancelTimer();
             }
             if (currentClient_ == dto) currentClient_.reset();
-            if (complete) Platform::Loop::Guard("client timer answer", complete);
+            OnTimerCancelled();
         }
     }
 }
@@ -148,8 +150,8 @@ std::any MainGamePresenterManager::GetTimeoutData() const
 }
 
 void MainGamePresenterManager::StartTimer(float spentTime, float duration, std::any timeoutData,
-                                          Timer::TimerType, AnswerAction onComplete, Action onStart, int,
-                                          bool)
+                                          Timer::TimerType timerType, AnswerAction onComplete, Action onStart,
+                                          int playerId, bool)
 {
     if (prompt_ && !prompt_->done) FinishPrompt(prompt_);
     auto prompt = std::make_shared<Prompt>();
@@ -163,6 +165,7 @@ void MainGamePresenterManager::StartTimer(float spentTime, float duration, std::
         FinishPrompt(prompt);
         return;
     }
+    OnPromptStarted(spentTime, duration, timerType, playerId);
     std::weak_ptr<Prompt> weak = prompt;
     prompt->routine = Platform::StartRoutine(this, WaitThen(left, [this, weak] {
                                                  if (auto p = weak.lock()) FinishPrompt(p);
@@ -175,6 +178,7 @@ void MainGamePresenterManager::FinishPrompt(std::shared_ptr<Prompt> prompt)
     prompt->done = true;
     if (prompt->routine) Platform::StopRoutine(prompt->routine);
     if (prompt_ == prompt) prompt_.reset();
+    OnPromptFinished();
     auto complete = std::move(prompt->onComplete);
     if (complete) {
         std::any answer = prompt->answer;

@@ -32,7 +32,7 @@ public:
     explicit MainGamePresenterManager(std::shared_ptr<Timer::ITimersManagementService> timers = nullptr,
                                       Logic::TimersConfig timersConfig = {},
                                       Logic::ModeratorTextConfig moderatorConfig = {});
-    ~MainGamePresenterManager();
+    virtual ~MainGamePresenterManager();
     MainGamePresenterManager(const MainGamePresenterManager&) = delete;
     MainGamePresenterManager& operator=(const MainGamePresenterManager&) = delete;
 
@@ -44,14 +44,16 @@ public:
     static constexpr float HostTimerExtraSeconds = 2.0f;
     // The host-only time-out step and the am-I-host test (the step runs only while it holds).
     void SetTimeoutCallbacks(Action onTimeout, std::function<bool()> amIHost);
-    // Stores the answer in the current client timer (and in the running seat prompt); with
-    // stopInstantly the prompt ends now and reports it.
+    // Stores the answer in the current client timer (and in the running seat prompt). With
+    // stopInstantly a seat prompt ends now and reports the answer, while a client timer is
+    // cancelled: its cancel step runs, its completion never does.
     void SetTimerAnswer(const std::any& data, bool stopInstantly);
     template <typename T>
     void CancelTimer()
     {
         timers_->CancelTimer<T>();
         if constexpr (std::is_same_v<T, Timer::IClientTimer>) currentClient_.reset();
+        OnTimerCancelled();
     }
     void StopHostTimer() { CancelTimer<Timer::IHostTimer>(); }
     bool AreAllHostTimersActive() const;
@@ -89,6 +91,17 @@ public:
     Logic::TimersConfig& MutableTimersConfig() { return timersConfig_; }
     const Logic::ModeratorTextConfig& GetModeratorTextConfig() const { return moderatorConfig_; }
     Timer::ITimersManagementService& Timers() { return *timers_; }
+
+protected:
+    // Hooks for a screen drawn over the facade; the bots' headless facade shows nothing.
+    // Before and after a client timer starts in the timers service (not for one already over).
+    virtual void OnClientTimerStarting(const std::shared_ptr<Timer::TimerDto>&) {}
+    virtual void OnClientTimerStarted(const std::shared_ptr<Timer::TimerDto>&) {}
+    // A timer was cancelled (by type, or a client timer by a stop-now answer).
+    virtual void OnTimerCancelled() {}
+    // A seat prompt opened with time left, and the prompt ended.
+    virtual void OnPromptStarted(float /*spentTime*/, float /*duration*/, Timer::TimerType, int /*playerId*/) {}
+    virtual void OnPromptFinished() {}
 
 private:
     struct Prompt;

@@ -47,6 +47,21 @@ Widget& Widget::Adopt(std::unique_ptr<Widget> child) {
     return *children_.back();
 }
 
+bool Widget::SetParent(Widget& newParent) {
+    if (!parent_) return false;
+    for (Widget* w = &newParent; w; w = w->parent_)
+        if (w == this) return false;
+    if (parent_ == &newParent) return true;
+    auto& siblings = parent_->children_;
+    auto it = std::find_if(siblings.begin(), siblings.end(),
+                           [&](const std::unique_ptr<Widget>& c) { return c.get() == this; });
+    if (it == siblings.end()) return false;
+    std::unique_ptr<Widget> self = std::move(*it);
+    siblings.erase(it);
+    newParent.Adopt(std::move(self));
+    return true;
+}
+
 bool Widget::DestroyChild(Widget& child) {
     auto it = std::find_if(children_.begin(), children_.end(),
                            [&](const std::unique_ptr<Widget>& c) { return c.get() == &child; });

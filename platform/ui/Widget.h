@@ -47,6 +47,9 @@ public:
         return ref;
     }
     Widget& Adopt(std::unique_ptr<Widget> child);
+    // Moves this widget (with its subtree) to the end of another parent's children. Refused
+    // (false) for a root, or when the new parent is this widget or lies below it.
+    bool SetParent(Widget& newParent);
     // Destroys a direct child (and its subtree). Returns false when it is not our child.
     bool DestroyChild(Widget& child);
     void DestroyChildren();

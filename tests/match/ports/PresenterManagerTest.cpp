@@ -145,23 +145,27 @@ TEST_F(PresenterManagerTest, HostTimerIsTwoSecondsLongerAndRunsTheStoredStepOnTh
     EXPECT_EQ(timeouts, 1) << "a stopped host timer never times out";
 }
 
-TEST_F(PresenterManagerTest, ClientTimerReportsTheChoiceOnceAndALateOneCompletesAtOnce)
+TEST_F(PresenterManagerTest, StopNowCancelsAClientTimerAndALateOneCompletesAtOnce)
 {
-    int completions = 0;
+    int completions = 0, cancels = 0;
     std::shared_ptr<T::TimerDto> dto;
     dto = std::make_shared<T::TimerDto>(Platform::UtcClock::Now(), std::any(-1), T::TimerType::HUD, false,
+                                        [&] { ++completions; }, nullptr,
                                         [&] {
-                                            ++completions;
+                                            ++cancels;
                                             result = std::any_cast<int>(dto->TimeoutData());
                                         },
-                                        nullptr, nullptr, 5.0f, -1, true);
+                                        5.0f, -1, true);
     manager->StartClientTimer(dto);
     EXPECT_NEAR(manager->GetRemainingTime(), 5.0f, 0.01f);
+    manager->SetTimerAnswer(std::any(), true);  // no answer: nothing happens
+    EXPECT_EQ(cancels, 0);
     manager->SetTimerAnswer(std::any(4), true);
-    EXPECT_EQ(completions, 1);
-    EXPECT_EQ(result, 4);
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(result, 4) << "the answer is stored before the cancel step runs";
     Advance(8);
-    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(completions, 0) << "a cancelled timer never takes the time-over path";
 
     int late = 0;
     auto old = std::make_shared<T::TimerDto>(Ago(Platform::UtcClock::Now(), 9), std::any(-1), T::TimerType::HUD, false,

@@ -1,0 +1,157 @@
+#pragma once
+// The match screen's root and facade: it derives from the ports' headless facade (timers,
+// waits, prompts) and shows them: the HUD countdown, the seat rings, the seat table, the stage
+// and HUD, the speaker options. Its widget tree is built in code under the root
+// "MainGamePresenterManager" on a 1080 x 1920 portrait canvas, children named as the fields.
+// Popups, boards and role cards hang off the hooks below (their own issues).
+#include <any>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "match/ports/HudTimerPresenter.h"
+#include "match/ports/MainGamePresenterManager.h"
+#include "match/ports/TimerTypePresenter.h"
+#include "match/rules/GameConfig.h"
+#include "match/screen/PlayerInfoPresenterController.h"
+#include "match/screen/StagePresenter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Widget.h"
+
+namespace BoardGame::Kovra::Screen {
+
+// The in-match chat panel as the screen sees it; whoever builds the match hands one in.
+class IInGameChatPanel {
+public:
+    virtual ~IInGameChatPanel() = default;
+    virtual void SetChatVisibale(bool state) = 0;
+    virtual void SetPlayersData(const std::vector<Logic::PlayerData>& players) = 0;
+};
+
+class MainGamePresenterManager : public Port::MainGamePresenterManager {
+public:
+    using Base = Port::MainGamePresenterManager;
+    static constexpr float CanvasWidth = 1080;
+    static constexpr float CanvasHeight = 1920;
+
+    explicit MainGamePresenterManager(std::shared_ptr<Featurs::Timer::ITimersManagementService> timers = nullptr,
+                                      Logic::TimersConfig timersConfig = {},
+                                      Logic::ModeratorTextConfig moderatorConfig = {});
+    ~MainGamePresenterManager() override;
+
+    Platform::Ui::Widget& Root() { return *root_; }
+
+private:
+    std::unique_ptr<Platform::Ui::Widget> root_;  // first: the children below live in it
+
+public:
+    // ---- children (the fields) ----
+    Featurs::Timer::HudTimerPresenter hudTimer;
+    PlayerInfoPresenterController& playerInfoPresenterController;
+    StagePresenter& stage;
+    SpeakerOptionsPresenter& speakerOptionsPresenter;
+    NightStatePresenterController nightStateController;
+    Platform::Ui::Widget& vertigoStateObject;
+    PlayerVoteContent& votePresenter;
+    Platform::Ui::Button& ContinueToResultPopup;
+    Platform::Ui::Button& killRequestButton;
+    Platform::Ui::Widget& inGameChatObj;
+    Platform::Ui::Button& chatButton;
+    Platform::Ui::VerticalLayoutGroup& parentOfNames;
+    Platform::Ui::Image& hudDiscard;
+    Platform::Ui::Image& footerDiscard;
+    Platform::Ui::Widget& popupsParent;  // where the popups issue opens its popups
+
+    // ---- set-up ----
+    // False (logged) for a seat count the table cannot seat.
+    bool SetupPresenters(std::shared_ptr<const Logic::GameConfig> gameConfig, int playerCount);
+    void SetSpectatorCallbacks(std::function<std::vector<Logic::RoleList>()> roles, std::function<int64_t()> lastInquiryDate);
+    void SetChatCallbacks(std::function<void(int, const std::string&)> sendMessage, std::function<void()> requestHistory);
+    bool SetupPlayers(const std::vector<Logic::PlayerData>& players, int myId, std::function<void()> doneAction);
+    // A chat panel when chat services are registered; without one the chat controls stay hidden.
+    void SetInGameChatPanel(std::shared_ptr<IInGameChatPanel> panel);
+
+    // ---- timers ----
+    // Stop-timer callback handed to popups and seats (the facade's SetTimerAnswer).
+    void StopTimerCallback(const std::any& data, bool stopInstantly) { SetTimerAnswer(data, stopInstantly); }
+    void SetTimeoutData(const std::any& data);
+    void SetTimeoutDataAndComplete(const std::any& data, bool sendInstantly);
+    void StopClientTimer() { StopTimerCallback(std::any(true), true); }
+    void SkipSpeakTurn();
+    void CancelRunningTimer() { CancelTimer<Featurs::Timer::ITimer>(); }
+    // Whole seconds left of the current client timer; an endless one gives the largest value.
+    int64_t RemainingWholeSeconds() const;
+    Presenters::Ports::TimerTypePresenter GetTimerTypePresenter(Featurs::Timer::TimerType timerType, int playerId);
+    void ResetSelectors();
+
+    // ---- forwarding ----
+    void SetNight(bool isNight) { stage.SetNight(isNight); }
+    void SetPlayersGlow(const std::vector<int>& players, Logic::PlayerGlowType glow, bool state);
+    void ClearAllPlayersGlow() { playerInfoPresenterController.ClearAllGlows(); }
+    void SetDiscardTouches(bool state);
+    void ResetTurnUi();
+    void SetSpeakerOptionsActive(bool state) { speakerOptionsPresenter.SetActive(state); }
+    void ClearVertigoAndLastMoveMarks();
+    void ShowVoteTurn(int toBeVoted, int nextToBeVoted, bool state, bool canIVote);
+    void ShowVoteButtonFor(int toBeVoted) { ShowVoteTurn(toBeVoted, -1, false, true); }
+    void SubmitVote();
+    void ShowReact(const std::string& react, int giverId) { playerInfoPresenterController.ShowReact(react, giverId); }
+    void SetPlayerLeft(int id, bool state) { playerInfoPresenterController.SetPlayerLeft(id, state); }
+    void SetNextSpeaker(int acceptedId) { playerInfoPresenterController.ShowNextIcon(acceptedId); }
+    void SetOnlyMicActive(bool state);
+    void SetSkipActive(bool state) { speakerOptionsPresenter.SetSkipActive(state); }
+    void SetMuteSpeakerActive(bool state) { speakerOptionsPresenter.SetMuteSpeakerActive(state); }
+    void ShowChatItems();
+    void ShowEmojiButton();
+    void SetKillRequestButton(std::function<void()> callback, bool state);
+    void SetMatchResult(bool amIWon, int hasKovraWon);
+    void AddQueuedPlayerName(const std::string& name);
+    void RemoveQueuedPlayerName(const std::string& name);
+    void ShowInGameChat();
+    void HideInGameChat();
+
+    // ---- speaker options ----
+    void ShowReserveOptions();
+    void ShowCancelReserveOptions();
+    void ShowReserveOnWaitingOptions();
+    void ShowInSpeakOptions();
+    void TurnOffAllSpeakerOptions();
+    void ShowReserveStateOptions();
+    void SetSpeakerTurnUi(bool canReserve, int speakerId, bool state, bool canEmotion);
+
+    int MyId() const { return playerInfoPresenterController.GetMyId(); }
+    bool AmIWon() const { return amIWon_; }
+    int HasKovraWon() const { return hasKovraWon_; }
+    // What the HUD countdown shows now (also driven each frame while it runs).
+    void RefreshHudTimer();
+
+protected:
+    void OnClientTimerStarting(const std::shared_ptr<Featurs::Timer::TimerDto>& dto) override;
+    void OnClientTimerStarted(const std::shared_ptr<Featurs::Timer::TimerDto>& dto) override;
+    void OnTimerCancelled() override;
+    void OnPromptStarted(float spentTime, float duration, Featurs::Timer::TimerType type, int playerId) override;
+    void OnPromptFinished() override;
+
+private:
+    void ApplySpeakerRecipe(bool inReserve, bool reserve, bool cancel, bool inSpeak, bool skip, bool reserveOnWaiting,
+                            bool microphone);
+    void StartHudCountdown(std::shared_ptr<Featurs::Timer::TimerDto> dto);
+    void StopHudCountdown();
+
+    std::shared_ptr<const Logic::GameConfig> gameConfig_;
+    std::shared_ptr<IInGameChatPanel> chat_;
+    std::function<std::vector<Logic::RoleList>()> spectatorRoles_;
+    std::function<int64_t()> lastInquiryDate_;
+    std::function<void(int, const std::string&)> sendChatMessage_;
+    std::function<void()> requestChatHistory_;
+    std::function<void()> killRequest_;
+    bool amIWon_ = false;
+    int hasKovraWon_ = -1;
+    int hudHook_ = 0;
+    std::shared_ptr<Featurs::Timer::TimerDto> promptDto_;
+};
+
+}  // namespace BoardGame::Kovra::Screen
