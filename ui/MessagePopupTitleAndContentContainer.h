@@ -13,6 +13,10 @@ struct MessagePopupTitleAndContentContainer {
     static constexpr const char* message_matchTerminate =
         "متاسفانه بازی با اختلال مواجه شده است. هزینه بازی به کیف پول شما باز میگردد.";
 
+    static constexpr const char* title_exitMatch = "خروج از بازی";
+    static constexpr const char* message_exitMatch =
+        "آیا مطمئن هستید که میخواهید از این بازی خارج شوید؟ با خروج، بازی را واگذار میکنید.";
+
     // start-up and account
     static constexpr const char* title_microphonepermission = "عدم دسترسی میکروفون";
     static constexpr const char* message_microphonepermission =

@@ -11,7 +11,11 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Loop.h"
 #include "platform/ui/TweenRunner.h"
+#include "foundation/GeneralPurposePopupAndStateManager.h"
+#include "foundation/GlobalActionRunner.h"
 #include "ui/AudioManager.h"
+#include "ui/MessagePopupTitleAndContentContainer.h"
+#include "ui/Popup_Message.h"
 #include "ui/SoundType.h"
 
 namespace BoardGame::Kovra::Screen {
@@ -39,6 +43,7 @@ MainGamePresenterManager::MainGamePresenterManager(std::shared_ptr<T::ITimersMan
       playerInfoPresenterController(root_->Add<PlayerInfoPresenterController>("playerInfoPresenterController")),
       stage(root_->Add<StagePresenter>("stage")),
       speakerOptionsPresenter(root_->Add<SpeakerOptionsPresenter>("speakerOptionsPresenter")),
+      emotionPresenter(root_->Add<EmotionPresenter>("emotionPresenter")),
       nightStateController(&playerInfoPresenterController),
       vertigoStateObject(root_->Add("vertigoStateObject")),
       votePresenter(root_->Add<PlayerVoteContent>("votePresenter")),
@@ -61,6 +66,10 @@ MainGamePresenterManager::MainGamePresenterManager(std::shared_ptr<T::ITimersMan
     parentOfNames.contentSizeFitter = {FitMode::PreferredSize, FitMode::PreferredSize};
     inGameChatObj.Rect().sizeDelta = {CanvasWidth, 900};
     votePresenter.VoteImage.SetActive(true);
+    killRequestButton.onClick.AddListener([this] { OnKillRequestButtonPressed(); });
+    votePresenter.Add<Button>("button").onClick.AddListener([this] { SubmitVote(); });
+    speakerOptionsPresenter.skipButton.onClick.AddListener([this] { SkipSpeakTurn(); });
+    chatButton.onClick.AddListener([this] { ShowInGameChat(); });
 }
 
 MainGamePresenterManager::~MainGamePresenterManager()
@@ -82,10 +91,14 @@ bool MainGamePresenterManager::SetupPresenters(std::shared_ptr<const Logic::Game
         gameConfig_ ? gameConfig_->voiceChatTimeConfig : nullptr, art, playerCount);
     playerInfoPresenterController.BindSelectionCallbacks(
         [this] { return GetTimeoutData(); }, [](Logic::NightActionState) {},
-        [](int, const std::string&, Logic::RoleList) {}, [this](const std::any& d) { SetTimeoutData(d); },
+        [this](int id, const std::string& serverId, Logic::RoleList role) { ReportPlayer(id, serverId, role); },
+        [this](const std::any& d) { SetTimeoutData(d); },
         [this](const std::any& d, bool s) { StopTimerCallback(d, s); },
         [this](const std::any& d, bool s) { SetTimeoutDataAndComplete(d, s); });
-    if (art) votePresenter.Setup(art->myEmoteBack, art->voteSpine, true);
+    if (art) {
+        votePresenter.Setup(art->myEmoteBack, art->voteSpine, true);
+        emotionPresenter.Setup(art->likeSpine, art->dislikeSpine, art->myEmoteBack);
+    }
     speakerOptionsPresenter.Setup([this] { playerInfoPresenterController.ReserveVoiceChatTurn(); },
                                   [this] { playerInfoPresenterController.CancelVoiceChatTurn(); });
     HideInGameChat();
@@ -391,7 +404,7 @@ void MainGamePresenterManager::ShowReserveStateOptions()
     ShowReserveOptions();
 }
 
-void MainGamePresenterManager::SetSpeakerTurnUi(bool canReserve, int speakerId, bool state, bool)
+void MainGamePresenterManager::SetSpeakerTurnUi(bool canReserve, int speakerId, bool state, bool canEmotion)
 {
     if (canReserve) speakerOptionsPresenter.SetActive(state);
     if (speakerId == MyId()) {
@@ -399,7 +412,79 @@ void MainGamePresenterManager::SetSpeakerTurnUi(bool canReserve, int speakerId, 
         ShowInSpeakOptions();
         return;
     }
+    auto* me = &playerInfoPresenterController;
+    emotionPresenter.SetState(
+        state, canEmotion, [me](const std::string& react) { me->SendReact(react); }, [me] { me->RequestChallenge(); },
+        [this] { ToggleStickerPopup(); });
     if (canReserve) ShowReserveStateOptions();
+}
+
+void MainGamePresenterManager::DisableEmotions()
+{
+    auto* me = &playerInfoPresenterController;
+    emotionPresenter.SetState(
+        false, false, [me](const std::string& react) { me->SendReact(react); }, [me] { me->RequestChallenge(); },
+        [this] { ToggleStickerPopup(); });
+}
+
+void MainGamePresenterManager::EnableAllEmoteOptions()
+{
+    for (auto* s : playerInfoPresenterController.GetAllSeats()) s->ActivateEmoteOption();
+}
+
+void MainGamePresenterManager::DisableAllEmoteOptions()
+{
+    for (auto* s : playerInfoPresenterController.GetAllSeats()) s->DeactivateEmoteOption();
+}
+
+const Logic::ToastTextConfig* MainGamePresenterManager::GetToastTextConfig() const
+{
+    return gameConfig_ ? gameConfig_->toastTextConfig.get() : nullptr;
+}
+
+const Logic::ModeratorTextConfig* MainGamePresenterManager::GetModeratorTextConfig() const
+{
+    return gameConfig_ && gameConfig_->moderatorTextConfig ? gameConfig_->moderatorTextConfig.get()
+                                                           : &Base::GetModeratorTextConfig();
+}
+
+void MainGamePresenterManager::OnKillRequestButtonPressed()
+{
+    auto* popups = Foundation::PrimitiveGameManager::PopupAndStateManagerInstance;
+    if (!popups) {
+        Debug::LogWarning("MainGamePresenterManager: no popup manager, leave-match question not shown");
+        return;
+    }
+    auto* popup = popups->OpenPopup<Popup_Message>();
+    if (!popup) return;
+    popup->Setup(
+        MessagePopupTitleAndContentContainer::title_exitMatch, MessagePopupTitleAndContentContainer::message_exitMatch,
+        Popup_Message::DefaultTitle, Popup_Message::DefaultTitle,
+        [this] {
+            if (killRequest_) killRequest_();
+        },
+        [popups, popup] { popups->ClosePopup(popup, 0.1); });
+}
+
+void MainGamePresenterManager::ReportPlayer(int localId, const std::string& playerServerId, Logic::RoleList role)
+{
+    PublicRole publicRole;
+    size_t seats = playerInfoPresenterController.GetAllSeats().size();
+    if (gameConfig_) publicRole.roles = gameConfig_->roleConfig.GetAllRoles(static_cast<int>(seats));
+    for (size_t i = 0; i < publicRole.roles.size(); ++i)
+        if (publicRole.roles[i] == role) {
+            publicRole.correctIndex = static_cast<int>(i);
+            break;
+        }
+    if (const auto* art = gameConfig_ ? gameConfig_->inGameStaticConfigs.get() : nullptr) {
+        publicRole.cityBackground = art->publicRoleCity;
+        publicRole.kovraBackground = art->publicRoleKovra;
+    }
+    if (!reports_) {
+        Debug::LogWarning("MainGamePresenterManager: no report manager, report of " + playerServerId + " dropped");
+        return;
+    }
+    reports_->CreateNewReport(localId, playerServerId, publicRole);
 }
 
 }  // namespace BoardGame::Kovra::Screen

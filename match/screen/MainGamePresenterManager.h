@@ -14,6 +14,7 @@
 #include "match/ports/MainGamePresenterManager.h"
 #include "match/ports/TimerTypePresenter.h"
 #include "match/rules/GameConfig.h"
+#include "match/screen/EmotionPresenter.h"
 #include "match/screen/PlayerInfoPresenterController.h"
 #include "match/screen/StagePresenter.h"
 #include "platform/ui/Button.h"
@@ -29,6 +30,26 @@ public:
     virtual ~IInGameChatPanel() = default;
     virtual void SetChatVisibale(bool state) = 0;
     virtual void SetPlayersData(const std::vector<Logic::PlayerData>& players) = 0;
+};
+
+// What a report of a player carries: the match's roles, the index of the reported player's
+// role among them (-1 when absent) and the two side backgrounds.
+struct PublicRole {
+    std::vector<Logic::RoleList> roles;
+    int correctIndex = -1;
+    std::string cityBackground, kovraBackground;
+    Logic::RoleList Role() const
+    {
+        return correctIndex >= 0 && correctIndex < static_cast<int>(roles.size()) ? roles[correctIndex]
+                                                                                 : Logic::RoleList::None;
+    }
+};
+
+// The report manager as the screen sees it (the engagement side provides it).
+class IReportManager {
+public:
+    virtual ~IReportManager() = default;
+    virtual void CreateNewReport(int localId, const std::string& serverId, const PublicRole& role) = 0;
 };
 
 class MainGamePresenterManager : public Port::MainGamePresenterManager {
@@ -53,6 +74,7 @@ public:
     PlayerInfoPresenterController& playerInfoPresenterController;
     StagePresenter& stage;
     SpeakerOptionsPresenter& speakerOptionsPresenter;
+    EmotionPresenter& emotionPresenter;
     NightStatePresenterController nightStateController;
     Platform::Ui::Widget& vertigoStateObject;
     PlayerVoteContent& votePresenter;
@@ -108,6 +130,27 @@ public:
     void ShowEmojiButton();
     void SetKillRequestButton(std::function<void()> callback, bool state);
     void SetMatchResult(bool amIWon, int hasKovraWon);
+    void SetGameFinishTime(Featurs::Timer::DateTime finishTime) { finishTime_ = finishTime; }
+    Featurs::Timer::DateTime GameFinishTime() const { return finishTime_; }
+    void SetEmotionPresenterActive(bool state) { emotionPresenter.SetActive(state); }
+    void DisableEmotions();
+    // The seats' emote options are the economy side's; without them these change nothing.
+    void EnableAllEmoteOptions();
+    void DisableAllEmoteOptions();
+    Platform::Ui::Widget& GetMicrophonePresenter() { return speakerOptionsPresenter.GetMicrophonePresenter(); }
+    const Logic::ToastTextConfig* GetToastTextConfig() const;
+    const Logic::ModeratorTextConfig* GetModeratorTextConfig() const;
+    // The leave-match button: a message popup whose confirm runs the kill-request callback.
+    void OnKillRequestButtonPressed();
+    // The seats' report callback.
+    void ReportPlayer(int localId, const std::string& playerServerId, Logic::RoleList role);
+    void SetReportManager(std::shared_ptr<IReportManager> reports) { reports_ = std::move(reports); }
+    // The sticker popup is the popups issue's; it opens through this hook.
+    void SetStickerPopupToggle(std::function<void()> toggle) { toggleStickerPopup_ = std::move(toggle); }
+    void ToggleStickerPopup()
+    {
+        if (toggleStickerPopup_) toggleStickerPopup_();
+    }
     void AddQueuedPlayerName(const std::string& name);
     void RemoveQueuedPlayerName(const std::string& name);
     void ShowInGameChat();
@@ -148,6 +191,9 @@ private:
     std::function<void(int, const std::string&)> sendChatMessage_;
     std::function<void()> requestChatHistory_;
     std::function<void()> killRequest_;
+    std::function<void()> toggleStickerPopup_;
+    std::shared_ptr<IReportManager> reports_;
+    Featurs::Timer::DateTime finishTime_{};
     bool amIWon_ = false;
     int hasKovraWon_ = -1;
     int hudHook_ = 0;
