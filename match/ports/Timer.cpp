@@ -171,25 +171,16 @@ Platform::Routine Timer::DelayRoutine(float seconds, Action done, Platform::Rout
     if (done) Platform::Loop::Guard("timer delay", done);
 }
 
-void Timer::StartDelayA(float time, Action done)
+void Timer::StartDelay(Platform::RoutineHandle& slot, float time, Action done)
 {
-    StopDelayA();
-    delayRoutineA = Platform::StartRoutine(this, DelayRoutine(time, std::move(done), &delayRoutineA));
+    StopDelay(slot);
+    slot = Platform::StartRoutine(this, DelayRoutine(time, std::move(done), &slot));
 }
-void Timer::StopDelayA()
+
+void Timer::StopDelay(Platform::RoutineHandle& slot)
 {
-    if (delayRoutineA) Platform::StopRoutine(delayRoutineA);
-    delayRoutineA = {};
-}
-void Timer::StartDelayB(float time, Action done)
-{
-    StopDelayB();
-    delayRoutineB = Platform::StartRoutine(this, DelayRoutine(time, std::move(done), &delayRoutineB));
-}
-void Timer::StopDelayB()
-{
-    if (delayRoutineB) Platform::StopRoutine(delayRoutineB);
-    delayRoutineB = {};
+    if (slot) Platform::StopRoutine(slot);
+    slot = {};
 }
 
 }  // namespace BoardGame::Kovra::Presenters::Ports

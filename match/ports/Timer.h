@@ -51,15 +51,17 @@ public:
     void StopHostTimer();
     bool IsHostTimerRunning() const { return static_cast<bool>(hostTimerRoutine); }
 
-    void StartDelayA(float time, Action done);
-    void StopDelayA();
-    void StartDelayB(float time, Action done);
-    void StopDelayB();
+    void StartDelayA(float time, Action done) { StartDelay(delayRoutineA, time, std::move(done)); }
+    void StopDelayA() { StopDelay(delayRoutineA); }
+    void StartDelayB(float time, Action done) { StartDelay(delayRoutineB, time, std::move(done)); }
+    void StopDelayB() { StopDelay(delayRoutineB); }
 
 private:
     void RefreshText();
     void TweenTowards(int color);
     void KillColourTween();
+    void StartDelay(Platform::RoutineHandle& slot, float time, Action done);
+    void StopDelay(Platform::RoutineHandle& slot);
     Platform::Routine CountdownRoutine(float seconds);
     Platform::Routine WaitRoutine(float seconds);
     Platform::Routine HostRoutine(float seconds, Action done);
