@@ -250,6 +250,9 @@ public:
 class ZulmekZoneModel : public GameStateRecord<ZulmekZoneModel> {
 public:
     bool isZulmekZoneActive = false;
+    // Set by the election that made the leader chancellor while the zone was active: the one
+    // moment that decides the match, never re-read from a later candidate or older votes.
+    bool isZulmekElectedInZone = false;
     std::string GetId() const override { return "ZZM"; }
     void SetZulmekZoneState(bool on) { isZulmekZoneActive = on; }
     bool GetZulmekZoneState() const { return isZulmekZoneActive; }
@@ -258,6 +261,7 @@ public:
     static void Fields(S& s, V& v)
     {
         v("isZulmekZoneActive", s.isZulmekZoneActive);
+        v("isZulmekElectedInZone", s.isZulmekElectedInZone);
     }
 };
 

@@ -590,7 +590,7 @@ bool GameLogicController::IsZulmekChancellor() const
 
 bool GameLogicController::CheckZulmekZoneWin() const
 {
-    return IsZulmekChancellor() && gameModel->zulmekZoneModel.isZulmekZoneActive && IsMajorityPositive();
+    return gameModel->zulmekZoneModel.isZulmekElectedInZone;
 }
 
 bool GameLogicController::IsZulmekZoneReached() const
@@ -675,6 +675,8 @@ void GameLogicController::ApplyElectionResult(int candidateId, std::function<voi
     if (GetYesRatio(GetValidElectionVotes()) > 0.5) {
         failedElectionCount = 0;
         playerController->SetChancellorId(candidateId);
+        if (gameModel->zulmekZoneModel.isZulmekZoneActive && IsZulmekChancellor())
+            gameModel->zulmekZoneModel.isZulmekElectedInZone = true;
         if (announceElectionSucceeded) {
             announceElectionSucceeded(std::move(finish), isSpecialElection);
             return;
@@ -684,6 +686,11 @@ void GameLogicController::ApplyElectionResult(int candidateId, std::function<voi
             incrementChaos();
         else
             Debug::LogWarning("[GameLogicController] no chaos controller bound; chaos not raised");
+        // The tracker on screen is the chaos tracker: one count of failed governments.
+        if (failedGovernments)
+            failedElectionCount = failedGovernments();
+        else
+            IncrementFailedElections();
         if (announceElectionFailed) {
             announceElectionFailed(failedElectionCount, std::move(finish), isSpecialElection);
             return;

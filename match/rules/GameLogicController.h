@@ -135,8 +135,10 @@ public:
     // ---- seams to parts other areas build (all optional) ----
     // RadicalInfo.isRadicalWon of the policy-card models.
     std::function<bool()> isRadicalWon;
-    // IGameChaosController.IncrementChaos.
+    // IGameChaosController.IncrementChaos, and its count of failed governments since the
+    // last enactment (what the failed-election count reports once bound).
     std::function<void()> incrementChaos;
+    std::function<int()> failedGovernments;
     // ICommonPort.AnnounceElectionSucceeded / AnnounceElectionFailed. Without them the
     // election's finish step runs at once, so the flow never stalls.
     std::function<void(std::function<void()> finish, bool isSpecialElection)> announceElectionSucceeded;

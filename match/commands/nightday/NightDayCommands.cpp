@@ -412,18 +412,18 @@ bool UpdateInitialVotesCommand::IsWithinTable(const GameModel& model, const std:
 
 void UpdateInitialVotesCommand::Execute()
 {
-    Done();
+    // Recorded before the command finishes: the host's flow reads the table when it does.
     // The voter indexes the table on every client: a vote outside it is dropped here.
     if (!IsWithinTable(*gameModel, data.voteOfPlayerToPlayer)) {
         Debug::LogError("[UpdateInitialVotes] vote (" + std::to_string(std::get<0>(data.voteOfPlayerToPlayer)) + ", " +
                         std::to_string(std::get<1>(data.voteOfPlayerToPlayer)) + ", " +
                         std::to_string(std::get<2>(data.voteOfPlayerToPlayer)) + ") lies outside the table; dropped");
-        return;
+        return Done();
     }
     gameModel->SetInitialVote(data.voteOfPlayerToPlayer);
-    ++gameModel->initialVoteCount;
     if (std::get<0>(data.voteOfPlayerToPlayer) == 1 && Common())
         Common()->UpdateVotes(std::get<1>(data.voteOfPlayerToPlayer), Match().logic->SelectVotedPlayers(gameModel->initialVotes));
+    Done();
 }
 
 AnnounceInitialVoteResultsCommand::Ptr AnnounceInitialVoteResultsCommand::Build(

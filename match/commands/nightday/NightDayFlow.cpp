@@ -191,12 +191,16 @@ void NightDayFlow::OnHostTimeout(Command::ICommand& command)
             NextSpeaker();
         return;
     case OpCode::WaitForInitialVote:
-        EndWait();  // missing hands count 0
-        NextInitialVote();
-        return;
     case OpCode::WaitForFinalVote:
-        EndWait();  // missing votes are -1
-        ResolveFinalVote();
+        // Missing hands count 0 and missing final votes -1; the hands already echoed are
+        // counted first.
+        closeWhenCounted_ = true;
+        if (pendingEchoes_ > 0) return;
+        EndWait();
+        if (op == OpCode::WaitForInitialVote)
+            NextInitialVote();
+        else
+            ResolveFinalVote();
         return;
     case OpCode::WaitForMayorAction:
         OnMayorDecision(MayorAbilityData{false, -1});
@@ -261,15 +265,21 @@ void NightDayFlow::OnCommandFinished(Command::ICommand& command)
         auto* wait = dynamic_cast<WaitForInitialVoteCommand*>(&command);
         currentToBeVoted_ = wait ? wait->data.toBeVoted : -1;
         votedThisRound_.clear();
+        countedThisRound_.clear();
+        closeWhenCounted_ = false;
         ArmTimer(OpCode::WaitForInitialVote, WaitSeconds(OpCode::WaitForInitialVote));
         return;
     }
-    case OpCode::AnnounceInitialVote:
-        if (Waiting(OpCode::WaitForInitialVote) && AllVoted()) {
+    case OpCode::AnnounceInitialVote: {
+        if (pendingEchoes_ > 0) --pendingEchoes_;
+        if (auto* echo = dynamic_cast<UpdateInitialVotesCommand*>(&command))
+            countedThisRound_.insert(std::get<1>(echo->data.voteOfPlayerToPlayer));
+        if (Waiting(OpCode::WaitForInitialVote) && RoundClosed()) {
             EndWait();
             NextInitialVote();
         }
         return;
+    }
     case OpCode::AnnounceInitialVoteResults: {
         if (players.inDefensePlayers.empty()) return StartNight();  // nobody to vote out today
         if (!players.speakers.empty()) return NextSpeaker();        // the defence
@@ -278,14 +288,19 @@ void NightDayFlow::OnCommandFinished(Command::ICommand& command)
     }
     case OpCode::WaitForFinalVote:
         votedThisRound_.clear();
+        countedThisRound_.clear();
+        closeWhenCounted_ = false;
         ArmTimer(OpCode::WaitForFinalVote, WaitSeconds(OpCode::WaitForFinalVote));
         return;
-    case OpCode::UpdateFinalVotes:
-        if (Waiting(OpCode::WaitForFinalVote) && AllVoted()) {
+    case OpCode::UpdateFinalVotes: {
+        if (pendingEchoes_ > 0) --pendingEchoes_;
+        if (auto* echo = dynamic_cast<UpdateFinalVotesCommand*>(&command)) countedThisRound_.insert(echo->data.voteData.first);
+        if (Waiting(OpCode::WaitForFinalVote) && RoundClosed()) {
             EndWait();
             ResolveFinalVote();
         }
         return;
+    }
     case OpCode::WaitForMayorAction: ArmTimer(OpCode::WaitForMayorAction, WaitSeconds(OpCode::WaitForMayorAction)); return;
     case OpCode::AnnounceMayorAction: {
         auto* mayor = dynamic_cast<AnnounceMayorActionCommand*>(&command);
@@ -476,10 +491,12 @@ bool NightDayFlow::AllVoted() const
         if (match_.IsDeserter(id)) continue;
         if (waitOp_ == OpCode::WaitForInitialVote && id == currentToBeVoted_) continue;
         if (waitOp_ == OpCode::WaitForFinalVote && Holds(players.inDefensePlayers, id)) continue;
-        if (!votedThisRound_.count(id)) return false;
+        if (!countedThisRound_.count(id)) return false;
     }
     return true;
 }
+
+bool NightDayFlow::RoundClosed() const { return pendingEchoes_ == 0 && (closeWhenCounted_ || AllVoted()); }
 
 void NightDayFlow::ResolveFinalVote()
 {
@@ -791,7 +808,12 @@ void NightDayFlow::OnInitialVote(int vote, int voter, int onTrial)
 {
     if (!Waiting(OpCode::WaitForInitialVote) || onTrial != currentToBeVoted_) return;
     if (voter == onTrial || !match_.CanAct(voter) || (vote != 0 && vote != 1)) return;
-    votedThisRound_.insert(voter);
+    if (!votedThisRound_.insert(voter).second) {
+        Debug::LogWarning("[NightDayFlow] a second initial vote of " + std::to_string(voter) + " on " +
+                          std::to_string(onTrial) + "; the first stands");
+        return;
+    }
+    ++pendingEchoes_;
     GameModel& model = match_.model;
     Send(UpdateInitialVotesCommand::Build(model, {vote, voter, onTrial}, match_.logic->SelectVotedPlayers(model.initialVotes)));
 }
@@ -803,6 +825,7 @@ void NightDayFlow::OnFinalVote(int voter, int chosen)
     if (!match_.CanAct(voter) || Holds(players.inDefensePlayers, voter)) return;
     if (chosen != -1 && !Holds(players.inDefensePlayers, chosen)) return;
     votedThisRound_.insert(voter);
+    ++pendingEchoes_;
     Send(UpdateFinalVotesCommand::Build(match_.model, {voter, chosen}));
 }
 

@@ -145,6 +145,14 @@ private:
     // the day, as the host sees it (a new host rebuilds what it needs from the model)
     int currentToBeVoted_ = -1;
     std::set<int> votedThisRound_;
+    // The round closes on what the host's model holds: the voters whose echo has executed,
+    // and the echoes sent but not executed yet (one command runs a frame).
+    std::set<int> countedThisRound_;
+    int pendingEchoes_ = 0;
+    bool closeWhenCounted_ = false;
+    // Closes the vote round once every sent echo has executed and every voter is counted
+    // (or the round timed out).
+    bool RoundClosed() const;
     int exitPlayerId_ = -1;
     bool cardChosenToday_ = false;
     bool mayorAsked_ = false;

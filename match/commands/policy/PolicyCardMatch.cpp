@@ -53,6 +53,7 @@ PolicyCardMatch::PolicyCardMatch(GameModel& gameModel, PolicyCardSettings values
     logic->Setup(*model.roleSelector, *model.playerController, model);
     logic->isRadicalWon = [this] { return states.radicalInfo.isRadicalWon; };
     logic->incrementChaos = [this] { chaos->IncrementChaos(); };
+    logic->failedGovernments = [this] { return chaos->GetChaosInfo().currentChaos; };
     logic->drawCardFromDeck = [this] { return deck->DrawCard(); };
     logic->announceElectionSucceeded = [this](std::function<void()> finish, bool special) {
         if (model.commonPort)

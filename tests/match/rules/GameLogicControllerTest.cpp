@@ -527,10 +527,9 @@ TEST(GameLogicEnd, PolicyCardEndTest)
     const std::string loseKovra = "Features.Global.MicroEvents.MatchLoseKovra";
     const std::string win = "Features.Global.MicroEvents.MatchWin";
     const std::string lose = "Features.Global.MicroEvents.MatchLose";
-    auto zoneChancellor = [](PolicyTable& t) {
+    auto zone = [](PolicyTable& t) {
         t.Enact(PartyType::Fascist, 3);
         t.model.zulmekZoneModel.isZulmekZoneActive = true;
-        t.Players().SetChancellorId(4);
     };
     const std::vector<Case> cases = {
         {"nothing decided", [](PolicyTable&) {}, false, -1, {}},
@@ -544,20 +543,32 @@ TEST(GameLogicEnd, PolicyCardEndTest)
         {"secret leader executed", [](PolicyTable& t) { t.Out({4}); }, true, 0, {loseKovra, win}},
         {"secret leader elected chancellor in the zone",
          [&](PolicyTable& t) {
-             zoneChancellor(t);
+             zone(t);
              t.Vote({{0, true}, {1, true}, {2, false}, {3, true}});
+             t.logic->ApplyElectionResult(4, {});
          },
          true, 1, {winKovra, lose}},
         {"tied election is no zone win",
          [&](PolicyTable& t) {
-             zoneChancellor(t);
+             zone(t);
              t.Vote({{0, true}, {1, true}, {2, false}, {3, false}});
+             t.logic->ApplyElectionResult(4, {});
          },
          false, -1, {}},
-        {"leader chancellor outside the zone",
-         [](PolicyTable& t) {
-             t.Players().SetChancellorId(4);
+        // The cabinet holds a candidate before any vote, and the last election's yes votes
+        // stay until the next one: neither is an election in the zone.
+        {"secret leader only named in the zone",
+         [&](PolicyTable& t) {
+             zone(t);
              t.Vote({{0, true}, {1, true}, {3, true}});
+             t.Players().SetChancellorId(4);
+         },
+         false, -1, {}},
+        {"secret leader elected before the zone, still chancellor in it",
+         [&](PolicyTable& t) {
+             t.Vote({{0, true}, {1, true}, {3, true}});
+             t.logic->ApplyElectionResult(4, {});
+             zone(t);
          },
          false, -1, {}},
         {"radical won", [](PolicyTable& t) { t.logic->isRadicalWon = [] { return true; }; }, true, 2, {win}, 5},
@@ -597,10 +608,14 @@ TEST(GameLogicElection, ResultAndValidVotes)
     };
     int finished = 0;
 
+    // The failed-election count reported is the chaos tracker's: one government already failed.
+    chaos = 1;
+    t.logic->failedGovernments = [&] { return chaos; };
     t.Vote({{0, true}, {1, true}, {2, false}, {3, false}});
     EXPECT_DOUBLE_EQ(BoardGame::Logic::Kovra::GameLogicController::GetYesRatio(t.logic->GetValidElectionVotes()), 0.5);
     t.logic->ApplyElectionResult(2, [&] { ++finished; });
-    EXPECT_EQ(chaos, 1) << "a tie fails and raises chaos";
+    EXPECT_EQ(chaos, 2) << "a tie fails and raises chaos";
+    EXPECT_EQ(t.logic->failedElectionCount, 2);
     EXPECT_EQ(t.Players().GetChancellorId(), -1);
 
     // Votes of the dead, deserters, offline players and seats not in the match do not count.
@@ -616,7 +631,7 @@ TEST(GameLogicElection, ResultAndValidVotes)
     t.logic->ApplyElectionResult(4, [&] { ++finished; });
     EXPECT_EQ(t.Players().GetChancellorId(), 4);
     EXPECT_EQ(t.logic->failedElectionCount, 0);
-    EXPECT_EQ(announced, (std::vector<std::string>{"failed 0", "ok special"}));
+    EXPECT_EQ(announced, (std::vector<std::string>{"failed 2", "ok special"}));
     EXPECT_EQ(finished, 2);
 
     t.model.ClearElectionVotes();

@@ -68,6 +68,7 @@ TEST(NightDayCommands, InitialVotesOutsideTheTableAreDropped)
         Platform::LogCapture log;
         t.Run(UpdateInitialVotesCommand::Build(t.model, c.vote, {}));
         auto it = t.model.initialVotes.find(std::get<2>(c.vote));
+        EXPECT_EQ(t.model.initialVoteCount, c.stored ? 1 : 0) << "a vote is counted once";
         if (c.stored) {
             ASSERT_NE(it, t.model.initialVotes.end());
             ASSERT_EQ(it->second.size(), 6u);
