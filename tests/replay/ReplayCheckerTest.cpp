@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "app/OfflineMatch.h"
 #include "tests/ShippedAssets.h"
 #include "tests/replay/ReplayChecker.h"
@@ -35,8 +37,8 @@ std::string ReadAll(const fs::path& path)
 
 fs::path Scratch()
 {
-    const fs::path dir = fs::path(PARDAVEL_BINARY_DIR) / "replay-check" /
-                         ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    // One folder a process: a long run may share the build folder with the suite.
+    const fs::path dir = fs::path(PARDAVEL_BINARY_DIR) / "replay-check" / std::to_string(::getpid());
     fs::create_directories(dir);
     return dir;
 }
