@@ -139,6 +139,25 @@ private:
     Verdict& v_;
 };
 
+// What both referees keep of the table: who sits, who is still in, and where a fault is.
+class Table {
+protected:
+    explicit Table(Verdict& verdict) : v_(verdict), log_(verdict) {}
+    void Fault(const std::string& what) { log_.Fault(number_, what); }
+    bool Alive(int id) const { return id >= 0 && id < players_ && alive_[id]; }
+    void MustAct(int id, const char* as)
+    {
+        if (!Alive(id)) Fault("seat id " + std::to_string(id) + " acts as " + as + " but is not in the game");
+    }
+    int AliveCount() const { return static_cast<int>(std::count(alive_.begin(), alive_.end(), true)); }
+
+    Verdict& v_;
+    Log log_;
+    int number_ = 0, players_ = 0;
+    std::vector<bool> alive_;
+    std::vector<int> roles_of_;
+};
+
 // ---------------------------------------------------------------- policy-card
 
 constexpr int kLiberal = 14, kFascist = 15, kLeader = 16, kRadical = 17;
@@ -168,9 +187,9 @@ Board MatchingBoard(const Json& repository, const char* party, int players)
     return board;
 }
 
-class PolicyReferee {
+class PolicyReferee : Table {
 public:
-    PolicyReferee(const std::string& assets, Verdict& verdict) : v_(verdict), log_(verdict)
+    PolicyReferee(const std::string& assets, Verdict& verdict) : Table(verdict)
     {
         boards_ = ReadJsonFile(assets + "/BoardRepository.json");
         roles_ = ReadJsonFile(assets + "/RolesConfig.json");
@@ -196,13 +215,6 @@ public:
     }
 
 private:
-    void Fault(const std::string& what) { log_.Fault(number_, what); }
-    bool Alive(int id) const { return id >= 0 && id < players_ && alive_[id]; }
-    void MustAct(int id, const char* as)
-    {
-        if (!Alive(id)) Fault("seat id " + std::to_string(id) + " acts as " + as + " but is not in the game");
-    }
-    int AliveCount() const { return static_cast<int>(std::count(alive_.begin(), alive_.end(), true)); }
     int Leader() const
     {
         for (int i = 0; i < players_; ++i)
@@ -513,14 +525,10 @@ private:
         }
     }
 
-    Verdict& v_;
-    Log log_;
     Json boards_, roles_, games_;
-    int number_ = 0, players_ = 0, maxChaos_ = 3, cardTotal_ = 0, firstPresident_ = 0;
+    int maxChaos_ = 3, cardTotal_ = 0, firstPresident_ = 0;
     Board fascistBoard_, liberalBoard_;
     int vetoFrom_ = -1;
-    std::vector<bool> alive_;
-    std::vector<int> roles_of_;
     std::map<int, int> cardType_;
     std::vector<int> storage_, discard_, enacted_, hand_;
     int liberals_ = 0, fascists_ = 0, chaos_ = 0, chaosTop_ = -1;
@@ -543,9 +551,9 @@ struct NightAction {
     int selector, role, selected, guess;
 };
 
-class NightDayReferee {
+class NightDayReferee : Table {
 public:
-    NightDayReferee(const std::string& assets, Verdict& verdict) : v_(verdict), log_(verdict)
+    NightDayReferee(const std::string& assets, Verdict& verdict) : Table(verdict)
     {
         roles_ = ReadJsonFile(assets + "/RolesConfig.json");
         games_ = ReadJsonFile(assets + "/GameConfigs.json");
@@ -560,13 +568,6 @@ public:
     }
 
 private:
-    void Fault(const std::string& what) { log_.Fault(number_, what); }
-    bool Alive(int id) const { return id >= 0 && id < players_ && alive_[id]; }
-    void MustAct(int id, const char* as)
-    {
-        if (!Alive(id)) Fault("seat id " + std::to_string(id) + " acts as " + as + " but is not in the game");
-    }
-    int AliveCount() const { return static_cast<int>(std::count(alive_.begin(), alive_.end(), true)); }
     void Leave(int id, const std::string& how)
     {
         if (!Alive(id)) return Fault("seat id " + std::to_string(id) + " leaves but is not in the game");
@@ -887,12 +888,7 @@ private:
         }
     }
 
-    Verdict& v_;
-    Log log_;
     Json roles_, games_;
-    int number_ = 0, players_ = 0;
-    std::vector<bool> alive_;
-    std::vector<int> roles_of_;
     std::map<int, std::set<int>> hands_, finals_;
     std::set<int> defence_;
     std::vector<NightAction> night_;
