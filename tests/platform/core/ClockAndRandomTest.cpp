@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -62,9 +63,11 @@ TEST(UtcClock, ReadersOnOtherThreadsNeverSeeAHalfChangedSimulatedClock) {
     UtcClock::UseSimulated(hour(0));
     std::atomic<bool> done{false};
     std::atomic<int> readings{0}, wrong{0};
+    constexpr int kReaders = 3;
+    std::array<std::atomic<int>, kReaders> readsBy{};
     std::vector<std::thread> readers;
-    for (int r = 0; r < 3; ++r)
-        readers.emplace_back([&] {
+    for (int r = 0; r < kReaders; ++r)
+        readers.emplace_back([&, r] {
             while (!done.load()) {
                 const auto now = UtcClock::Now();
                 const int i = static_cast<int>(duration_cast<hours>(now - origin).count());
@@ -72,16 +75,28 @@ TEST(UtcClock, ReadersOnOtherThreadsNeverSeeAHalfChangedSimulatedClock) {
                 const auto after = round<microseconds>(duration<double>(tick(i + 1)));
                 if (i < 0 || i > kRestarts || (offset != microseconds(0) && offset != after)) ++wrong;
                 ++readings;
+                ++readsBy[r];
             }
         });
+    // The writer goes on only once every reader has read again, so the readings overlap the
+    // restarts however the threads are scheduled; the bound only guards against a hang.
+    auto awaitEveryReader = [&] {
+        std::array<int, kReaders> seen{};
+        for (int r = 0; r < kReaders; ++r) seen[r] = readsBy[r].load();
+        const auto giveUp = steady_clock::now() + seconds(60);
+        for (int r = 0; r < kReaders; ++r)
+            while (readsBy[r].load() == seen[r] && steady_clock::now() < giveUp) std::this_thread::yield();
+    };
     for (int i = 1; i <= kRestarts; ++i) {
+        if (i % 100 == 1) awaitEveryReader();
         loop.Tick(tick(i));
         UtcClock::UseSimulated(hour(i));
     }
+    awaitEveryReader();
     done = true;
     for (auto& reader : readers) reader.join();
     EXPECT_EQ(wrong.load(), 0) << "of " << readings.load() << " readings";
-    EXPECT_GT(readings.load(), 0);
+    for (int r = 0; r < kReaders; ++r) EXPECT_GT(readsBy[r].load(), kRestarts / 100) << "reader " << r;
     EXPECT_EQ(UtcClock::Now(), hour(kRestarts));
     UtcClock::UseSystem();
     loop.Reset();
