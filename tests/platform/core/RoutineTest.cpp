@@ -223,7 +223,9 @@ TEST_F(RoutineTest, TasksCompleteOnTheMainThreadExactlyOnce) {
     });
     cancelled.Cancel();
     EXPECT_FALSE(pending.SetResult(3));  // too late: the first result wins
-    for (int i = 0; i < 2000 && !(ok.IsDone() && failing.IsDone()); ++i) {
+    // Until the workers are done, however late they are scheduled; the bound only guards a hang.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!(ok.IsDone() && failing.IsDone()) && std::chrono::steady_clock::now() < giveUp) {
         loop.Tick(0.01);
         std::this_thread::yield();
     }
