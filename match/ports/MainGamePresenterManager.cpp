@@ -198,8 +198,10 @@ void MainGamePresenterManager::WaitAndRun(float time, Action action)
     Platform::StartRoutine(this, WaitThen(time, std::move(action)));
 }
 
-void MainGamePresenterManager::StartDelayedAction(float time, Action action, bool)
+void MainGamePresenterManager::StartDelayedAction(float time, Action action, bool stopTimer)
 {
+    // Nothing asks a delayed step to stop the running timer; the flag still has no effect.
+    if (stopTimer) Debug::LogWarning("[MainGamePresenterManager] a delayed action asked to stop the timer; it keeps running");
     Debug::Log("Wait: " + SecondsText(time));
     Platform::StartRoutine(this, WaitThenEndOfFrame(time, std::move(action)));
 }

@@ -108,6 +108,11 @@ public:
     int64_t RemainingWholeSeconds() const;
     Presenters::Ports::TimerTypePresenter GetTimerTypePresenter(Featurs::Timer::TimerType timerType, int playerId);
     void ResetSelectors();
+    // Kept for the ports' call sites; they show nothing.
+    void StartFinalWait(float) {}
+    void StopRetryWait() {}
+    void OnDataSent(bool) {}
+    void SetMicrophoneActiveState(bool) {}
 
     // ---- forwarding ----
     void SetNight(bool isNight) { stage.SetNight(isNight); }

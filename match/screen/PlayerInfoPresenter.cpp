@@ -66,6 +66,7 @@ PlayerInfoPresenter::PlayerInfoPresenter(std::string name)
       nextPlayerVoiceTurn(Add<Image>("nextPlayerVoiceTurn")),
       leaderFrame(profilePresenter.Add<Image>("leaderFrame")),
       partyFrame(profilePresenter.Add<Image>("partyFrame")),
+      frame(profilePresenter.Add<Image>("frame")),
       inGameShowPlayerProfile(Add("inGameShowPlayerProfile"))
 {
     mask.color = Color::Clear();
@@ -106,6 +107,11 @@ PlayerInfoPresenter& PlayerInfoPresenter::SetupSeat(const Logic::PlayerData& dat
     playerData = data;
     isGameplay = gameplay;
     if (art_) leaderFrame.spriteId = art_->zulmekFrame;
+    const auto& cosmetics = data.CosmeticProfileData;
+    avatar.spriteId = cosmetics.avatar.imageId.empty() ? "avatar_" + std::to_string(cosmetics.avatar.id)
+                                                        : cosmetics.avatar.imageId;
+    frame.spriteId = cosmetics.frame.imageId;
+    frame.SetActive(!frame.spriteId.empty());
     position_ = position ? *position : PlayerTransformSide(SeatSide::Right, BoardRelatedPosition::UpperRight);
     if (tempParent) SetParent(*tempParent);
     BuildOptionData();

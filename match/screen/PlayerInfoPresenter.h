@@ -76,6 +76,7 @@ public:
     Platform::Ui::Image& nextPlayerVoiceTurn;
     Platform::Ui::Image& leaderFrame;
     Platform::Ui::Image& partyFrame;
+    Platform::Ui::Image& frame;
     Platform::Ui::Widget& inGameShowPlayerProfile;
 
     // ---- set-up ----

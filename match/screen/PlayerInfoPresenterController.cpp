@@ -313,6 +313,25 @@ std::vector<int> PlayerInfoPresenterController::GetAllPlayerIds() const
     return ids;
 }
 
+const Logic::PlayerData* PlayerInfoPresenterController::GetPlayerData(int id) const
+{
+    auto* seat = GetSeatById(id);
+    return seat ? &seat->playerData : nullptr;
+}
+
+std::vector<Logic::PlayerData> PlayerInfoPresenterController::GetAllPlayerData() const
+{
+    std::vector<Logic::PlayerData> all;
+    for (auto* seat : allSeats_) all.push_back(seat->playerData);
+    return all;
+}
+
+std::string PlayerInfoPresenterController::GetAvatarSprite(int id) const
+{
+    auto* seat = GetSeatById(id);
+    return seat ? seat->avatar.spriteId : std::string();
+}
+
 RoleList PlayerInfoPresenterController::GetRoleAt(size_t position) const
 {
     return position < allSeats_.size() ? allSeats_[position]->GetRole() : RoleList::None;

@@ -96,6 +96,9 @@ public:
     const std::vector<PlayerInfoPresenter*>& GetAllSeats() const { return allSeats_; }
     const std::vector<PlayerInfoPresenter*>& GetAliveSeats() const { return aliveSeats_; }
     std::vector<int> GetAllPlayerIds() const;
+    const Logic::PlayerData* GetPlayerData(int id) const;
+    std::vector<Logic::PlayerData> GetAllPlayerData() const;
+    std::string GetAvatarSprite(int id) const;
     const std::vector<int>& GetExecutedIds() const { return executedIds_; }
     int GetMyId() const { return myId_; }
     int GetSelectedPlayerId() const { return selectedPlayerId_; }

@@ -88,6 +88,52 @@ TEST_F(ScreenManager, ClientTimersShowByTypeAndOneAlreadyOverShowsNothing)
     EXPECT_FALSE(RingShown(2));
 }
 
+TEST_F(ScreenManager, HudCountdownShowsTheTimersSecondsAndFill)
+{
+    manager->StartClientTimer(Client(T::TimerType::HUD, 10, 1));
+    Advance(3.05);
+    auto& hud = manager->stage.hudPresenter;
+    EXPECT_EQ(hud.timerText.GetText(), "6 ثانیه");
+    EXPECT_NEAR(hud.timerFill.FillAmount(), 0.69f, 0.02f);
+    EXPECT_EQ(hud.timerFill.color, PresenterUtility::yellow) << "below 0.7 of the time: the second colour";
+}
+
+TEST_F(ScreenManager, NightDialogueCallbacksByState)
+{
+    using NS = BoardGame::Logic::NightActionState;
+    auto& table = manager->playerInfoPresenterController;
+    std::vector<std::any> reported;
+    std::vector<std::any> stored;
+    table.BindSelectionCallbacks([] { return std::any(5); }, nullptr, nullptr,
+                                 [&](const std::any& d) { stored.push_back(d); },
+                                 [&](const std::any& d, bool) { reported.push_back(d); }, nullptr);
+    int shots = 0, guesses = 0;
+    table.SetGodfatherDialogueActions([&] { ++shots; }, [&] { ++guesses; });
+    struct Case {
+        NS state;
+        size_t models;
+    };
+    for (auto c : {Case{NS::YesNoChoice, 2}, Case{NS::AbilityUse, 2}, Case{NS::MayorDecision, 1},
+                   Case{NS::GodfatherAction, 2}, Case{NS::ExecutePlayer, 1}, Case{NS::ChangeChancellorCandidate, 2},
+                   Case{NS::Heal, 0}})
+        EXPECT_EQ(table.GetNightDialogueCallbacks(c.state).size(), c.models) << int(c.state);
+
+    auto ability = table.GetNightDialogueCallbacks(NS::AbilityUse);
+    ability[1].action();
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_TRUE(std::any_cast<bool>(reported[0]));
+    EXPECT_EQ(std::any_cast<int>(ability[0].data()), 5);
+    table.GetNightDialogueCallbacks(NS::MayorDecision)[0].action();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(std::any_cast<int>(stored[0]), -2) << "the mayor's cancel";
+    auto godfather = table.GetNightDialogueCallbacks(NS::GodfatherAction);
+    godfather[0].action();
+    godfather[1].action();
+    EXPECT_EQ(shots, 1);
+    EXPECT_EQ(guesses, 1);
+    EXPECT_FALSE(table.GetNightDialogueCallbacks(NS::ChangeChancellorCandidate)[1].data);
+}
+
 TEST_F(ScreenManager, StopNowCancelsAClientTimerButEndsASeatPromptWithItsAnswer)
 {
     auto dto = Client(T::TimerType::HUD, 10, 1);
