@@ -116,3 +116,32 @@ TEST_F(ScreenWidgets, ReportCarriesTheRoleAmongTheMatchRoles)
 }
 
 }  // namespace
+
+#include "tests/server/UiKitFixture.h"
+#include "ui/MessagePopupTitleAndContentContainer.h"
+#include "ui/Popup_Message.h"
+
+namespace {
+
+class LeaveMatch : public TestSupport::UiKitTest {};
+
+TEST_F(LeaveMatch, TheQuestionConfirmsWithTheKillRequestOrCloses)
+{
+    MainGamePresenterManager manager;
+    int kills = 0;
+    manager.SetKillRequestButton([&] { ++kills; }, true);
+    ASSERT_TRUE(manager.killRequestButton.Click());
+    auto* popup = popups->GetPopup<Popup_Message>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->ContentText().GetText(), MessagePopupTitleAndContentContainer::message_exitMatch);
+    popup->CancelButton().Click();
+    Advance(0.5);
+    EXPECT_EQ(popups->GetPopup<Popup_Message>(), nullptr);
+    EXPECT_EQ(kills, 0);
+
+    manager.killRequestButton.Click();
+    popups->GetPopup<Popup_Message>()->ConfirmButton().Click();
+    EXPECT_EQ(kills, 1);
+}
+
+}  // namespace
