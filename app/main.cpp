@@ -11,6 +11,7 @@
 
 #include "app/OfflineMatch.h"
 #include "app/OnlineMatch.h"
+#include "app/ScreenMatch.h"
 
 namespace {
 
@@ -41,7 +42,8 @@ void PrintHelp()
                  "             --quiet                   print only the result\n"
                  "  replay FILE [--quiet]\n"
                  "             replay a written history through a fresh client and print the same transcript\n"
-                 "  --help     show this text\n";
+                 "  --help     show this text\n"
+              << App::ScreenHelp();
 }
 
 int Fail(const std::string& message)
@@ -62,6 +64,7 @@ std::optional<long long> Number(const std::string& text)
 
 int RunOffline(const std::vector<std::string>& args)
 {
+    if (App::WantsScreen(args)) return App::RunScreenOffline(args, std::cout, std::cerr);
     App::OfflineMatchOptions options;
     bool seeded = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -185,5 +188,6 @@ int main(int argc, char** argv)
     if (command == "offline") return RunOffline(rest);
     if (command == "replay") return RunReplay(rest);
     if (command == "online") return RunOnline(rest);
+    if (command == "shot") return App::RunShot(rest, std::cout, std::cerr);
     return Fail("unknown command '" + command + "' (see --help)");
 }

@@ -14,6 +14,9 @@ enum class TextAnchor {
     LowerLeft, LowerCenter, LowerRight,
 };
 
+// Whether a line longer than the rect breaks at spaces or runs on.
+enum class HorizontalWrapMode { Wrap, Overflow };
+
 class Text : public Widget {
 public:
     explicit Text(std::string name, std::string text = {}) : Widget(std::move(name)), text_(std::move(text)) {}
@@ -25,6 +28,10 @@ public:
     Color color = Color::Black();
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool rightToLeft = false;
+    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+    // Text from other players or servers (names, chat, sticker ids): drawn without control
+    // characters, as a run of its own, on one line cut at the rect's width.
+    bool peerText = false;
 
 private:
     std::string text_;

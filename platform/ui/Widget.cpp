@@ -142,6 +142,8 @@ Widget* UiRoot::Find(std::string_view path) {
     return nullptr;
 }
 
+Widget* UiRoot::At(size_t index) { return index < Roots().size() ? Roots()[index].get() : nullptr; }
+
 bool UiRoot::Destroy(std::string_view rootName) {
     auto& roots = Roots();
     auto it = std::find_if(roots.begin(), roots.end(),

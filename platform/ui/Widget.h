@@ -113,6 +113,8 @@ public:
     static T* Find(std::string_view path) {
         return dynamic_cast<T*>(Find(path));
     }
+    // The roots in creation order; nullptr past the end.
+    static Widget* At(size_t index);
     static bool Destroy(std::string_view rootName);
     static void Clear();
     static size_t Count();

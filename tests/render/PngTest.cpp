@@ -1,0 +1,185 @@
+// Frames drawn offscreen and written as PNG: deterministic, not blank, safe on bad image bytes.
+#include <gtest/gtest.h>
+#include <SDL.h>
+#include <SDL_image.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/Debug.h"
+#include "platform/render/DisplayList.h"
+#include "platform/render/Fonts.h"
+#include "platform/render/Rasteriser.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+using namespace Platform::Render;
+using namespace Platform::Ui;
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Pixels {
+    int w = 0, h = 0;
+    std::vector<uint32_t> rgb;
+    uint32_t At(int x, int y) const { return rgb[size_t(y) * w + x]; }
+};
+
+Pixels Read(SDL_Surface* surface)
+{
+    Pixels p;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0);
+    p.w = s->w, p.h = s->h;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) p.rgb.push_back(row[x] & 0xFFFFFF);
+    }
+    SDL_FreeSurface(s);
+    return p;
+}
+
+Pixels ReadPng(const fs::path& path)
+{
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) return {};
+    Pixels p = Read(s);
+    SDL_FreeSurface(s);
+    return p;
+}
+
+fs::path TempDir(const std::string& name)
+{
+    fs::path dir = fs::path(PARDAVEL_BINARY_DIR) / "test-render" / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+int RunProgram(const std::string& args, std::string* out = nullptr)
+{
+    const std::string command = std::string(PARDAVEL_PROGRAM) + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    char buffer[4096];
+    std::string text;
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+    const int status = pclose(pipe);
+    if (out) *out = text;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(PngTest, ShotWritesTheSameNonBlankPictureForTheSameSeedAndStep)
+{
+    const fs::path dir = TempDir("shot");
+    struct Case {
+        const char* rules;
+        int players;
+        const char* where;
+    } cases[] = {{"policy", 7, "--step 12"}, {"nightday", 8, "--at 40"}};
+    for (const auto& c : cases) {
+        std::vector<std::string> bytes;
+        for (int run = 0; run < 2; ++run) {
+            const fs::path file = dir / (std::string(c.rules) + std::to_string(run) + ".png");
+            std::string output;
+            const std::string args = std::string("shot --rules ") + c.rules + " --players " +
+                                     std::to_string(c.players) + " --seed 5 --person auto " + c.where +
+                                     " --size 360x640 --out " + file.string();
+            ASSERT_EQ(RunProgram(args, &output), 0) << output;
+            const Pixels p = ReadPng(file);
+            ASSERT_EQ(p.w, 360) << c.rules;
+            ASSERT_EQ(p.h, 640);
+            std::set<uint32_t> colours(p.rgb.begin(), p.rgb.end());
+            EXPECT_GT(colours.size(), 2u) << "not blank";
+            bytes.push_back(ReadAll(file));
+        }
+        EXPECT_EQ(bytes[0], bytes[1]) << c.rules;
+    }
+    std::string output;
+    EXPECT_EQ(RunProgram("shot --rules policy --players 7 --seed 5 --out " + (dir / "x.png").string(), &output), 2) << output;
+    EXPECT_EQ(RunProgram("shot --rules policy --players 4 --seed 5 --step 1 --out " + (dir / "x.png").string(), &output),
+              2)
+        << output;
+}
+
+TEST(PngTest, ShotListsSeatZerosSteps)
+{
+    std::string output;
+    ASSERT_EQ(RunProgram("shot --rules nightday --players 8 --seed 5 --list", &output), 0);
+    EXPECT_NE(output.find("step 1 "), std::string::npos) << output.substr(0, 400);
+    EXPECT_NE(output.find("roles are dealt"), std::string::npos);
+}
+
+// A PNG whose chunks are intact but whose pixel data is not a zlib stream.
+std::vector<uint8_t> UndecodablePng()
+{
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto chunk = [&](const char* type, std::vector<uint8_t> data) {
+        const uint32_t n = static_cast<uint32_t>(data.size());
+        for (int s = 24; s >= 0; s -= 8) png.push_back(static_cast<uint8_t>(n >> s));
+        std::vector<uint8_t> body(type, type + 4);
+        body.insert(body.end(), data.begin(), data.end());
+        png.insert(png.end(), body.begin(), body.end());
+        const uint32_t crc = static_cast<uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size())));
+        for (int s = 24; s >= 0; s -= 8) png.push_back(static_cast<uint8_t>(crc >> s));
+    };
+    chunk("IHDR", {0, 0, 0, 4, 0, 0, 0, 4, 8, 2, 0, 0, 0});
+    chunk("IDAT", {0xde, 0xad, 0xbe, 0xef, 0x01, 0x02});
+    chunk("IEND", {});
+    return png;
+}
+
+TEST(PngTest, FramesAreDeterministicAndBadImageBytesDrawTheStandIn)
+{
+    Fonts* fonts = Fonts::Shared();
+    ASSERT_TRUE(fonts);
+    auto root = std::make_unique<Widget>("Canvas");
+    root->Rect().sizeDelta = {1080, 1920};
+    auto& line = root->Add<Text>("Line", "گرداننده: شب فرا رسیده است");
+    line.Rect().sizeDelta = {900, 120};
+    line.Rect().anchoredPosition = {0, 600};
+    line.rightToLeft = true;
+    line.alignment = TextAnchor::MiddleRight;
+    auto& avatar = root->Add<Image>("Avatar");
+    avatar.Rect().sizeDelta = {300, 300};
+    const auto bytes = UndecodablePng();
+    avatar.texture = Texture2D::LoadImage(bytes);
+    ASSERT_TRUE(avatar.texture) << "the header check accepts it; only decoding finds the fault";
+
+    Platform::LogCapture log;
+    const DisplayList list = CollectDisplayList({root.get()});
+    OffscreenTarget a(540, 960, fonts), b(540, 960, fonts);
+    ASSERT_TRUE(a.Ok() && b.Ok());
+    a.Draw(list);
+    a.Draw(list);
+    b.Draw(list);
+    const Pixels pa = Read(a.Surface()), pb = Read(b.Surface());
+    EXPECT_EQ(pa.rgb, pb.rgb) << "the same list gives the same pixels, warm cache or cold";
+
+    size_t decodeErrors = 0;
+    for (const auto& l : log.Lines()) decodeErrors += l.text.find("cannot decode the image") != std::string::npos;
+    EXPECT_EQ(decodeErrors, 1u) << "logged once, not every frame";
+    const uint32_t background = pa.At(5, 900);
+    EXPECT_NE(pa.At(270, 480), background) << "the stand-in fills the avatar's box";
+
+    // The text's box (centre at 540, 360 canvas -> 270, 180 pixels) has ink in it.
+    int ink = 0;
+    for (int y = 160; y < 200; ++y)
+        for (int x = 60; x < 500; ++x) ink += pa.At(x, y) != background;
+    EXPECT_GT(ink, 100);
+}
+
+}  // namespace
