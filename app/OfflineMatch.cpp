@@ -37,24 +37,6 @@ std::string CountList(const std::vector<int>& counts)
     return out;
 }
 
-// A fresh process state for one match: clocks, generator, services, log quiet on stderr.
-struct MatchScope {
-    explicit MatchScope(uint64_t seed)
-    {
-        Platform::Debug::SetStderrSink(std::getenv("PARDAVEL_LOG") != nullptr);
-        Platform::Loop::Main().Reset();
-        Platform::UtcClock::UseSimulated(std::chrono::system_clock::time_point(std::chrono::seconds(1767139200)));
-        Platform::Random::Shared().Seed(seed);
-    }
-    ~MatchScope()
-    {
-        Platform::Loop::Main().Reset();
-        Platform::UtcClock::UseSystem();
-        Foundation::ServiceLocator::Clear();
-        Platform::Debug::SetStderrSink(true);
-    }
-};
-
 std::string ResultLine(const BoardGame::Logic::GameModel& model, bool policyCard, int commands)
 {
     std::string side = Devtools::MatchTranscript::SideName(model.winnerSide, policyCard);
@@ -91,6 +73,22 @@ bool IsStoredCommand(int opCode)
 }
 
 }  // namespace
+
+MatchScope::MatchScope(uint64_t seed)
+{
+    Platform::Debug::SetStderrSink(std::getenv("PARDAVEL_LOG") != nullptr);
+    Platform::Loop::Main().Reset();
+    Platform::UtcClock::UseSimulated(std::chrono::system_clock::time_point(std::chrono::seconds(1767139200)));
+    Platform::Random::Shared().Seed(seed);
+}
+
+MatchScope::~MatchScope()
+{
+    Platform::Loop::Main().Reset();
+    Platform::UtcClock::UseSystem();
+    Foundation::ServiceLocator::Clear();
+    Platform::Debug::SetStderrSink(true);
+}
 
 std::string AssetsFolder(const std::string& given)
 {

@@ -60,6 +60,15 @@ BotMatchRun RunBotMatch(const BoardGame::Logic::RulesAssets& assets, bool policy
 BotMatchRun ReplayBotMatch(const BoardGame::Logic::RulesAssets& assets, bool policyCard, int players,
                            const std::vector<std::string>& commandTexts);
 
+// A fresh process state for one match (clocks, generator, services, log quiet on stderr),
+// put back when it ends.
+struct MatchScope {
+    explicit MatchScope(uint64_t seed);
+    ~MatchScope();
+    MatchScope(const MatchScope&) = delete;
+    MatchScope& operator=(const MatchScope&) = delete;
+};
+
 // The configuration folder: `given`, else $PARDAVEL_ASSETS, else the built-in folder.
 std::string AssetsFolder(const std::string& given);
 

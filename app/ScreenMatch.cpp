@@ -160,24 +160,6 @@ std::string Parse(const std::vector<std::string>& args, bool shot, Options& o)
     return "";
 }
 
-// A fresh process state for one drawn match, put back afterwards.
-struct Scope {
-    explicit Scope(uint64_t seed)
-    {
-        Platform::Debug::SetStderrSink(std::getenv("PARDAVEL_LOG") != nullptr);
-        Platform::Loop::Main().Reset();
-        Platform::UtcClock::UseSimulated(std::chrono::system_clock::time_point(std::chrono::seconds(1767139200)));
-        Platform::Random::Shared().Seed(seed);
-    }
-    ~Scope()
-    {
-        Platform::Loop::Main().Reset();
-        Platform::UtcClock::UseSystem();
-        Foundation::ServiceLocator::Clear();
-        Platform::Debug::SetStderrSink(true);
-    }
-};
-
 // The match with seat 0's steps counted; the owner ticks it.
 struct Match {
     Match(const BoardGame::Logic::RulesAssets& assets, const Options& o)
@@ -284,8 +266,10 @@ int RunShot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (auto seatError = SeatCountError(*assets, o.policyCard, o.players); !seatError.empty())
         return Fail(err, seatError);
 
-    Scope scope(o.seed);
-    Platform::Screen::SetSize(1080, 1920);
+    // Layouts measure texts as they are drawn from the first frame on.
+    if (auto* fonts = Platform::Render::Fonts::Shared()) Platform::Render::InstallTextMeasurer(*fonts);
+    MatchScope scope(o.seed);
+    Platform::Screen::SetSize(o.width, o.height);
     Match match(*assets, o);
     bool reached = o.step == 0;
     match.onStep = [&](int step, const std::string& line) {
@@ -343,6 +327,7 @@ int RunScreenOffline(const std::vector<std::string>& args, std::ostream& out, st
         return Fail(err, seatError);
     Fonts* fonts = Fonts::Shared();
     if (!fonts) return Fail(err, "the fonts are missing (scripts/setup installs them)");
+    InstallTextMeasurer(*fonts);
     if (!o.shotsDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(o.shotsDir, ec);
@@ -351,7 +336,7 @@ int RunScreenOffline(const std::vector<std::string>& args, std::ostream& out, st
     auto window = Window::Open(o.width, o.height, "Pardavel", fonts, &error);
     if (!window) return Fail(err, error + " (without a display, pardavel shot draws frames to PNG files)");
 
-    Scope scope(o.seed);
+    MatchScope scope(o.seed);
     // The aspect formulas of the screen see the window's shape.
     Platform::Screen::SetSize(window->Width(), window->Height());
     out << (o.policyCard ? "policy-card" : "night-and-day") << " match, " << o.players << " seats, seed " << o.seed

@@ -5,9 +5,13 @@
 
 #include "platform/render/PeerText.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/ParticleSystem.h"
+#include "platform/ui/SkeletonGraphic.h"
 #include "platform/ui/ScrollList.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -53,6 +57,9 @@ struct Collector {
             alpha *= group->Alpha();
             raycasts = raycasts && group->blocksRaycasts;
         }
+        // A nested canvas with override sorting draws its subtree by its own order.
+        if (auto* nested = dynamic_cast<const Ui::Canvas*>(&w); nested && (nested->overrideSorting || !w.Parent()))
+            order = nested->sortingOrder;
         // Down here the box is y-down with its origin at the top left.
         const Affine flipLocal{1, 0, 0, -1, 0, size.y};
         const Affine flipCanvas{1, 0, 0, -1, 0, canvas.y};
@@ -106,11 +113,42 @@ struct Collector {
 
     void Push(int order, DrawItem item) { items.emplace_back(order, std::move(item)); }
 
+    static DrawItem Caption(const DrawItem& base, std::string text, float alpha, float share)
+    {
+        DrawItem label = base;
+        label.kind = Primitive::Text;
+        label.text = std::move(text);
+        label.color = Times(Color{0.1f, 0.1f, 0.12f, 1}, alpha);
+        label.textStyle.pixelSize = std::clamp(static_cast<int>(base.size.y * share), 14, 40);
+        label.textStyle.maxWidth = base.size.x;
+        label.textStyle.boxHeight = base.size.y;
+        label.textStyle.rightToLeft = true;
+        label.textStyle.wrap = true;
+        return label;
+    }
+
+    // Skeletal animations are stand-ins: a card face (texture slot 1, else 0) is a labelled
+    // card; anything else one shape of the skeleton's colour captioned with the animation.
+    void EmitSkeleton(const Ui::SkeletonGraphic& s, const DrawItem& base, float alpha, int order)
+    {
+        const std::string& face =
+            !s.material.GetTexture(1).empty() ? s.material.GetTexture(1) : s.material.GetTexture(0);
+        DrawItem shape = base;
+        shape.kind = Primitive::RoundedRect;
+        shape.cornerRadius = std::min(base.size.x, base.size.y) * (face.empty() ? 0.5f : 0.08f);
+        const Color tint = face.empty() ? StandInColor(s.skeletonName) : Color{0.97f, 0.95f, 0.88f, 1};
+        shape.color = Times(Times(s.color, tint), alpha);
+        Push(order, std::move(shape));
+        std::string caption = face.empty() ? s.CurrentAnimation() : face;
+        if (caption.empty()) caption = s.skeletonName;
+        if (!caption.empty()) Push(order, Caption(base, caption, alpha, face.empty() ? 0.12f : 0.14f));
+    }
+
     void Emit(const Widget& w, const DrawItem& base, float alpha, bool raycasts, int order)
     {
         if (auto* image = dynamic_cast<const Ui::Image*>(&w)) {
             DrawItem item = base;
-            item.raycastTarget = raycasts;
+            item.raycastTarget = raycasts && image->raycastTarget;
             if (image->texture) {
                 item.kind = Primitive::Image;
                 item.texture = image->texture;
@@ -120,10 +158,35 @@ struct Collector {
                 item.color = Times(image->spriteId.empty() ? image->color : Times(image->color, StandInColor(image->spriteId)),
                                    alpha);
             }
-            if (image->FillAmount() < 1) {
-                item.kind = Primitive::RadialFill;
+            if (image->type == Ui::ImageType::Filled) {
                 item.fill = image->FillAmount();
+                switch (image->fillMethod) {
+                case Ui::FillMethod::Radial360:
+                    item.kind = Primitive::RadialFill;
+                    item.fillClockwise = image->fillClockwise;
+                    break;
+                case Ui::FillMethod::Horizontal:
+                    item.kind = Primitive::HorizontalFill;
+                    item.fillFromEnd = image->fillOrigin == Ui::FillOrigin::Right;
+                    break;
+                case Ui::FillMethod::Vertical:
+                    item.kind = Primitive::VerticalFill;
+                    item.fillFromEnd = image->fillOrigin == Ui::FillOrigin::Top;
+                    break;
+                }
             }
+            Push(order, std::move(item));
+            return;
+        }
+        if (auto* skeleton = dynamic_cast<const Ui::SkeletonGraphic*>(&w)) {
+            EmitSkeleton(*skeleton, base, alpha, order);
+            return;
+        }
+        if (auto* particles = dynamic_cast<const Ui::ParticleSystem*>(&w)) {
+            if (!particles->IsPlaying()) return;
+            DrawItem item = base;
+            item.kind = Primitive::Halo;
+            item.color = Times(particles->source.color, alpha);
             Push(order, std::move(item));
             return;
         }
@@ -132,17 +195,8 @@ struct Collector {
             DrawItem item = base;
             item.kind = Primitive::Text;
             item.color = Times(text->color, alpha);
-            item.text = text->peerText ? CleanPeerText(text->GetText()) : text->GetText();
-            TextStyle& style = item.textStyle;
-            style.pixelSize = std::max(1, static_cast<int>(std::lround(text->fontSize)));
-            style.maxWidth = base.size.x;
-            style.boxHeight = base.size.y;
-            Align(text->alignment, style);
-            // A peer's text is its own paragraph: its direction is its own, and it stays on
-            // one line cut with an ellipsis, so it cannot run into its neighbours.
-            style.rightToLeft = text->rightToLeft && !text->peerText;
-            style.wrap = text->horizontalOverflow == Ui::HorizontalWrapMode::Wrap && !text->peerText;
-            style.ellipsis = text->peerText;
+            item.text = ShownText(*text);
+            item.textStyle = StyleOf(*text, base.size);
             Push(order, std::move(item));
             return;
         }
@@ -184,6 +238,41 @@ struct Collector {
 };
 
 }  // namespace
+
+TextStyle StyleOf(const Ui::Text& text, Vector2 size)
+{
+    TextStyle style;
+    style.pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize)));
+    style.maxWidth = size.x;
+    style.boxHeight = size.y;
+    Align(text.alignment, style);
+    // A peer's text is its own paragraph: its direction is its own, and it stays on one line
+    // cut with an ellipsis, so it cannot run into its neighbours.
+    style.rightToLeft = text.rightToLeft && !text.peerText;
+    style.wrap = text.horizontalOverflow == Ui::HorizontalWrapMode::Wrap && !text.peerText;
+    style.ellipsis = text.peerText;
+    return style;
+}
+
+std::string ShownText(const Ui::Text& text)
+{
+    return text.peerText ? CleanPeerText(text.GetText()) : text.GetText();
+}
+
+void InstallTextMeasurer(Fonts& fonts)
+{
+    Ui::TextMeasurer::Install([&fonts](const Ui::Text& text) -> Vector2 {
+        TextLayout layout(fonts);
+        TextStyle style = StyleOf(text, text.Size());
+        // The preferred width is the unbroken line's; the height is that at the current width.
+        TextStyle wide = style;
+        wide.maxWidth = 0;
+        wide.ellipsis = false;
+        const TextLayoutResult line = layout.Layout(ShownText(text), wide);
+        const float height = style.wrap && style.maxWidth > 0 ? layout.Layout(ShownText(text), style).height : line.height;
+        return {std::ceil(line.width), std::ceil(height)};
+    });
+}
 
 std::array<Vector2, 4> DrawItem::Corners() const
 {

@@ -12,6 +12,7 @@
 
 #include "platform/render/TextLayout.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Texture2D.h"
 #include "platform/ui/Vector2.h"
 #include "platform/ui/Widget.h"
@@ -92,6 +93,12 @@ struct DisplayList {
 DisplayList CollectDisplayList(const std::vector<const Ui::Widget*>& roots,
                                Vector2 canvas = DisplayList::ReferenceCanvas);
 DisplayList CollectScreen(Vector2 canvas = DisplayList::ReferenceCanvas);
+
+// How a text widget of this size is laid out, and what of it is drawn (a peer's text filtered).
+TextStyle StyleOf(const Ui::Text& text, Vector2 size);
+std::string ShownText(const Ui::Text& text);
+// Makes layout groups and size fitters measure texts as they are drawn.
+void InstallTextMeasurer(Fonts& fonts);
 
 // The stand-in colour of a named sprite, the same for the same name.
 Ui::Color StandInColor(std::string_view spriteId);

@@ -5,7 +5,12 @@
 #include <string>
 
 #include "platform/render/DisplayList.h"
+#include "platform/render/Fonts.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/ParticleSystem.h"
+#include "platform/ui/SkeletonGraphic.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -86,7 +91,11 @@ TEST(DisplayListTest, FadesFillsAndTurns)
     auto& shadow = seat.Add<Image>("Shadow");
     shadow.color = Color{0, 0, 0, 0.4f};
     auto& ring = screen.root->Add<Image>("Ring", "TimerRing");
+    ring.SetRadialFill();
     ring.SetFillAmount(0.25f);
+    auto& bar = screen.root->Add<Image>("Bar");
+    bar.SetHorizontalFill(false);
+    bar.SetFillAmount(0.5f);
     auto& card = screen.root->Add<Image>("Card", "CardBack");
     card.Rect().sizeDelta = {200, 300};
     card.Rect().localEulerAngles.z = 30;
@@ -105,6 +114,11 @@ TEST(DisplayListTest, FadesFillsAndTurns)
     ASSERT_TRUE(pie);
     EXPECT_EQ(pie->kind, Primitive::RadialFill);
     EXPECT_FLOAT_EQ(pie->fill * 360, 90);
+
+    const DrawItem* half = list.First("Canvas/Bar");
+    ASSERT_TRUE(half);
+    EXPECT_EQ(half->kind, Primitive::HorizontalFill);
+    EXPECT_TRUE(half->fillFromEnd);
 
     const DrawItem* turned = list.First("Canvas/Card");
     ASSERT_TRUE(turned);
@@ -157,6 +171,66 @@ TEST(DisplayListTest, PopupDrawsAboveSeatsAndTakesTheClick)
     EXPECT_EQ(seatClicks, 1);
     // Outside everything nothing is hit.
     EXPECT_EQ(HitTest(list, {5, 5}).target, nullptr);
+}
+
+TEST(DisplayListTest, OverrideSortingCanvasDrawsLastAndStandInsShowTheirMeaning)
+{
+    Screen screen;
+    auto& seats = screen.root->Add("Seats");
+    for (int i = 0; i < 3; ++i) seats.Add<Canvas>("Seat" + std::to_string(i)).Add<Image>("Frame");
+    auto& raised = *seats.Find<Canvas>("Seat1");
+    raised.overrideSorting = true;
+    raised.sortingOrder = 5;
+    auto& glow = seats.Find("Seat2")->Add<ParticleSystem>("Glow", ParticleTemplate{"SeatGlow", {1, 0.8f, 0.2f, 1}});
+    auto& hammer = screen.root->Add<SkeletonGraphic>("Hammer", "hammer");
+    hammer.SetAnimation(0, "hit", false);
+    auto& card = screen.root->Add<SkeletonGraphic>("RoleCard", "card");
+    card.material.SetTexture(1, "شهروند ساده");
+
+    DisplayList list = screen.List();
+    EXPECT_EQ(list.items.back().path, "Canvas/Seats/Seat1/Frame") << "the raised seat is drawn last";
+    EXPECT_LT(list.IndexOf("Canvas/Seats/Seat0/Frame"), list.IndexOf("Canvas/Seats/Seat2/Frame"));
+    EXPECT_EQ(list.IndexOf("Canvas/Seats/Seat2/Glow"), -1) << "a stopped effect draws nothing";
+    glow.Play();
+    list = screen.List();
+    ASSERT_TRUE(list.First("Canvas/Seats/Seat2/Glow"));
+    EXPECT_EQ(list.First("Canvas/Seats/Seat2/Glow")->kind, Primitive::Halo);
+
+    auto texts = [&](const std::string& path) {
+        std::vector<std::string> out;
+        for (const auto* item : list.Of(path))
+            if (item->kind == Primitive::Text) out.push_back(item->text);
+        return out;
+    };
+    EXPECT_EQ(texts("Canvas/Hammer"), std::vector<std::string>{"hit"});
+    EXPECT_EQ(texts("Canvas/RoleCard"), std::vector<std::string>{"شهروند ساده"});
+}
+
+TEST(DisplayListTest, LayoutGroupPlacesTextsAsTheirMeasuredWidthsNeed)
+{
+    Fonts* fonts = Fonts::Shared();
+    ASSERT_TRUE(fonts);
+    InstallTextMeasurer(*fonts);
+    Screen screen;
+    auto& row = screen.root->Add<HorizontalLayoutGroup>("Row");
+    row.Rect().sizeDelta = {1000, 80};
+    row.spacing = 10;
+    row.childControlWidth = true;
+    // Narrow and wide letters: the headless estimate gives both the same width.
+    auto& narrow = row.Add<Text>("Narrow", "iiiiiiii");
+    auto& wide = row.Add<Text>("Wide", "WWWWWWWW");
+    auto& after = row.Add<Text>("After", "x");
+    LayoutRebuilder::ForceRebuildLayoutImmediate(*screen.root);
+    const float narrowWidth = narrow.Size().x, wideWidth = wide.Size().x;
+    Platform::Ui::TextMeasurer::Install({});
+
+    EXPECT_GT(wideWidth, 2 * narrowWidth);
+    TextLayout layout(*fonts);
+    TextStyle style = StyleOf(wide, {0, 0});
+    EXPECT_NEAR(wideWidth, std::ceil(layout.Layout("WWWWWWWW", style).width), 0.01f);
+    const DisplayList list = screen.List();
+    const float gap = Bounds(*list.First("Canvas/Row/After")).left - Bounds(*list.First("Canvas/Row/Narrow")).left;
+    EXPECT_NEAR(gap, narrowWidth + 10 + wideWidth + 10, 0.05f);
 }
 
 }  // namespace
