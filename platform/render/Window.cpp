@@ -40,6 +40,8 @@ void Scroll(Ui::ScrollList& list, float dx, float dy)
 std::unique_ptr<Window> Window::Open(int width, int height, const std::string& title, Fonts* fonts,
                                      std::string* error)
 {
+    // The press that gives the window focus is a click too, as a player expects of a game.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = std::string("no display for a window: ") + SDL_GetError();
         return nullptr;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/Debug.h"
+#include "RenderTestSupport.h"
 #include "platform/render/DisplayList.h"
 #include "platform/render/Fonts.h"
 #include "platform/render/Rasteriser.h"
@@ -24,6 +25,7 @@ namespace {
 using namespace Platform::Render;
 using namespace Platform::Ui;
 namespace fs = std::filesystem;
+using namespace RenderTest;
 
 std::string ReadAll(const fs::path& path)
 {
@@ -31,42 +33,6 @@ std::string ReadAll(const fs::path& path)
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-struct Pixels {
-    int w = 0, h = 0;
-    std::vector<uint32_t> rgb;
-    uint32_t At(int x, int y) const { return rgb[size_t(y) * w + x]; }
-};
-
-Pixels Read(SDL_Surface* surface)
-{
-    Pixels p;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0);
-    p.w = s->w, p.h = s->h;
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) p.rgb.push_back(row[x] & 0xFFFFFF);
-    }
-    SDL_FreeSurface(s);
-    return p;
-}
-
-Pixels ReadPng(const fs::path& path)
-{
-    SDL_Surface* s = IMG_Load(path.c_str());
-    if (!s) return {};
-    Pixels p = Read(s);
-    SDL_FreeSurface(s);
-    return p;
-}
-
-fs::path TempDir(const std::string& name)
-{
-    fs::path dir = fs::path(PARDAVEL_BINARY_DIR) / "test-render" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
 }
 
 int RunProgram(const std::string& args, std::string* out = nullptr)

@@ -1,0 +1,245 @@
+// The window under this test's own Xvfb: a click where a button is drawn reaches it, the F12
+// picture is the frame on screen pixel for pixel, and the program's window closes cleanly.
+#include <gtest/gtest.h>
+#include <SDL.h>
+#include <SDL_image.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "RenderTestSupport.h"
+#include "platform/render/DisplayList.h"
+#include "platform/render/Fonts.h"
+#include "platform/render/Window.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace Platform::Render;
+using namespace Platform::Ui;
+namespace fs = std::filesystem;
+using namespace RenderTest;
+using Clock = std::chrono::steady_clock;
+
+// Only against a hang: every wait below ends as soon as its event arrives.
+constexpr auto kHang = std::chrono::seconds(120);
+
+pid_t Spawn(const std::vector<std::string>& argv, int stdoutFd = -1)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+int Wait(pid_t pid)
+{
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Reads one line from a pipe, or gives up at the deadline.
+bool ReadLine(int fd, std::string& buffered, std::string& line, Clock::time_point deadline)
+{
+    while (true) {
+        if (auto nl = buffered.find('\n'); nl != std::string::npos) {
+            line = buffered.substr(0, nl);
+            buffered.erase(0, nl + 1);
+            return true;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return false;
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(std::min<long long>(left, 1000))) <= 0) continue;
+        char chunk[512];
+        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n <= 0) return false;
+        buffered.append(chunk, static_cast<size_t>(n));
+    }
+}
+
+// An X server of the test's own on a free display, stopped by its process id.
+struct Xvfb {
+    pid_t pid = -1;
+    std::string display;
+    Xvfb()
+    {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        // The server writes its display number to the descriptor it is given.
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        const std::string fd = std::to_string(fds[1]);
+        const char* args[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                              nullptr};
+        if (posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char**>(args), environ) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        std::string buffered, line;
+        if (pid > 0 && ReadLine(fds[0], buffered, line, Clock::now() + kHang)) display = ":" + line;
+        close(fds[0]);
+    }
+    ~Xvfb()
+    {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            Wait(pid);
+        }
+    }
+};
+
+TEST(RenderWindowTest, ClickWhereDrawnAndF12EqualsTheScreen)
+{
+    Xvfb x;
+    ASSERT_FALSE(x.display.empty()) << "Xvfb did not start (scripts/setup installs it)";
+    setenv("DISPLAY", x.display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    Fonts* fonts = Fonts::Shared();
+    ASSERT_TRUE(fonts);
+    std::string error;
+    auto window = Platform::Render::Window::Open(540, 960, "Pardavel test", fonts, &error);
+    ASSERT_TRUE(window) << error;
+
+    // A table of seats with select buttons, and a label that must not swallow the click.
+    auto root = std::make_unique<Widget>("Canvas");
+    root->Rect().sizeDelta = {1080, 1920};
+    auto& seats = root->Add("Seats");
+    seats.Rect().Stretch();
+    std::vector<std::string> clicked;
+    for (int i = 0; i < 6; ++i) {
+        auto& seat = seats.Add<Image>("Seat" + std::to_string(i), "SeatFrame");
+        seat.Rect().sizeDelta = {300, 300};
+        seat.Rect().anchoredPosition = {i % 2 ? 250.0f : -250.0f, 500.0f - 400.0f * (i / 2)};
+        auto& select = seat.Add<Button>("SelectButton");
+        select.Rect().sizeDelta = {200, 90};
+        select.Rect().anchoredPosition = {0, -80};
+        select.onClick.AddListener([&clicked, i] { clicked.push_back("seat " + std::to_string(i)); });
+        auto& name = seat.Add<Text>("Name", "بازیکن " + std::to_string(i + 1));
+        name.peerText = true;
+        name.Rect().sizeDelta = {280, 60};
+        name.Rect().anchoredPosition = {0, 60};
+    }
+    window->collect = [&] { return CollectDisplayList({root.get()}); };
+    std::vector<std::string> reported;
+    window->onClick = [&](const std::string& path) { reported.push_back(path); };
+    const fs::path dir = TempDir("window");
+    window->nextShotPath = [&] { return (dir / "f12.png").string(); };
+    std::string shot;
+    window->onShot = [&](const std::string& path, const std::string&) { shot = path.empty() ? "failed" : path; };
+    window->Show(window->collect());
+
+    // Where seat 3's select button is drawn, in window pixels.
+    const DrawItem* button = window->collect().First("Canvas/Seats/Seat3/SelectButton");
+    ASSERT_TRUE(button);
+    auto corners = button->Corners();
+    const float scale = 540.0f / 1080.0f;
+    const int px = static_cast<int>((corners[0].x + corners[2].x) / 2 * scale);
+    const int py = static_cast<int>((corners[0].y + corners[2].y) / 2 * scale);
+    const std::string id = std::to_string(window->NativeId());
+    ASSERT_NE(id, "0");
+    ASSERT_EQ(Wait(Spawn({"xdotool", "mousemove", "--window", id, std::to_string(px), std::to_string(py)})), 0);
+    ASSERT_EQ(Wait(Spawn({"xdotool", "click", "1"})), 0);
+    const auto deadline = Clock::now() + kHang;
+    while (reported.empty() && Clock::now() < deadline) {
+        ASSERT_TRUE(window->HandleEvents());
+        SDL_Delay(5);
+    }
+    EXPECT_EQ(reported, std::vector<std::string>{"Canvas/Seats/Seat3/SelectButton"});
+    EXPECT_EQ(clicked, std::vector<std::string>{"seat 3"});
+
+    // F12 writes the frame on screen; an X capture of the window is the same picture.
+    window->Show(window->collect());
+    ASSERT_EQ(Wait(Spawn({"xdotool", "key", "--window", id, "F12"})), 0);
+    while (shot.empty() && Clock::now() < deadline) {
+        ASSERT_TRUE(window->HandleEvents());
+        SDL_Delay(5);
+    }
+    ASSERT_EQ(shot, (dir / "f12.png").string());
+    const std::string xwd = (dir / "capture.xwd").string(), png = (dir / "capture.png").string();
+    ASSERT_EQ(Wait(Spawn({"xwd", "-silent", "-id", id, "-out", xwd})), 0);
+    ASSERT_EQ(Wait(Spawn({"/usr/bin/convert", "xwd:" + xwd, "png:" + png})), 0);
+    const Pixels screen = ReadPng(png), saved = ReadPng(dir / "f12.png");
+    ASSERT_EQ(saved.w, 540);
+    ASSERT_EQ(saved.h, 960);
+    ASSERT_EQ(screen.w, saved.w);
+    ASSERT_EQ(screen.h, saved.h);
+    size_t differing = 0;
+    for (size_t i = 0; i < saved.rgb.size(); ++i) differing += saved.rgb[i] != screen.rgb[i];
+    EXPECT_EQ(differing, 0u);
+    window.reset();
+    unsetenv("DISPLAY");
+}
+
+// Asks the window to close as a window manager would (WM_DELETE_WINDOW).
+bool CloseWindow(const std::string& display, unsigned long id)
+{
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return false;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = id;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(d, id, False, NoEventMask, &e) != 0;
+    XSync(d, False);
+    XCloseDisplay(d);
+    return sent;
+}
+
+TEST(RenderWindowTest, ProgramWindowPausesAndClosesWithExitZero)
+{
+    Xvfb x;
+    ASSERT_FALSE(x.display.empty()) << "Xvfb did not start (scripts/setup installs it)";
+    setenv("DISPLAY", x.display.c_str(), 1);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = Spawn({PARDAVEL_PROGRAM, "offline", "--person", "auto", "--window", "--sim", "--pause-at", "30",
+                             "--rules", "nightday", "--players", "8", "--seed", "2"},
+                            fds[1]);
+    close(fds[1]);
+    unsetenv("DISPLAY");
+    ASSERT_GT(pid, 0);
+    std::string buffered, line, first;
+    bool paused = false;
+    const auto deadline = Clock::now() + kHang;
+    while (!paused && ReadLine(fds[0], buffered, line, deadline)) {
+        if (first.empty()) first = line;
+        paused = line.rfind("paused at t 30.0 s", 0) == 0;
+    }
+    EXPECT_TRUE(paused) << first;
+    const auto at = first.find("(id ");
+    ASSERT_NE(at, std::string::npos) << first;
+    const unsigned long id = std::stoul(first.substr(at + 4));
+    EXPECT_TRUE(CloseWindow(x.display, id));
+    bool closed = false;
+    while (!closed && ReadLine(fds[0], buffered, line, deadline)) closed = line.rfind("window closed", 0) == 0;
+    close(fds[0]);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(Wait(pid), 0);
+}
+
+}  // namespace
