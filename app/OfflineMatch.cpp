@@ -3,11 +3,19 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "devtools/MatchTranscript.h"
+#include "match/commands/CommandRegistry.h"
+#include "match/commands/OpCode.h"
 #include "foundation/ServiceLocator.h"
 #include "match/engine/GameModel.h"
 #include "net/AIGamePlayManager.h"
@@ -70,6 +78,140 @@ bool IsStoredCommand(int opCode)
 {
     // The game server stores the host's commands, not player messages, game data or reacts.
     return opCode != 32 && opCode != 39 && opCode != 43;
+}
+
+// Writes text to path whole or not at all: a regular file through a temporary file that is
+// renamed over it, anything else (a device, a pipe) directly; every write and the close are
+// checked.
+bool WriteWhole(const std::string& path, const std::string& text, std::string& error)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const bool special = fs::exists(path, ec) && !fs::is_regular_file(path, ec);
+    const std::string target = special ? path : path + ".tmp" + std::to_string(::getpid());
+    std::FILE* file = std::fopen(target.c_str(), "wb");
+    if (!file) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
+    const int writeErrno = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        error = "cannot write " + path + ": " + std::strerror(written ? errno : writeErrno);
+        if (!special) fs::remove(target, ec);
+        return false;
+    }
+    if (!special) {
+        fs::rename(target, path, ec);
+        if (ec) {
+            error = "cannot write " + path + ": " + ec.message();
+            fs::remove(target, ec);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Why the output files cannot be used, checked before the match is played; empty when fine.
+std::string OutputFilesError(const OfflineMatchOptions& options, bool historyGiven, bool statsGiven)
+{
+    namespace fs = std::filesystem;
+    if ((historyGiven && options.historyFile.empty()) || (statsGiven && options.statsFile.empty()))
+        return "an output file needs a name";
+    if (historyGiven && statsGiven) {
+        std::error_code ec;
+        if (fs::weakly_canonical(options.historyFile, ec) == fs::weakly_canonical(options.statsFile, ec))
+            return "--history and --stats name the same file " + options.statsFile;
+    }
+    for (const std::string* file : {&options.historyFile, &options.statsFile}) {
+        if (file->empty()) continue;
+        const fs::path parent = fs::path(*file).parent_path();
+        std::error_code ec;
+        if (!parent.empty() && !fs::is_directory(parent, ec)) return "cannot write " + *file + ": no folder " + parent.string();
+    }
+    return "";
+}
+
+// The opcodes that belong to one rule set only; the rest serve both.
+bool PolicyCardOnly(int op) { return op == 11 || op == 13 || op == 20 || op == 38 || (op >= 48 && op <= 82 && op != 73 && op != 74 && op != 76); }
+bool NightAndDayOnly(int op) { return (op >= 3 && op <= 37 && op != 11 && op != 13 && op != 20 && op != 32) || op == 42; }
+
+struct ReadHistory {
+    std::vector<std::string> texts;
+    int players = 0;
+    bool policyCard = false;
+    std::string error;  // the first bad record
+};
+
+// Reads and checks a written history before it is replayed: a list of {"data": command text},
+// numbers rising, set-up first and once, one rule set, a seat count the rule set seats, the
+// end only last.
+ReadHistory ReadHistoryText(const std::string& text, const BoardGame::Logic::RulesAssets& assets)
+{
+    ReadHistory read;
+    Json records = Json::parse(text, nullptr, false);
+    if (!records.is_array() || records.empty()) {
+        read.error = "is not a match history (a JSON list of {\"data\": command})";
+        return read;
+    }
+    int lastNumber = 0;
+    bool policy = false, night = false;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const std::string where = "record " + std::to_string(i + 1) + ": ";
+        const Json& r = records[i];
+        auto data = r.is_object() ? r.find("data") : r.end();
+        if (!r.is_object() || data == r.end() || !data->is_string()) {
+            read.error = where + "not an object with a \"data\" text";
+            return read;
+        }
+        const std::string& commandText = data->get_ref<const std::string&>();
+        Json command = Json::parse(commandText, nullptr, false);
+        auto op = command.is_object() ? command.find("opCode") : command.end();
+        auto number = command.is_object() ? command.find("commandNumber") : command.end();
+        if (!command.is_object() || op == command.end() || !op->is_number_integer() || number == command.end() ||
+            !number->is_number_integer()) {
+            read.error = where + "no command with a whole opCode and commandNumber";
+            return read;
+        }
+        const auto opCode = op->get<long long>();
+        const auto commandNumber = number->get<long long>();
+        if (opCode < 0 || opCode > BoardGame::Command::kLastMatchOpCode ||
+            !BoardGame::Command::CommandRegistry::Find(static_cast<int>(opCode))) {
+            read.error = where + "opCode " + std::to_string(opCode) + " is no command";
+            return read;
+        }
+        if (commandNumber <= lastNumber || commandNumber > 1000000000) {
+            read.error = where + "command number " + std::to_string(commandNumber) + " does not rise";
+            return read;
+        }
+        lastNumber = static_cast<int>(commandNumber);
+        if ((opCode == 0) != (i == 0)) {
+            read.error = where + (i == 0 ? "the history does not start with the set-up" : "a second set-up");
+            return read;
+        }
+        if (opCode == 41 && i + 1 != records.size()) {
+            read.error = where + "the match ends before the history does";
+            return read;
+        }
+        policy = policy || PolicyCardOnly(static_cast<int>(opCode));
+        night = night || NightAndDayOnly(static_cast<int>(opCode));
+        if (policy && night) {
+            read.error = where + "a command of the other rule set";
+            return read;
+        }
+        if (opCode == 0) {
+            auto seats = command.find("playersData");
+            read.players = seats != command.end() && seats->is_array() ? static_cast<int>(seats->size()) : 0;
+        }
+        read.texts.push_back(commandText);
+    }
+    read.policyCard = policy;
+    if (auto seatError = SeatCountError(assets, policy, read.players); !seatError.empty()) {
+        read.texts.clear();
+        read.error = "record 1: " + seatError;
+    }
+    return read;
 }
 
 }  // namespace
@@ -173,26 +315,20 @@ int PlayOfflineMatch(const OfflineMatchOptions& options, std::ostream& out, std:
         err << "pardavel: " << seatError << "\n";
         return 2;
     }
-    std::ofstream history, stats;
-    if (!options.historyFile.empty()) {
-        history.open(options.historyFile, std::ios::trunc);
-        if (!history) {
-            err << "pardavel: cannot write " << options.historyFile << "\n";
-            return 2;
-        }
-    }
-    if (!options.statsFile.empty()) {
-        stats.open(options.statsFile, std::ios::trunc);
-        if (!stats) {
-            err << "pardavel: cannot write " << options.statsFile << "\n";
-            return 2;
-        }
+    if (auto fileError = OutputFilesError(options, options.historyGiven || !options.historyFile.empty(),
+                                          options.statsGiven || !options.statsFile.empty());
+        !fileError.empty()) {
+        err << "pardavel: " << fileError << "\n";
+        return 2;
     }
 
     MatchScope scope(options.seed);
+    // The seed is always told, so that any match can be played again.
     if (!options.quiet)
         out << (options.policyCard ? "policy-card" : "night-and-day") << " match, " << options.players
             << " seats, seed " << options.seed << "\n";
+    else
+        err << "seed " << options.seed << "\n";
     Devtools::MatchTranscript transcript;
     Json stored = Json::array();
     int commands = 0;
@@ -213,8 +349,15 @@ int PlayOfflineMatch(const OfflineMatchOptions& options, std::ostream& out, std:
     const auto& model = manager.HostModel();
     out << ResultLine(model, options.policyCard, commands) << (finished ? "" : " (stopped: no end in time)") << "\n";
     if (!options.quiet) PrintRoles(model, options.players, out);
-    if (history) history << stored.dump() << "\n";
-    if (stats) stats << manager.StatsRecord() << "\n";
+    bool written = true;
+    std::string writeError;
+    if (!options.historyFile.empty() && !WriteWhole(options.historyFile, stored.dump() + "\n", writeError)) written = false;
+    if (!written) err << "pardavel: " << writeError << "\n";
+    if (!options.statsFile.empty() && !WriteWhole(options.statsFile, manager.StatsRecord() + "\n", writeError)) {
+        err << "pardavel: " << writeError << "\n";
+        written = false;
+    }
+    if (!written) return 2;
     return finished ? 0 : 1;
 }
 
@@ -227,31 +370,20 @@ int ReplayMatch(const ReplayOptions& options, std::ostream& out, std::ostream& e
     }
     std::stringstream buffer;
     buffer << in.rdbuf();
-    Json records = Json::parse(buffer.str(), nullptr, false);
-    std::vector<std::string> texts;
-    int players = 0;
-    bool policyCard = false;
-    if (records.is_array())
-        for (const auto& r : records) {
-            if (!r.is_object() || !r.contains("data") || !r["data"].is_string()) continue;
-            texts.push_back(r["data"].get<std::string>());
-            Json command = Json::parse(texts.back(), nullptr, false);
-            if (!command.is_object()) continue;
-            const int op = command.value("opCode", -1);
-            if (op >= 48 && op <= 82 && op != 74 && op != 76) policyCard = true;
-            if (op == 0 && command.contains("playersData") && command["playersData"].is_array())
-                players = static_cast<int>(command["playersData"].size());
-        }
-    if (texts.empty() || players < 2) {
-        err << "pardavel: " << options.historyFile << " is not a match history (a JSON list of {\"data\": command})\n";
-        return 2;
-    }
     std::string error;
     auto assets = BoardGame::Logic::RulesAssets::Load(AssetsFolder(options.assetsFolder), &error);
     if (!assets) {
         err << "pardavel: cannot load the game configuration: " << error << "\n";
         return 2;
     }
+    ReadHistory read = ReadHistoryText(buffer.str(), *assets);
+    if (!read.error.empty()) {
+        err << "pardavel: " << options.historyFile << " " << read.error << "\n";
+        return 2;
+    }
+    const std::vector<std::string>& texts = read.texts;
+    const int players = read.players;
+    const bool policyCard = read.policyCard;
 
     MatchScope scope(0);
     if (!options.quiet)

@@ -26,6 +26,9 @@ struct OfflineMatchOptions {
     bool quiet = false;
     std::string historyFile;
     std::string statsFile;
+    // The options were given (an empty name is refused, not taken for "no file").
+    bool historyGiven = false;
+    bool statsGiven = false;
     // The configuration assets; empty: $PARDAVEL_ASSETS or the shipped folder.
     std::string assetsFolder;
 };
@@ -78,7 +81,8 @@ std::string SeatCountError(const BoardGame::Logic::RulesAssets& assets, bool pol
 // The seat counts of the rule set.
 std::vector<int> SupportedSeatCounts(const BoardGame::Logic::RulesAssets& assets, bool policyCard);
 
-// Exit codes: 0 the match ended, 1 it did not end within its bound, 2 bad options or files.
+// Exit codes: 0 the match ended, 1 it did not end within its bound, 2 bad options or files
+// (a history that breaks its frame, or output that could not be written).
 int PlayOfflineMatch(const OfflineMatchOptions& options, std::ostream& out, std::ostream& err);
 int ReplayMatch(const ReplayOptions& options, std::ostream& out, std::ostream& err);
 

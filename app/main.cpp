@@ -27,7 +27,7 @@ void PrintHelp()
                  "             --players N               seats (default 7)\n"
                  "             --seed S                  random seed (default: a random one, printed)\n"
                  "             --realtime                play at the game's pace instead of the simulated clock\n"
-                 "             --quiet                   print only the result\n"
+                 "             --quiet                   print only the result (and the seed on standard error)\n"
                  "             --history FILE            write the match's command history\n"
                  "             --stats FILE              write the match statistics record\n"
                  "  online     one bot player of a match over the servers\n"
@@ -82,8 +82,9 @@ int RunOffline(const std::vector<std::string>& args)
         } else if (a == "--players") {
             auto v = value("--players");
             auto n = v ? Number(*v) : std::nullopt;
-            if (!n || *n < 1 || *n > 64) return Fail("--players takes a seat count");
-            options.players = static_cast<int>(*n);
+            if (!n) return Fail("--players takes a seat count");
+            // Any other count is refused with the counts the rule set seats.
+            options.players = *n < 0 || *n > 1000 ? -1 : static_cast<int>(*n);
         } else if (a == "--seed") {
             auto v = value("--seed");
             auto n = v ? Number(*v) : std::nullopt;
@@ -98,10 +99,12 @@ int RunOffline(const std::vector<std::string>& args)
             auto v = value("--history");
             if (!v) return Fail("--history takes a file name");
             options.historyFile = *v;
+            options.historyGiven = true;
         } else if (a == "--stats") {
             auto v = value("--stats");
             if (!v) return Fail("--stats takes a file name");
             options.statsFile = *v;
+            options.statsGiven = true;
         } else {
             return Fail("unknown option '" + a + "' for offline (see --help)");
         }
