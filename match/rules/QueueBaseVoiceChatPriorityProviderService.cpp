@@ -204,6 +204,7 @@ void QueueBaseVoiceChatPriorityProviderService::FinishTurn(int playerId)
     const long long spoken = static_cast<long long>(ServerClockSeconds()) - static_cast<long long>(record->startTimeEpoch);
     record->spokenTimeAmount -= static_cast<float>(spoken);
     if (record->spokenTimeAmount < 0) record->spokenTimeCount = 0;
+    record->startTimeEpoch = 0;  // the turn is booked: a second finish books nothing
 }
 
 void QueueBaseVoiceChatPriorityProviderService::Reset()

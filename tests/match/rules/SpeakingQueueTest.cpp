@@ -255,4 +255,8 @@ TEST_F(SpeakingQueue, FinishingATurnThatNeverStartedHereKeepsTheBudget)
     EXPECT_EQ(Record(1).spokenTimeCount, 2);
     Speak(1, 10);
     EXPECT_FLOAT_EQ(Record(1).spokenTimeAmount, 50);
+    // A second finish of the same turn books its time once.
+    Platform::Loop::Main().Advance(5);
+    queue->FinishTurn(1);
+    EXPECT_FLOAT_EQ(Record(1).spokenTimeAmount, 50);
 }
