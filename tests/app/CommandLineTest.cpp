@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -24,7 +25,8 @@ struct Result {
 
 fs::path Folder()
 {
-    const fs::path dir = fs::path(PARDAVEL_BINARY_DIR) / "command-line-test";
+    // One folder a process: ctest runs these tests side by side.
+    const fs::path dir = fs::path(PARDAVEL_BINARY_DIR) / "command-line-test" / std::to_string(::getpid());
     fs::create_directories(dir);
     return dir;
 }
