@@ -265,6 +265,47 @@ TEST_F(SeatTable, ReactsChallengesAndStickers)
     EXPECT_TRUE(seat.IsDimmed());
 }
 
+TEST_F(SeatTable, GlowsSelectorsAndTheEndReveal)
+{
+    Seat(5, 0);
+    Advance(2);
+    PlayerInfoPresenter& seat = SeatOf(2);
+    seat.SetGlowParticle("green", true);
+    seat.SetGlowParticle("green", true);
+    EXPECT_EQ(seat.playerGlowParent.ChildCount(), 1u) << "an existing glow stays";
+    seat.SetGlowParticle("green", false);
+    EXPECT_FALSE(seat.HasGlow());
+    Advance(9.9);
+    EXPECT_EQ(seat.playerGlowParent.ChildCount(), 1u);
+    Advance(0.2);
+    EXPECT_EQ(seat.playerGlowParent.ChildCount(), 0u) << "destroyed 10 s after it went off";
+
+    seat.SetSelectorAnimation("Heal");
+    EXPECT_TRUE(seat.selectorAnimation.IsLooping());
+    seat.SetSelectorAnimation("Target");
+    EXPECT_FALSE(seat.selectorAnimation.IsLooping());
+
+    std::vector<RoleList> roles(5, RoleList::Liberal);
+    roles[3] = RoleList::Fascist;
+    table->SetPlayerRoles(roles, false);
+    EXPECT_TRUE(SeatOf(0).rolePresenter.ActiveSelf()) << "the local role card";
+    EXPECT_FALSE(SeatOf(3).rolePresenter.ActiveSelf());
+    int continued = 0;
+    table->RevealAllRolesAtEnd([&] { ++continued; });
+    Advance(0.55);
+    EXPECT_TRUE(SeatOf(0).GetOption<PlayerRoleOption>()->content->ActiveSelf());
+    EXPECT_FALSE(SeatOf(1).rolePresenter.ActiveSelf());
+    Advance(2.0);
+    EXPECT_TRUE(SeatOf(3).rolePresenter.ActiveSelf());
+    EXPECT_TRUE(SeatOf(3).overrideSorting) << "a revealed seat draws above the table";
+    EXPECT_EQ(SeatOf(3).GetOption<PlayerRoleOption>()->content->roleName.GetText(), "فاشیست");
+    EXPECT_EQ(continued, 1);
+
+    table->SetPlayerRoles({RoleList::Liberal}, false);  // shorter than the table: applied where it exists
+    EXPECT_EQ(SeatOf(0).GetRole(), RoleList::Liberal);
+    EXPECT_EQ(SeatOf(3).GetRole(), RoleList::Fascist);
+}
+
 TEST_F(SeatTable, VoiceTimeCountsDownWholeSeconds)
 {
     Seat(5, 0);
