@@ -20,6 +20,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Layout.h"
+#include "platform/core/Random.h"
 #include "platform/ui/Widget.h"
 
 namespace BoardGame::Kovra::Screen {
@@ -170,6 +171,12 @@ public:
     void ShowReserveStateOptions();
     void SetSpeakerTurnUi(bool canReserve, int speakerId, bool state, bool canEmotion);
 
+    // The screen's own generator for visual randomness (card spins, strip sides, thrown-card
+    // offsets): seeded from the match seed, it never draws from the shared one, so a seed
+    // plays the same match with or without a screen.
+    void SeedVisuals(uint64_t matchSeed) { visualRandom_.Seed(matchSeed); }
+    Platform::Random& VisualRandom() { return visualRandom_; }
+
     int MyId() const { return playerInfoPresenterController.GetMyId(); }
     bool AmIWon() const { return amIWon_; }
     int HasKovraWon() const { return hasKovraWon_; }
@@ -198,6 +205,7 @@ private:
     std::function<void()> killRequest_;
     std::function<void()> toggleStickerPopup_;
     std::shared_ptr<IReportManager> reports_;
+    Platform::Random visualRandom_;
     Featurs::Timer::DateTime finishTime_{};
     bool amIWon_ = false;
     int hasKovraWon_ = -1;
