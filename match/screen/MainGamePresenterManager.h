@@ -143,7 +143,7 @@ public:
     // The seats' emote options are the economy side's; without them these change nothing.
     void EnableAllEmoteOptions();
     void DisableAllEmoteOptions();
-    Platform::Ui::Widget& GetMicrophonePresenter() { return speakerOptionsPresenter.GetMicrophonePresenter(); }
+    MicrophonePresenter& GetMicrophonePresenter() { return speakerOptionsPresenter.GetMicrophonePresenter(); }
     const Logic::ToastTextConfig* GetToastTextConfig() const;
     const Logic::ModeratorTextConfig* GetModeratorTextConfig() const;
     // The leave-match button: a message popup whose confirm runs the kill-request callback.

@@ -167,7 +167,7 @@ std::vector<DialogueCallbackModel> NightStatePresenterController::SetNightStates
 SpeakerOptionsPresenter::SpeakerOptionsPresenter(std::string name)
     : Widget(std::move(name)),
       skipButton(Add<Button>("skipButton")),
-      microphonePresenter(Add("microphonePresenter")),
+      microphonePresenter(Add<MicrophonePresenter>("microphonePresenter")),
       reserveButton(Add<Button>("reserveButton")),
       cancelButton(Add<Button>("cancelButton")),
       reserveInWaiting(Add("reserveInWaiting")),

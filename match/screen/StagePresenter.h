@@ -9,6 +9,7 @@
 
 #include "foundation/TextAnimateWriter.h"
 #include "match/rules/InGameStaticConfigs.h"
+#include "match/screen/BadgePresenters.h"
 #include "match/rules/RoleList.h"
 #include "match/screen/BasePresenter.h"
 #include "match/screen/PlayerInfoPresenterController.h"
@@ -112,7 +113,7 @@ public:
     using Action = std::function<void()>;
     explicit SpeakerOptionsPresenter(std::string name = "speakerOptionsPresenter");
     Platform::Ui::Button& skipButton;
-    Platform::Ui::Widget& microphonePresenter;
+    MicrophonePresenter& microphonePresenter;
     Platform::Ui::Button& reserveButton;
     Platform::Ui::Button& cancelButton;
     Platform::Ui::Widget& reserveInWaiting;
@@ -133,7 +134,7 @@ public:
     void SetSkipActive(bool state) { skipButton.SetActive(state); }
     void SetOnlyMicActive(bool state) { skipButton.SetActive(!state); }
     void SetMuteSpeakerActive(bool state) { microphonePresenter.SetActive(state); }
-    Platform::Ui::Widget& GetMicrophonePresenter() { return microphonePresenter; }
+    MicrophonePresenter& GetMicrophonePresenter() { return microphonePresenter; }
     void SetEmojiButton(bool on) { emojiButton.SetActive(on); }
     void SetChatItems(bool on) { chatItems.SetActive(on); }
     void SetReserveOption(bool on) { reserveButton.SetActive(on); }

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "match/screen/BadgePresenters.h"
 #include "match/screen/EmotionPresenter.h"
+#include "match/screen/LastMovePresenter.h"
 #include "match/screen/MainGamePresenterManager.h"
 #include "match/screen/ScreenArtStandIns.h"
 #include "match/screen/TextButtonPresenter.h"
@@ -81,6 +83,35 @@ TEST_F(ScreenWidgets, DialogueButtonWaitsForAChoiceAndAnswersOnce)
     Advance(0.1);
     EXPECT_EQ(actions, 1);
     EXPECT_FALSE(button.CanSelect());
+}
+
+TEST_F(ScreenWidgets, LastMoveCardFaceBadgesAndTrackers)
+{
+    LastMovePresenter card;
+    std::vector<int> chosen;
+    card.Setup({4, "final shot", "card_final", "icon"}, "card_back", [&](int move) { chosen.push_back(move); }, true,
+               "in_stop", "Ro");
+    EXPECT_EQ(card.skeletonGraphic.material.GetTexture(LastMovePresenter::FaceSlot), "card_final");
+    EXPECT_EQ(card.skeletonGraphic.CurrentAnimation(), "in_stop");
+    EXPECT_TRUE(card.button.Click());
+    EXPECT_EQ(chosen, std::vector<int>{4});
+    card.ShowCard({2, "red carpet", "card_red", ""}, "Ro");
+    EXPECT_EQ(card.skeletonGraphic.material.GetTexture(LastMovePresenter::FaceSlot), "card_red");
+    EXPECT_EQ(card.skeletonGraphic.CurrentAnimation(), "Ro");
+    card.SetButtonInteractable(false);
+    EXPECT_FALSE(card.button.Click());
+
+    TextOnImagePresenter badge;
+    badge.SetNumber(true, 27);
+    EXPECT_EQ(badge.textMeshPro.GetText(), "۲۷");
+
+    TrackerPresenter tracker;
+    tracker.Setup();
+    int before = tracker.SwitchChanges();
+    tracker.TurnOnTracker();
+    tracker.TurnOnTracker();
+    tracker.TurnOffTracker();
+    EXPECT_EQ(tracker.SwitchChanges() - before, 2) << "a switch already in that state is left alone";
 }
 
 class RecordingReports : public IReportManager {
