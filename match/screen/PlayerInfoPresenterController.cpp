@@ -98,14 +98,19 @@ std::vector<int> PlayerInfoPresenterController::GetTransformSidesForCount(int co
     return out;
 }
 
+std::string PlayerInfoPresenterController::SeatCountError(int players)
+{
+    if (players >= MinSeats && players <= MaxSeats) return {};
+    return "the match screen seats 5 to 10 players, not " + std::to_string(players);
+}
+
 bool PlayerInfoPresenterController::SetupTable(std::shared_ptr<const Logic::VoiceChatTimeConfig> voiceChatTimeConfig,
                                                const Logic::InGameStaticConfigs* artConfig, int playerCount)
 {
     selectable_.clear();
     art_ = artConfig;
-    if (playerCount < MinSeats || playerCount > MaxSeats) {
-        Debug::LogError("PlayerInfoPresenterController: no seat layout for " + std::to_string(playerCount) +
-                        " players (5 to 10)");
+    if (auto error = SeatCountError(playerCount); !error.empty()) {
+        Debug::LogError("PlayerInfoPresenterController: " + error);
         return false;
     }
     PlayerPresenterPresets::SetArtConfig(artConfig);

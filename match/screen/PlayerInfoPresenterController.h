@@ -65,6 +65,9 @@ public:
     Platform::Ui::Widget& tempParent;
     std::vector<PlayerTransformSide> playerTransforms;  // 24 markers in three rings
 
+    // Why the table cannot seat this many players, or empty when it can (5 to 10); a screen
+    // match refuses such a count before it starts.
+    static std::string SeatCountError(int players);
     // Seat positions (indices into playerTransforms) for a count; empty outside 5-10.
     static std::vector<int> GetTransformSidesForCount(int count);
 

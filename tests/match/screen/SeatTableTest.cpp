@@ -72,6 +72,8 @@ TEST_F(SeatTable, LocalPlayerTakesTheFirstPositionAndSeatsAppearInPlayerOrder)
 
 TEST_F(SeatTable, CountsOutsideTheTableAreRefusedAndLargeTablesStartInvisible)
 {
+    EXPECT_EQ(PlayerInfoPresenterController::SeatCountError(11), "the match screen seats 5 to 10 players, not 11");
+    EXPECT_EQ(PlayerInfoPresenterController::SeatCountError(10), "");
     PlayerInfoPresenterController t;
     EXPECT_FALSE(t.SetupTable(nullptr, &art, 4));
     EXPECT_FALSE(t.SetupTable(nullptr, &art, 11));
