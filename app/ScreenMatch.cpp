@@ -16,6 +16,7 @@
 #include "foundation/ServiceLocator.h"
 #include "match/engine/GameModel.h"
 #include "match/engine/ICommand.h"
+#include "match/screen/ScreenArtStandIns.h"
 #include "net/AIGamePlayManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Loop.h"
@@ -219,6 +220,16 @@ bool Draw(const std::string& path, int width, int height, const std::string& sta
     }
     return true;
 }
+
+// The text measure and the art's stand-in colours, as drawn frames need them.
+Platform::Render::Fonts* PrepareDrawing()
+{
+    auto* fonts = Platform::Render::Fonts::Shared();
+    if (fonts) Platform::Render::InstallTextMeasurer(*fonts);
+    BoardGame::Kovra::Screen::ScreenArtStandIns art;
+    if (art.LoadFile(AssetsFolder("") + "/InGameStaticConfigs.json")) Platform::Render::SetStandInColours(art.Colours());
+    return fonts;
+}
 #endif
 
 }  // namespace
@@ -267,7 +278,7 @@ int RunShot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return Fail(err, seatError);
 
     // Layouts measure texts as they are drawn from the first frame on.
-    if (auto* fonts = Platform::Render::Fonts::Shared()) Platform::Render::InstallTextMeasurer(*fonts);
+    PrepareDrawing();
     MatchScope scope(o.seed);
     Platform::Screen::SetSize(o.width, o.height);
     Match match(*assets, o);
@@ -325,9 +336,8 @@ int RunScreenOffline(const std::vector<std::string>& args, std::ostream& out, st
     if (!assets) return Fail(err, "cannot load the game configuration: " + error);
     if (auto seatError = SeatCountError(*assets, o.policyCard, o.players); !seatError.empty())
         return Fail(err, seatError);
-    Fonts* fonts = Fonts::Shared();
+    Fonts* fonts = PrepareDrawing();
     if (!fonts) return Fail(err, "the fonts are missing (scripts/setup installs them)");
-    InstallTextMeasurer(*fonts);
     if (!o.shotsDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(o.shotsDir, ec);

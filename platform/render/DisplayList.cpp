@@ -347,8 +347,21 @@ DisplayList CollectScreen(Vector2 canvas)
     return CollectDisplayList(roots, canvas);
 }
 
+namespace {
+
+std::map<std::string, Ui::Color, std::less<>>& StandInTable()
+{
+    static std::map<std::string, Ui::Color, std::less<>> table;
+    return table;
+}
+
+}  // namespace
+
+void SetStandInColours(std::map<std::string, Ui::Color, std::less<>> colours) { StandInTable() = std::move(colours); }
+
 Ui::Color StandInColor(std::string_view spriteId)
 {
+    if (auto it = StandInTable().find(spriteId); it != StandInTable().end()) return it->second;
     uint32_t h = 2166136261u;
     for (char ch : spriteId) h = (h ^ static_cast<unsigned char>(ch)) * 16777619u;
     // A muted colour of a hue picked by the name.

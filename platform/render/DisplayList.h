@@ -4,6 +4,7 @@
 // units (origin at the top left, y down). The rasteriser only draws this list, scaled to its
 // target; tests and the pointer's hit test read it.
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -100,8 +101,10 @@ std::string ShownText(const Ui::Text& text);
 // Makes layout groups and size fitters measure texts as they are drawn.
 void InstallTextMeasurer(Fonts& fonts);
 
-// The stand-in colour of a named sprite, the same for the same name.
+// The stand-in colour of a named sprite: the art asset's colour when installed, else one
+// picked by the name (the same for the same name).
 Ui::Color StandInColor(std::string_view spriteId);
+void SetStandInColours(std::map<std::string, Ui::Color, std::less<>> colours);
 
 // The pointer: the topmost raycast target under a canvas point and what a press there
 // reaches through the same click path a test's click by path takes.

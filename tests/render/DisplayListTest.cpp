@@ -81,6 +81,14 @@ TEST(DisplayListTest, SeatTablePlacesEveryNumberInItsSeat)
     EXPECT_LT(Bounds(*list.First("Canvas/Seats/Seat0")).right, 540);
     EXPECT_GT(Bounds(*list.First("Canvas/Seats/Seat9")).left, 540);
     EXPECT_LT(Bounds(*list.First("Canvas/Seats/Seat0")).top, Bounds(*list.First("Canvas/Seats/Seat1")).top);
+
+    // Named sprites take the art asset's stand-in colour once it is installed.
+    const Color picked = list.First("Canvas/Seats/Seat0")->color;
+    SetStandInColours({{"SeatFrame", Color{0.8f, 0.1f, 0.1f, 1}}});
+    const Color art = screen.List().First("Canvas/Seats/Seat0")->color;
+    SetStandInColours({});
+    EXPECT_EQ(art, (Color{0.8f, 0.1f, 0.1f, 1}));
+    EXPECT_EQ(screen.List().First("Canvas/Seats/Seat0")->color, picked);
 }
 
 TEST(DisplayListTest, FadesFillsAndTurns)
