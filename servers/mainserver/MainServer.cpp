@@ -3,9 +3,9 @@
 #include <chrono>
 #include <cctype>
 #include <cstdlib>
-#include <random>
 
 #include "platform/core/Debug.h"
+#include "platform/core/SecureRandom.h"
 #include "platform/io/Sha256.h"
 #include "servers/mainserver/MainServerImpl.h"
 #include "ui/InputFieldChecker.h"
@@ -40,38 +40,6 @@ bool SameSecret(const std::string& a, const std::string& b) {
 Reply NotFound() { return Error(404, "not_found", "Not found."); }
 
 }  // namespace
-
-std::string SecretHex(size_t bytes) {
-    static const char* hex = "0123456789abcdef";
-    thread_local std::random_device device;
-    std::string out;
-    out.reserve(bytes * 2);
-    for (size_t i = 0; i < bytes; i += 4) {
-        uint32_t word = device();
-        for (size_t k = 0; k < 4 && i + k < bytes; ++k, word >>= 8) {
-            out += hex[(word >> 4) & 15];
-            out += hex[word & 15];
-        }
-    }
-    return out;
-}
-
-uint32_t SecretBelow(uint32_t bound) {
-    thread_local std::random_device device;
-    // Rejection keeps every value equally likely.
-    const uint32_t limit = UINT32_MAX - UINT32_MAX % bound;
-    uint32_t v;
-    do v = device();
-    while (v >= limit);
-    return v % bound;
-}
-
-std::string NewUuid() {
-    std::string h = SecretHex(16);
-    h[12] = '4';
-    h[16] = "89ab"[SecretBelow(4)];
-    return h.substr(0, 8) + "-" + h.substr(8, 4) + "-" + h.substr(12, 4) + "-" + h.substr(16, 4) + "-" + h.substr(20);
-}
 
 MainServerImpl::MainServerImpl(MainServerOptions o) : options(std::move(o)) {
     // The library's default also sets SO_REUSEPORT, which would let a second server share a
@@ -598,7 +566,7 @@ bool MainServer::Start() {
             s.db.reset();
             return false;
         }
-        s.salt = s.db->MetaValue("code_salt", SecretHex(16));
+        s.salt = s.db->MetaValue("code_salt", Platform::SecureRandom::Hex(16));
         s.Routes();
     }
     if (s.options.port == 0) {

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "platform/core/Debug.h"
+#include "platform/core/SecureRandom.h"
 #include "platform/io/Sha256.h"
 #include "servers/mainserver/MainServerImpl.h"
 #include "ui/InputFieldChecker.h"
@@ -120,12 +121,11 @@ std::optional<Player> MainServerImpl::CreatePlayer(const std::optional<std::stri
     const auto& a = seed.accounts;
     const std::string avatar = a.defaultAvatars.empty() ? std::string() : std::to_string(a.defaultAvatars.front());
     for (int attempt = 0; attempt < 8; ++attempt) {
-        std::string tarvesk = "TRV-";
-        for (int i = 0; i < 6; ++i) tarvesk += alphabet[SecretBelow(36)];
+        const std::string tarvesk = "TRV-" + Platform::SecureRandom::FromAlphabet(6, alphabet);
         Statement s(db->Handle(),
                     "INSERT INTO players (uuid, mobile, tarvesk_id, profile_name, avatar, created_time) "
                     "VALUES (?1, ?2, ?3, NULL, ?4, ?5);");
-        s.Bind(1, NewUuid()).Bind(3, tarvesk).Bind(4, avatar).Bind(5, Now());
+        s.Bind(1, Platform::SecureRandom::Uuid()).Bind(3, tarvesk).Bind(4, avatar).Bind(5, Now());
         if (mobile) s.Bind(2, *mobile);
         else s.BindNull(2);
         if (!s.Run()) continue;  // a tarvesk id taken already: draw again
@@ -144,7 +144,7 @@ std::string MainServerImpl::IssueToken(int64_t playerId, const std::string& devi
                                        int64_t ttl) {
     Statement purge(db->Handle(), "DELETE FROM tokens WHERE player_id = ?1 AND expires <= ?2;");
     purge.Bind(1, playerId).Bind(2, Now()).Run();
-    const std::string token = SecretHex(32);
+    const std::string token = Platform::SecureRandom::Hex(32);
     Statement s(db->Handle(), "INSERT INTO tokens (hash, player_id, device_id, kind, expires) VALUES (?1, ?2, ?3, ?4, ?5);");
     s.Bind(1, Platform::Sha256::Hex(token)).Bind(2, playerId).Bind(3, deviceId).Bind(4, kind).Bind(5, Now() + ttl);
     s.Run();
@@ -152,7 +152,7 @@ std::string MainServerImpl::IssueToken(int64_t playerId, const std::string& devi
 }
 
 std::string MainServerImpl::NewPasswordToken(int64_t playerId, const std::string& deviceId) {
-    const std::string token = SecretHex(32);
+    const std::string token = Platform::SecureRandom::Hex(32);
     Statement s(db->Handle(),
                 "INSERT INTO devices (player_id, device_id, password_hash) VALUES (?1, ?2, ?3) "
                 "ON CONFLICT (player_id, device_id) DO UPDATE SET password_hash = excluded.password_hash;");
@@ -301,7 +301,7 @@ std::optional<Reply> MainServerImpl::ThrottleCodes(const std::string& mobile) {
 }
 
 void MainServerImpl::SendCode(Call& call, const std::string& mobile, const std::string& deviceId) {
-    const std::string code = std::to_string(10000 + SecretBelow(90000));
+    const std::string code = std::to_string(10000 + Platform::SecureRandom::Index(90000));
     const int64_t now = Now();
     Statement purge(db->Handle(), "DELETE FROM code_sends WHERE time <= ?1;");
     purge.Bind(1, now - 3600).Run();

@@ -149,9 +149,4 @@ struct MainServerImpl {
     int refreshDelayMs = 0;
 };
 
-// Random secrets from the system's generator.
-std::string SecretHex(size_t bytes);
-uint32_t SecretBelow(uint32_t bound);
-std::string NewUuid();
-
 }  // namespace Servers::MainServer
