@@ -56,6 +56,7 @@ MainServerImpl::MainServerImpl(MainServerOptions o) : options(std::move(o)) {
     server.set_write_timeout(options.readTimeoutSeconds, 0);
     server.set_keep_alive_timeout(options.keepAliveTimeoutSeconds);
     server.set_payload_max_length(MaxBodyBytes);
+    server.set_tcp_nodelay(true);  // a reply written in parts must not wait for the peer's delayed ack
     server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
         if (res.status == 413) {

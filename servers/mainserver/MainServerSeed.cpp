@@ -54,7 +54,9 @@ AccountsSeed ReadAccounts(const nlohmann::json& section) {
         currency.name = name.get<std::string>();
         a.currencies.push_back(currency);
     }
-    for (const auto& [name, amount] : wallet.items()) {
+    for (const auto& item : wallet.items()) {
+        const std::string name = item.key();
+        const auto& amount = item.value();
         auto it = std::find_if(a.currencies.begin(), a.currencies.end(), [&](const SeedCurrency& c) { return c.name == name; });
         if (it == a.currencies.end()) throw SeedError{where + ".starting_wallet." + name + ": not a currency"};
         it->startingAmount = Integer(amount, where + ".starting_wallet." + name);

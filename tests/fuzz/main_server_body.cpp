@@ -38,6 +38,8 @@ struct Target {
         id = tokens.id;
         client = std::make_unique<httplib::Client>("127.0.0.1", server.Port());
         client->set_read_timeout(30, 0);
+        client->set_tcp_nodelay(true);  // headers and body go in two writes
+        client->set_keep_alive(true);
     }
 };
 
