@@ -7,6 +7,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/LocalTimeZone.h"
 #include "platform/core/Loop.h"
+#include "platform/core/SecureRandom.h"
 #include "server/AccessTokenExpiredEvent.h"
 #include "server/UnityServerConnection.h"
 
@@ -48,6 +49,10 @@ void MainServerRequest::SetAccessToken() {
     tokenHeader_.clear();
     sentToken_ = UnityServerConnection::ReadAccessToken();
     if (!sentToken_.empty()) tokenHeader_["Authorization"] = "Bearer " + sentToken_;
+}
+
+void MainServerRequest::UseIdempotencyKey() {
+    if (idempotencyKey_.empty()) idempotencyKey_ = Platform::SecureRandom::Hex(16);
 }
 
 void MainServerRequest::AddSpecificError(const std::string& code, DetailAction action) {
@@ -134,6 +139,7 @@ void MainServerRequest::Dispatch() {
         tokenHeader_.clear();
         sentToken_.clear();
     }
+    if (!idempotencyKey_.empty()) request.headers.emplace_back("Idempotency-Key", idempotencyKey_);
     for (const auto& h : AppendedHeaders()) request.headers.push_back(h);
     if (request.method != Platform::HttpMethod::Get && request.method != Platform::HttpMethod::Delete) {
         Foundation::JsonObject body;

@@ -54,6 +54,11 @@ public:
     void AddSpecificCode(int status, BodyAction action);
     void AddSpecificStatus(std::pair<int, std::string> statusAndCode, DetailAction action);
 
+    // Makes this request's Idempotency-Key, once for one player action: every re-send of the
+    // request (after a token refresh, or by the caller) carries the same key.
+    void UseIdempotencyKey();
+    const std::string& IdempotencyKey() const { return idempotencyKey_; }
+
     // A time-out for this request only; otherwise the connection's.
     void SetTimeoutSeconds(double seconds) { timeoutOverride_ = seconds; }
 
@@ -104,6 +109,7 @@ private:
     std::map<std::pair<int, std::string>, DetailAction> specificStatuses_;
     FailureAction onFailure_;
     double timeoutOverride_ = 0;
+    std::string idempotencyKey_;
     bool finished_ = true;
     bool refreshedOnce_ = false;
     bool delivered_ = false;

@@ -8,10 +8,17 @@
 #include "foundation/JsonNode.h"
 #include "server/GeneralPurposeMainServerRequest.h"
 
-// A user-profile reply of the main server, kept as it came.
+// A user-profile reply of the main server, kept as it came. Building it caches the profile
+// through the account feature's reader (set when that feature is installed).
 struct SingleUserDataResponseData {
-    explicit SingleUserDataResponseData(Foundation::JsonNode json) : json(std::move(json)) {}
+    explicit SingleUserDataResponseData(Foundation::JsonNode json) : json(std::move(json)) {
+        if (auto& cache = ProfileCacher()) cache(this->json);
+    }
     Foundation::JsonNode json;
+    static std::function<void(const Foundation::JsonNode&)>& ProfileCacher() {
+        static std::function<void(const Foundation::JsonNode&)> cacher;
+        return cacher;
+    }
 };
 
 class MatchResultRequest : public GeneralPurposeMainServerRequest<SingleUserDataResponseData> {
