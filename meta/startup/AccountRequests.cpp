@@ -1,35 +1,15 @@
 #include "meta/startup/AccountRequests.h"
 
-#include <cctype>
-
 #include "foundation/DataFields.h"
 #include "foundation/DataManager.h"
 #include "platform/core/Debug.h"
+#include "platform/net/Url.h"
 #include "server/UnityServerConnection.h"
 #ifdef PARDAVEL_DEV_OPTIONS
 #include "meta/startup/dev/FakeOtpSettings.h"
 #endif
 
 namespace Features::Core::Authentication {
-
-namespace {
-
-std::string PercentEncode(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += char(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
-}  // namespace
 
 std::string CodeRequestBase::FakeQuery(bool mustIncludeFakeOTP) {
 #ifdef PARDAVEL_DEV_OPTIONS
@@ -40,20 +20,11 @@ std::string CodeRequestBase::FakeQuery(bool mustIncludeFakeOTP) {
     return "";
 }
 
-SignupMobileRequest::SignupMobileRequest(std::string mobileNumber, std::string deviceId, bool mustIncludeFakeOTP)
+MobileCodeRequest::MobileCodeRequest(std::string mobileNumber, std::string deviceId, bool mustIncludeFakeOTP)
     : AccountRequest(true), mobileNumber_(std::move(mobileNumber)), deviceId_(std::move(deviceId)),
       mustIncludeFakeOTP_(mustIncludeFakeOTP) {}
 
-void SignupMobileRequest::AddParametersToJsonObject(Foundation::JsonObject& body) {
-    body.Add("mobile_number", mobileNumber_);
-    body.Add("device_id", deviceId_);
-}
-
-SigninMobileRequest::SigninMobileRequest(std::string mobileNumber, std::string deviceId, bool mustIncludeFakeOTP)
-    : AccountRequest(true), mobileNumber_(std::move(mobileNumber)), deviceId_(std::move(deviceId)),
-      mustIncludeFakeOTP_(mustIncludeFakeOTP) {}
-
-void SigninMobileRequest::AddParametersToJsonObject(Foundation::JsonObject& body) {
+void MobileCodeRequest::AddParametersToJsonObject(Foundation::JsonObject& body) {
     body.Add("mobile_number", mobileNumber_);
     body.Add("device_id", deviceId_);
 }
@@ -84,7 +55,7 @@ DoesAccountExistRequest::DoesAccountExistRequest(std::string phoneNumber)
     : AccountRequest(true), phoneNumber_(std::move(phoneNumber)) {}
 
 std::string DoesAccountExistRequest::GetLink() {
-    return "/api/player/exists/mobile/?mobile_number=" + PercentEncode(phoneNumber_);
+    return "/api/player/exists/mobile/?mobile_number=" + Platform::Net::UrlEncode(phoneNumber_);
 }
 
 RefreshTokenRequest::RefreshTokenRequest(std::string refreshToken, std::string deviceId)

@@ -81,28 +81,28 @@ protected:
     static std::string FakeQuery(bool mustIncludeFakeOTP);
 };
 
-class SignupMobileRequest : public AccountRequest<SignupMobileResponseData>, CodeRequestBase {
+// A code request's body: the number and this device.
+class MobileCodeRequest : public AccountRequest<NoReplyData>, protected CodeRequestBase {
 public:
-    SignupMobileRequest(std::string mobileNumber, std::string deviceId, bool mustIncludeFakeOTP);
-    std::string GetLink() override { return "/api/player/signup/mobile/" + FakeQuery(mustIncludeFakeOTP_); }
+    MobileCodeRequest(std::string mobileNumber, std::string deviceId, bool mustIncludeFakeOTP);
     HTTPRequestType GetRequestType() override { return HTTPRequestType::POST; }
     void AddParametersToJsonObject(Foundation::JsonObject& body) override;
 
-private:
+protected:
     std::string mobileNumber_, deviceId_;
     bool mustIncludeFakeOTP_;
 };
 
-class SigninMobileRequest : public AccountRequest<SigninMobileResponseData>, CodeRequestBase {
+class SignupMobileRequest : public MobileCodeRequest {
 public:
-    SigninMobileRequest(std::string mobileNumber, std::string deviceId, bool mustIncludeFakeOTP);
-    std::string GetLink() override { return "/api/player/resend/mobile/" + FakeQuery(mustIncludeFakeOTP_); }
-    HTTPRequestType GetRequestType() override { return HTTPRequestType::POST; }
-    void AddParametersToJsonObject(Foundation::JsonObject& body) override;
+    using MobileCodeRequest::MobileCodeRequest;
+    std::string GetLink() override { return "/api/player/signup/mobile/" + FakeQuery(mustIncludeFakeOTP_); }
+};
 
-private:
-    std::string mobileNumber_, deviceId_;
-    bool mustIncludeFakeOTP_;
+class SigninMobileRequest : public MobileCodeRequest {
+public:
+    using MobileCodeRequest::MobileCodeRequest;
+    std::string GetLink() override { return "/api/player/resend/mobile/" + FakeQuery(mustIncludeFakeOTP_); }
 };
 
 class SignupOrSigninMobileVerifyOTPRequest : public AccountRequest<SingleUserDataResponseData>, CodeRequestBase {

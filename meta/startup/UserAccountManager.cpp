@@ -209,8 +209,12 @@ void UserAccountManager::FetchOtherProfile(std::function<void(const OtherUserPro
 }
 
 void UserAccountManager::EditCosmeticProfile(const CosmeticProfileDataModel& model, Action onSuccess, Action onFail) {
-    auto request = std::make_shared<EditProfileDataRequest>(Id(), model.profileName, model.avatarId, model.frameId,
-                                                            model.namePlaqueId, -1, std::nullopt);
+    SendProfileEdit(std::make_shared<EditProfileDataRequest>(Id(), model.profileName, model.avatarId, model.frameId,
+                                                             model.namePlaqueId, -1, std::nullopt),
+                    std::move(onSuccess), std::move(onFail));
+}
+
+void UserAccountManager::SendProfileEdit(std::shared_ptr<EditProfileDataRequest> request, Action onSuccess, Action onFail) {
     request->SetHandleError(false);
     std::weak_ptr<bool> alive = alive_;
     request->SendRequest(
@@ -222,15 +226,8 @@ void UserAccountManager::EditCosmeticProfile(const CosmeticProfileDataModel& mod
 }
 
 void UserAccountManager::SetAgeRange(int ageRangeCode, Action onSuccess, Action onFail) {
-    auto request = std::make_shared<EditProfileDataRequest>(Id(), "", "", "", "", ageRangeCode, std::nullopt);
-    request->SetHandleError(false);
-    std::weak_ptr<bool> alive = alive_;
-    request->SendRequest(
-        [this, alive, onSuccess](const SingleUserDataResponseData&) {
-            Run(onSuccess);
-            if (!alive.expired()) Foundation::EventManager::PropagateIfRegistered(Manager::Events::UserProfileWasUpdated{}, this);
-        },
-        [onFail](const std::string&) { Run(onFail); });
+    SendProfileEdit(std::make_shared<EditProfileDataRequest>(Id(), "", "", "", "", ageRangeCode, std::nullopt),
+                    std::move(onSuccess), std::move(onFail));
 }
 
 void UserAccountManager::SendProfileNameChange(const std::string& profileName, Action onSuccess, Action onFail) {

@@ -73,6 +73,7 @@ private:
     std::string Id() const;
     void AttemptSignIn(std::shared_ptr<Action> onSuccess, std::shared_ptr<Action> onFail);
     void SignOutLocally();
+    void SendProfileEdit(std::shared_ptr<EditProfileDataRequest> request, Action onSuccess, Action onFail);
     static void ShowPopup(const std::string& title, const std::string& content);
 
     AuthenticationStatus authenticationStatus = AuthenticationStatus::None;

@@ -79,6 +79,13 @@ TEST_F(UserAccounts, TenExpiredRequestsShareOneRefreshAndAreSentAgainHalfASecond
     const std::string path = "/api/player/" + Get<Fields::ID>() + "/";
     const std::string old = Get<Fields::AccessToken>();
     server.ExpireAccessTokens();
+    // The account service refreshes once every request has met its refusal.
+    struct Gate : IAccessTokenRefresher {
+        void RefreshAccessToken(std::function<void(bool)> done) override { held = std::move(done); }
+        std::function<void(bool)> held;
+    };
+    auto gate = std::make_shared<Gate>();
+    connection->SetTokenRefresher(gate);
     std::vector<int> outcomes(10, 0);
     std::vector<std::shared_ptr<GetThisUserProfileInfoRequest>> requests;
     for (int i = 0; i < 10; ++i) {
@@ -86,6 +93,9 @@ TEST_F(UserAccounts, TenExpiredRequestsShareOneRefreshAndAreSentAgainHalfASecond
         requests.back()->SendRequest([&outcomes, i](const SingleUserDataResponseData&) { outcomes[i] += 1; },
                                      [&outcomes, i](const std::string&) { outcomes[i] += 100; });
     }
+    ASSERT_TRUE(TickUntil([&] { return connection->ParkedCount() == 10; }));
+    ASSERT_TRUE(gate->held);
+    accounts->RefreshAccessToken(std::move(gate->held));
     ASSERT_TRUE(TickUntil([&] { return server.RefreshCount() == 1 && Get<Fields::AccessToken>() != old; }));
     // The new token is stored; nothing is sent again for half a second of game time.
     const double stored = Platform::Loop::Main().UnscaledTime();
