@@ -208,6 +208,15 @@ void UserAccountManager::FetchOtherProfile(std::function<void(const OtherUserPro
         });
 }
 
+void UserAccountManager::FetchOtherProfile(const std::string& serverId, std::function<void(const std::string&)> onComplete,
+                                           std::function<void()> onFail) {
+    FetchOtherProfile(
+        [onComplete](const OtherUserProfileDataStructure& profile) {
+            if (onComplete) onComplete(profile.ToJsonText());
+        },
+        std::move(onFail), serverId, false);
+}
+
 void UserAccountManager::EditCosmeticProfile(const CosmeticProfileDataModel& model, Action onSuccess, Action onFail) {
     SendProfileEdit(std::make_shared<EditProfileDataRequest>(Id(), model.profileName, model.avatarId, model.frameId,
                                                              model.namePlaqueId, -1, std::nullopt),

@@ -47,6 +47,9 @@ public:
     void FetchOwnProfile(Action onComplete, Action onFail) override;
     void FetchOtherProfile(std::function<void(const OtherUserProfileDataStructure&)> onComplete, Action onFail,
                            const std::string& id, bool mustShowLoadingOverlay);
+    // The match screen's seam: the profile as the profile cache's JSON text, no overlay.
+    void FetchOtherProfile(const std::string& serverId, std::function<void(const std::string&)> onComplete,
+                           std::function<void()> onFail) override;
     void EditCosmeticProfile(const CosmeticProfileDataModel& model, Action onSuccess, Action onFail);
     void SetAgeRange(int ageRangeCode, Action onSuccess, Action onFail);
     void SendProfileNameChange(const std::string& profileName, Action onSuccess, Action onFail);
