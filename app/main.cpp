@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/OfflineMatch.h"
+#include "app/MetaSignin.h"
 #include "app/OnlineMatch.h"
 #include "app/ScreenMatch.h"
 
@@ -40,6 +41,8 @@ void PrintHelp()
                  "             --timeout S               give up after S real seconds (default 900)\n"
                  "             --final-state FILE        write the match's final state\n"
                  "             --quiet                   print only the result\n"
+                 "  meta signin --main-server URL [--player NAME | --data DIR] [--phone N]\n"
+                 "             sign this folder's player in (stored sign-in, else sign-up with --phone)\n"
                  "  replay FILE [--quiet]\n"
                  "             replay a written history through a fresh client and print the same transcript\n"
                  "  --help     show this text\n"
@@ -192,5 +195,6 @@ int main(int argc, char** argv)
     if (command == "replay") return RunReplay(rest);
     if (command == "online") return RunOnline(rest);
     if (command == "shot") return App::RunShot(rest, std::cout, std::cerr);
+    if (command == "meta") return App::RunMetaCommand(rest, std::cin, std::cout, std::cerr);
     return Fail("unknown command '" + command + "' (see --help)");
 }

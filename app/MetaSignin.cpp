@@ -1,0 +1,227 @@
+#include "app/MetaSignin.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "foundation/DataFields.h"
+#include "foundation/DataManager.h"
+#include "foundation/ServiceLocator.h"
+#include "meta/economy/WalletServices.h"
+#include "meta/startup/ApplicationMetaDataContainer.h"
+#include "meta/startup/GameStartupEvents.h"
+#include "meta/startup/SignupSigninFlow.h"
+#include "meta/startup/UserAccountManager.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Loop.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SecureRandom.h"
+#include "platform/io/HttpClient.h"
+#include "platform/io/PreferenceStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+#include "server/UnityServerConnection.h"
+
+namespace App {
+
+namespace {
+
+namespace Fields = Foundation::DataFields;
+using Features::Core::Authentication::UserAccountManager;
+using Features::LayerThree::SignupAndSigninFlow::MobileSignupAndSigninFlowHandler;
+
+constexpr const char* Usage =
+    "usage: pardavel meta signin --main-server URL [--player NAME | --data DIR] [--phone N]\n";
+
+struct MetaOptions {
+    std::string mainServer, player, data, phone;
+};
+
+class Authenticated : public Foundation::EventListener {
+public:
+    void OnEvent(const Foundation::GameEvent& e, const void*) override {
+        if (e.Is<Features::Core::Startup::AuthenticatedSuccessfully_GameStartupEvent>()) done = true;
+    }
+    bool done = false;
+};
+
+// Ticks the real loop until `done` or `seconds` pass.
+bool RunUntil(const std::function<bool()>& done, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    Platform::Loop::Main().RunRealtime([&] { return done() || std::chrono::steady_clock::now() > end; }, 200);
+    return done();
+}
+
+// The code for the number: from the server's control interface, else typed on standard input.
+std::string CodeFor(const MetaOptions& o, const std::string& mobile, std::istream& in, std::ostream& out) {
+    Platform::HttpClient client;
+    Platform::HttpRequest request;
+    request.url = o.mainServer + "/test/sms?mobile=" + mobile;
+    std::optional<Platform::HttpResponse> answer;
+    client.Send(request, [&](const Platform::HttpResponse& r) { answer = r; });
+    RunUntil([&] { return answer.has_value(); }, 15);
+    if (answer && answer->error == Platform::HttpError::None && answer->status == 200) {
+        auto j = Foundation::JsonNode::ParseJsonString(answer->body);
+        if (!j.GetString("code").empty()) return j.GetString("code");
+    }
+    out << "code sent to " << mobile << ": " << std::flush;
+    std::string code;
+    std::getline(in, code);
+    return code;
+}
+
+int SignIn(const MetaOptions& o, std::istream& in, std::ostream& out, std::ostream& err) {
+    auto data = std::make_shared<Foundation::DataManager>();
+    Foundation::ServiceLocator::Register(data);
+    auto events = std::make_shared<Foundation::BasicEventManager>();
+    Foundation::ServiceLocator::Register(events);
+    auto connection = std::make_shared<UnityServerConnection>();
+    connection->SetBaseURL(o.mainServer);
+    Foundation::ServiceLocator::Register(connection);
+    Features::Core::Authentication::RegisterStartupInstallers();
+    for (const char* installer : {"ApplicationMetaDataContainer_ServiceInstaller", "UserAccountManager_ServiceInstaller"})
+        Foundation::ServiceInstallerRegistry::Run(installer);
+    // A stand-in catalogue until the economy ships one: the seed's default avatars and cosmetics.
+    auto catalogue = std::make_shared<Features::Economy::AssetModelContainer>();
+    for (int64_t id = 1; id <= 6; ++id) catalogue->AddAssetModel({Features::Economy::AssetKind::Avatar, id, true, true});
+    catalogue->AddAssetModel({Features::Economy::AssetKind::Frame, 1, true, true});
+    catalogue->AddAssetModel({Features::Economy::AssetKind::Plaque, 1, true, true});
+    Foundation::ServiceLocator::Register(catalogue);
+    Foundation::ServiceLocator::Register(std::make_shared<Features::Economy::InventoryContainer>());
+    auto accounts = Foundation::ServiceLocator::TryFind<UserAccountManager>();
+    if (!accounts) {
+        err << "pardavel: the account service did not install\n";
+        return 2;
+    }
+    connection->SetTokenRefresher(accounts);
+
+    bool signedIn = false, refused = false;
+    const bool stored = !data->GetFieldOfType<Fields::PasswordToken>().value.empty() &&
+                        !data->GetFieldOfType<Fields::MobileNumber>().value.empty() &&
+                        data->GetFieldOfType<Fields::IsUserAuthenticatedProperly>().value == 1;
+    if (stored) {
+        accounts->SignInAgain([&] { signedIn = true; }, [&] { refused = true; });
+        if (!RunUntil([&] { return signedIn || refused; }, 60) || refused) {
+            err << "pardavel: the stored sign-in was " << (refused ? "refused" : "not answered in time") << "\n";
+            return 1;
+        }
+    } else {
+        if (o.phone.empty()) {
+            err << "pardavel: no stored sign-in here; --phone N signs up or in\n" << Usage;
+            return 2;
+        }
+        Authenticated authenticated;
+        events->Register(&authenticated);
+        MobileSignupAndSigninFlowHandler::RegisterScene();
+        Platform::SceneManager::Load(MobileSignupAndSigninFlowHandler::SceneName);
+        Platform::Loop::Main().Tick(0.02);
+        auto* go = Platform::GameObject::Find("MobileSignupAndSigninFlowHandler");
+        auto* flow = go ? go->GetComponent<MobileSignupAndSigninFlowHandler>() : nullptr;
+        if (!flow) {
+            err << "pardavel: the sign-up scene did not load\n";
+            return 2;
+        }
+        auto& root = flow->Root();
+        auto error = [&](const char* step) {
+            auto* t = root.Find<Platform::Ui::Text>(std::string(step) + "/ErrorText");
+            return t && t->ActiveSelf() ? t->GetText() : std::string();
+        };
+        auto shown = [&](const char* path) { return root.Find(path) && root.Find(path)->ActiveInHierarchy(); };
+        root.Find<Platform::Ui::InputField>("StepOne/PhoneNumberInputField")->SetText(o.phone);
+        root.Find<Platform::Ui::Button>("StepOne/ConfirmButton")->Click();
+        RunUntil([&] { return shown("StepTwo") || !error("StepOne").empty(); }, 30);
+        if (!shown("StepTwo")) {
+            err << "pardavel: " << (error("StepOne").empty() ? "no answer" : error("StepOne")) << "\n";
+            return 1;
+        }
+        const std::string mobile = root.Find<Platform::Ui::Text>("StepTwo/PhoneNumberText")->GetText();
+        root.Find<Platform::Ui::InputField>("StepTwo/OtpInputField")->SetText(CodeFor(o, mobile, in, out));
+        root.Find<Platform::Ui::Button>("StepTwo/ConfirmButton")->Click();
+        RunUntil([&] { return authenticated.done || shown("StepThree") || !error("StepTwo").empty(); }, 30);
+        if (shown("StepThree")) {
+            // A new account: the preselected avatar and a name of its own.
+            root.Find<Platform::Ui::Button>("StepThree/AvatarSubstep/ContinueButton")->Click();
+            root.Find<Platform::Ui::Button>("StepThree/NameSubstep/RulesCheckButton")->Click();
+            root.Find<Platform::Ui::InputField>("StepThree/NameSubstep/ProfileNameInputField")
+                ->SetText("Player_" + std::to_string(1000 + Platform::SecureRandom::Index(9000)));
+            root.Find<Platform::Ui::Button>("StepThree/NameSubstep/ContinueButton")->Click();
+            RunUntil([&] { return authenticated.done || !error("StepThree").empty(); }, 30);
+        }
+        events->UnRegister(&authenticated);
+        if (!authenticated.done) {
+            err << "pardavel: sign-up did not finish: " << error("StepTwo") << error("StepThree") << "\n";
+            return 1;
+        }
+    }
+    bool fetched = false, failed = false;
+    accounts->FetchOwnProfile([&] { fetched = true; }, [&] { failed = true; });
+    RunUntil([&] { return fetched || failed; }, 30);
+    if (!fetched) {
+        err << "pardavel: the profile could not be read\n";
+        return 1;
+    }
+    // The profile, never a token.
+    out << "signed in" << (stored ? " silently" : "") << "\n"
+        << "id: " << data->GetFieldOfType<Fields::ID>().value << "\n"
+        << "tarvesk id: " << data->GetFieldOfType<Fields::TarveskID>().value << "\n"
+        << "mobile: " << data->GetFieldOfType<Fields::MobileNumber>().value << "\n"
+        << "name: " << data->GetFieldOfType<Fields::ProfileName>().value << "\n"
+        << "avatar: " << data->GetFieldOfType<Fields::AvatarID>().value << "\n";
+    if (auto wallet = Foundation::ServiceLocator::TryFind<Features::Economy::WalletInitializerService>())
+        for (const auto& c : wallet->Currencies()) out << c.name << ": " << c.amount << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int RunMetaCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+    if (args.empty() || args[0] != "signin") {
+        err << "pardavel: meta takes a road: signin\n" << Usage;
+        return 2;
+    }
+    MetaOptions o;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= args.size()) return std::nullopt;
+            return args[++i];
+        };
+        std::optional<std::string> v;
+        if (a == "--main-server" && (v = value())) o.mainServer = *v;
+        else if (a == "--player" && (v = value())) o.player = *v;
+        else if (a == "--data" && (v = value())) o.data = *v;
+        else if (a == "--phone" && (v = value())) o.phone = *v;
+        else {
+            err << "pardavel: bad option '" << a << "' for meta signin\n" << Usage;
+            return 2;
+        }
+    }
+    const bool namedOk = o.player.find_first_of("/\\") == std::string::npos && o.player != "." && o.player != "..";
+    if (o.mainServer.rfind("http://", 0) != 0 && o.mainServer.rfind("https://", 0) != 0) {
+        err << "pardavel: --main-server takes an http:// or https:// URL\n" << Usage;
+        return 2;
+    }
+    if ((!o.player.empty() && !o.data.empty()) || !namedOk) {
+        err << "pardavel: --player NAME (a plain name) or --data DIR, not both\n" << Usage;
+        return 2;
+    }
+    if (!o.data.empty()) Platform::SetDataFolder(o.data);
+    else if (!o.player.empty()) Platform::SetDataFolder(Platform::DataFolder() / "players" / o.player);
+    std::error_code ec;
+    std::filesystem::create_directories(Platform::DataFolder(), ec);
+    Platform::ResetDefaultStores();
+    Platform::Debug::SetStderrSink(std::getenv("PARDAVEL_LOG") != nullptr);
+    Platform::Loop::Main().Reset();
+    const int code = SignIn(o, in, out, err);
+    Platform::SceneManager::DestroyAll();
+    Foundation::ServiceLocator::Clear();
+    Platform::Loop::Main().Reset();
+    return code;
+}
+
+}  // namespace App

@@ -1,0 +1,15 @@
+#pragma once
+// `pardavel meta signin`: signs this data folder's player in to a main server. Stored
+// credentials sign in silently; without them the sign-up scene runs headless with --phone and
+// the code from the server's control interface (or standard input).
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace App {
+
+// The `pardavel meta ...` commands; 0 signed in, 1 the server refused or did not answer in time,
+// 2 bad options.
+int RunMetaCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
+
+}  // namespace App
