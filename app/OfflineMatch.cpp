@@ -45,11 +45,13 @@ std::string CountList(const std::vector<int>& counts)
     return out;
 }
 
-std::string ResultLine(const BoardGame::Logic::GameModel& model, bool policyCard, int commands)
+std::string ResultLine(const BoardGame::Logic::GameModel& model, bool policyCard, int commands,
+                       const Devtools::MatchTranscript& transcript)
 {
     std::string side = Devtools::MatchTranscript::SideName(model.winnerSide, policyCard);
-    return "result: " + (side.empty() ? std::string("no winner") : "the " + side + " win") + " after " +
-           std::to_string(commands) + " commands";
+    const std::string& path = transcript.WinPath();
+    return "result: " + (side.empty() ? std::string("no winner") : "the " + side + " win") +
+           (side.empty() || path.empty() ? "" : " (" + path + ")") + " after " + std::to_string(commands) + " commands";
 }
 
 void PrintRoles(const BoardGame::Logic::GameModel& model, int players, std::ostream& out)
@@ -347,7 +349,7 @@ int PlayOfflineMatch(const OfflineMatchOptions& options, std::ostream& out, std:
     manager.Setup();
     const bool finished = RunFrames(manager, options.realtime);
     const auto& model = manager.HostModel();
-    out << ResultLine(model, options.policyCard, commands) << (finished ? "" : " (stopped: no end in time)") << "\n";
+    out << ResultLine(model, options.policyCard, commands, transcript) << (finished ? "" : " (stopped: no end in time)") << "\n";
     if (!options.quiet) PrintRoles(model, options.players, out);
     bool written = true;
     std::string writeError;
@@ -403,7 +405,7 @@ int ReplayMatch(const ReplayOptions& options, std::ostream& out, std::ostream& e
     manager.SetupReplay(texts, players - 1);
     const bool finished = RunFrames(manager, false);
     const auto& model = manager.HostModel();
-    out << ResultLine(model, policyCard, commands) << (finished ? "" : " (stopped: the history has no end)") << "\n";
+    out << ResultLine(model, policyCard, commands, transcript) << (finished ? "" : " (stopped: the history has no end)") << "\n";
     if (!options.quiet) PrintRoles(model, players, out);
     return finished ? 0 : 1;
 }

@@ -187,6 +187,10 @@ const std::map<int, Describer>& Describers()
         {28,
          [](const Json& j) {
              const Json& a = Member(j, "roleActionsData");
+             // The die-hard answers yes (1) or no (0) to learning the roles out of the game.
+             if (Int(a, "role") == static_cast<int>(RoleList::DieHard))
+                 return "night: die-hard " + Seat(Int(a, "selectorId")) +
+                        (Int(a, "selectedId") == 1 ? " asks for the roles out of the game" : " asks nothing");
              if (Int(a, "selectedId") < 0) return std::string();
              return "night: " + RoleName(static_cast<RoleList>(Int(a, "role", 13))) + " " + Seat(Int(a, "selectorId")) +
                     " chooses " + Seat(Int(a, "selectedId"));
@@ -330,10 +334,72 @@ std::string MatchTranscript::Describe(const std::string& commandText)
 
 void MatchTranscript::Add(const std::string& commandText)
 {
-    std::string line = Describe(commandText);
-    if (line.empty()) return;
     Json j = Json::parse(commandText, nullptr, false);
+    const int op = Int(j, "opCode");
+    std::string line = Describe(commandText);
+    // The cabinet result names the candidate either way: the votes before it say whether he
+    // was elected.
+    if (op == 72 && !line.empty() && !lastElectionPassed_) line = "the election failed";
+    Track(op, commandText);
+    if (line.empty()) return;
     lines_.push_back("[day " + std::to_string(Int(j, "dayNumber", 0)) + "] " + line);
+}
+
+void MatchTranscript::Exit(int role, const std::string& how)
+{
+    using R = RoleList;
+    const bool killer = role == static_cast<int>(R::NormalKovra) || role == static_cast<int>(R::Godfather) ||
+                        role == static_cast<int>(R::DrLecter) || role == static_cast<int>(R::TempKovra);
+    (killer ? lastKillerExit_ : lastTownExit_) = how;
+}
+
+void MatchTranscript::Track(int opCode, const std::string& commandText)
+{
+    Json j = Json::parse(commandText, nullptr, false);
+    if (!j.is_object()) return;
+    auto roleOf = [&](int id) { return id >= 0 && id < static_cast<int>(roles_.size()) ? roles_[id] : -1; };
+    switch (opCode) {
+    case 1: roles_ = Ints(j, "playerRoles"); break;
+    case 13: {
+        int yes = 0, all = 0;
+        const Json& votes = Member(j, "votes");
+        if (votes.is_array())
+            for (const auto& v : votes) {
+                ++all;
+                yes += Bool(v, "IsYes");
+            }
+        lastElectionPassed_ = yes * 2 > all;
+        break;
+    }
+    case 55: lastExecutedRole_ = roleOf(Int(j, "executedPlayerId")); break;
+    case 14: Exit(roleOf(Int(j, "exitPlayerId")), "day vote"); break;
+    case 37: Exit(roleOf(Int(j, "alonePlayer")), "handshake"); break;
+    case 26: finalShotTonight_ = true; break;
+    case 24:
+        for (int id : Ints(Member(j, "dayAnnouncementData"), "lastNightKilledIds"))
+            Exit(roleOf(id), finalShotTonight_ ? "final shot" : "night kill");
+        finalShotTonight_ = false;
+        break;
+    case 41: {
+        const int side = Int(j, "isKovraWon");
+        const bool policy = !roles_.empty() && roles_.front() >= static_cast<int>(RoleList::Liberal);
+        // The town wins by the way the last killer left; the killers by the way the town
+        // player left who made them as many.
+        if (!policy)
+            winPath_ = side == 0 ? lastKillerExit_ : lastTownExit_;
+        else if (side == 2)
+            winPath_ = "radical executed";
+        else if (side == 1)
+            winPath_ = lastOpCode_ == 13 ? "leader elected in the zone" : "board full";
+        else
+            winPath_ = lastOpCode_ == 55 && lastExecutedRole_ == static_cast<int>(RoleList::Zulmek) ? "leader executed"
+                                                                                                     : "board full";
+        break;
+    }
+    default: break;
+    }
+    // The deserter count follows every step and tells nothing of the end.
+    if (opCode != 80) lastOpCode_ = opCode;
 }
 
 }  // namespace Devtools

@@ -18,6 +18,10 @@ public:
     // Appends the command's line, if any, prefixed with its day.
     void Add(const std::string& commandText);
     const std::vector<std::string>& Lines() const { return lines_; }
+    // How the match was won, once it is finished: "board full", "leader elected in the
+    // zone", "leader executed", "radical executed", "night kill", "day vote", "handshake" or
+    // "final shot"; empty before the end.
+    const std::string& WinPath() const { return winPath_; }
 
     static std::string Seat(int playerId);
     static std::string RoleName(BoardGame::Logic::RoleList role);
@@ -25,7 +29,18 @@ public:
     static std::string SideName(int winnerSide, bool policyCard);
 
 private:
+    // Follows what the lines alone cannot say: an election's outcome and the last way a
+    // player left.
+    void Track(int opCode, const std::string& commandText);
+    void Exit(int role, const std::string& how);
+
     std::vector<std::string> lines_;
+    std::vector<int> roles_;
+    bool lastElectionPassed_ = false;
+    int lastOpCode_ = -1;
+    int lastExecutedRole_ = -1;
+    bool finalShotTonight_ = false;
+    std::string lastKillerExit_, lastTownExit_, winPath_;
 };
 
 }  // namespace Devtools

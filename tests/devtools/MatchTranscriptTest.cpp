@@ -53,3 +53,57 @@ TEST(MatchTranscript, LinesCarryTheDayAndSkipSilentSteps)
     EXPECT_EQ(t.Lines()[0], "[day 1] night falls on seat 1, seat 2, seat 3");
     EXPECT_EQ(t.Lines()[1], "[day 2] seat 1 speaks");
 }
+
+TEST(MatchTranscript, ElectionsAndTheDieHardReadAsWhatHappened)
+{
+    MatchTranscript t;
+    // The cabinet result names the candidate whether or not the votes elected him.
+    t.Add(R"({"opCode":13,"dayNumber":1,"candidateChancellorId":2,
+              "votes":[{"PlayerId":0,"IsYes":true},{"PlayerId":1,"IsYes":false}]})");
+    t.Add(R"({"opCode":72,"dayNumber":1,"presidentId":0,"chancellorId":2})");
+    t.Add(R"({"opCode":13,"dayNumber":2,"candidateChancellorId":3,
+              "votes":[{"PlayerId":0,"IsYes":true},{"PlayerId":1,"IsYes":true},{"PlayerId":2,"IsYes":false}]})");
+    t.Add(R"({"opCode":72,"dayNumber":2,"presidentId":1,"chancellorId":3})");
+    t.Add(R"({"opCode":28,"dayNumber":2,"roleActionsData":{"selectorId":4,"role":2,"selectedId":1}})");
+    t.Add(R"({"opCode":28,"dayNumber":3,"roleActionsData":{"selectorId":4,"role":2,"selectedId":0}})");
+    ASSERT_EQ(t.Lines().size(), 6u);
+    EXPECT_EQ(t.Lines()[1], "[day 1] the election failed");
+    EXPECT_EQ(t.Lines()[3], "[day 2] government elected: president seat 2, chancellor seat 4");
+    EXPECT_EQ(t.Lines()[4], "[day 2] night: die-hard seat 5 asks for the roles out of the game");
+    EXPECT_EQ(t.Lines()[5], "[day 3] night: die-hard seat 5 asks nothing");
+}
+
+TEST(MatchTranscript, TheEndNamesHowTheMatchWasWon)
+{
+    const std::string policyRoles = R"({"opCode":1,"playerRoles":[14,15,16,14,17]})";
+    const std::string nightRoles = R"({"opCode":1,"playerRoles":[3,4,5,4,7,1]})";
+    const std::string electedLeader = R"({"opCode":13,"candidateChancellorId":2,"votes":[{"PlayerId":0,"IsYes":true}]})";
+    struct Case {
+        std::vector<std::string> texts;
+        std::string path;
+    };
+    const std::vector<Case> cases = {
+        {{policyRoles, electedLeader, R"({"opCode":41,"isKovraWon":1})"}, "leader elected in the zone"},
+        {{policyRoles, R"({"opCode":38})", R"({"opCode":75})", R"({"opCode":41,"isKovraWon":1})"}, "board full"},
+        {{policyRoles, R"({"opCode":38})", R"({"opCode":41,"isKovraWon":0})"}, "board full"},
+        {{policyRoles, R"({"opCode":55,"executedPlayerId":2})", R"({"opCode":41,"isKovraWon":0})"}, "leader executed"},
+        {{policyRoles, R"({"opCode":55,"executedPlayerId":1})", R"({"opCode":41,"isKovraWon":2})"}, "radical executed"},
+        {{nightRoles, R"({"opCode":14,"exitPlayerId":5})", R"({"opCode":41,"isKovraWon":0})"}, "day vote"},
+        // The last killer voted out shoots once more; the town still won by the vote.
+        {{nightRoles, R"({"opCode":14,"exitPlayerId":5})", R"({"opCode":26,"exitPlayerId":5})",
+          R"({"opCode":24,"dayAnnouncementData":{"lastNightKilledIds":[2]}})", R"({"opCode":41,"isKovraWon":0})"},
+         "day vote"},
+        {{nightRoles, R"({"opCode":24,"dayAnnouncementData":{"lastNightKilledIds":[2]}})", R"({"opCode":41,"isKovraWon":1})"},
+         "night kill"},
+        {{nightRoles, R"({"opCode":26,"exitPlayerId":0})", R"({"opCode":24,"dayAnnouncementData":{"lastNightKilledIds":[2]}})",
+          R"({"opCode":41,"isKovraWon":1})"},
+         "final shot"},
+        {{nightRoles, R"({"opCode":37,"alonePlayer":2})", R"({"opCode":41,"isKovraWon":1})"}, "handshake"},
+        {{policyRoles, electedLeader}, ""},
+    };
+    for (const auto& c : cases) {
+        MatchTranscript t;
+        for (const auto& text : c.texts) t.Add(text);
+        EXPECT_EQ(t.WinPath(), c.path) << c.texts[1];
+    }
+}

@@ -377,7 +377,13 @@ private:
             if (op == 79 && named < 0) return;
             if (op == 79) log_.Reach("candidate change");
             MustAct(named, "candidate");
-            if (named == president_ || std::find(unavailable_.begin(), unavailable_.end(), named) != unavailable_.end())
+            // When the limits leave nobody to name, the rules name no way out: anyone may stand.
+            bool anyEligible = false;
+            for (int id = 0; id < players_; ++id)
+                anyEligible = anyEligible || (Alive(id) && std::find(unavailable_.begin(), unavailable_.end(), id) ==
+                                                                 unavailable_.end());
+            if (named == president_ ||
+                (anyEligible && std::find(unavailable_.begin(), unavailable_.end(), named) != unavailable_.end()))
                 Fault("seat id " + std::to_string(named) + " is named against the term limits");
             candidate_ = named;
             return;
@@ -648,8 +654,11 @@ private:
             }
         }
         if (const NightAction* p = first(Professional); p && pro >= 0) {
+            // A shot at the town kills the professional; a shot at the killers is stopped by
+            // either healer on the target, and by any successful heal of Dr Lecter.
+            const bool lecterSaved = lecterHeal >= 0 && (lecterHeal == pro || lecterHeal == shot);
             if (!KillerSide(roles_of_[pro])) dead.insert(p->selector);
-            else if (healed != pro && lecterHeal != pro) dead.insert(pro);
+            else if (healed != pro && lecterHeal != pro && !lecterSaved) dead.insert(pro);
         }
         return dead;
     }

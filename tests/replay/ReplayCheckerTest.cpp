@@ -92,7 +92,11 @@ TEST(ReplayCheck, EverySeatCountOfBothRuleSetsPlaysByTheRules)
                 ASSERT_EQ(judged.exitCode, 0) << what;
                 EXPECT_TRUE(judged.verdict.faults.empty()) << what << Faults(judged.verdict);
                 EXPECT_FALSE(judged.verdict.winPath.empty()) << what;
-                table[policy ? "policy-card" : "night-and-day"][judged.verdict.winPath + " (" +
+                // The program's own result line names the same way to win.
+                EXPECT_NE(judged.transcript.find("win (" + judged.verdict.winPath + ")"), std::string::npos)
+                    << what << ": " << judged.verdict.winPath;
+                table[policy ? "policy-card" : "night-and-day"][std::to_string(judged.verdict.winnerSide) + " " +
+                                                                judged.verdict.winPath + " (" +
                                                                 std::to_string(players) + ")"]++;
                 for (const auto& path : judged.verdict.reached) reached[path]++;
             }
