@@ -197,7 +197,7 @@ TEST(OfflineMatch, BothRuleSetsPlayToAResultAndReplayTheSame)
         options.statsFile = Temp(policy ? "policy-stats.json" : "nightday-stats.json").string();
         const Outcome first = Play(options);
         ASSERT_EQ(first.code, 0) << first.err << first.out;
-        EXPECT_NE(ResultLine(first.out).find(" win after "), std::string::npos) << first.out;
+        EXPECT_NE(ResultLine(first.out).find(") after "), std::string::npos) << "the result names how it was won: " << first.out;
         EXPECT_NE(first.out.find("seat 7: "), std::string::npos) << "every role is listed";
 
         // The same seed plays the same match.
