@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
@@ -10,12 +11,15 @@
 #include <random>
 #include <thread>
 
+#include "app/GameClock.h"
 #include "app/OfflineMatch.h"
 #include "devtools/MatchTranscript.h"
 #include "foundation/DataManager.h"
 #include "foundation/ServiceLocator.h"
 #include "foundation/Utility.h"
 #include "match/engine/GameModel.h"
+#include "match/rules/MatchStatsData.h"
+#include "match/rules/MatchStatsDataController.h"
 #include "match/rules/RulesAssets.h"
 #include "net/GamePlayManager.h"
 #include "net/KovraGameplayEventHandler.h"
@@ -56,24 +60,32 @@ constexpr double kMaxGameFrame = 0.25;
 
 bool IsStoredCommand(int opCode) { return opCode != 32 && opCode != 39 && opCode != 43; }
 
-// The client's clock: real time sped up by `speed` around the start of the day, the same on
-// every client of the machine, so that their match clocks agree.
-void UseSpedUpClock(double speed)
+// The whole rejoin road (failed joins and rejoins whose game data did not apply) is this long.
+constexpr int kRejoinAttempts = 3;
+// How long the host waits for the server to confirm the stored result, before its one resend
+// and again after it.
+constexpr double kResultAckSeconds = 5.0;
+// How long a player that is not the host waits for the host to leave after the end.
+constexpr double kEndWaitSeconds = 2 * kResultAckSeconds + 10.0;
+
+using SteadyClock = std::chrono::steady_clock;
+
+// The game-server connection's back-off, after this many rejoin attempts.
+double RejoinDelay(int attempts)
 {
-    if (speed == 1.0) return Platform::UtcClock::UseSystem();
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const auto day = floor<days>(now);
-    Platform::UtcClock::Set([day, speed] {
-        const auto since = duration<double>(system_clock::now() - day).count() * speed;
-        return day + duration_cast<system_clock::duration>(duration<double>(since));
-    });
+    const EssentialServices::Network::NakamaRetryPolicy policy;
+    return std::min(policy.maxDelaySeconds, policy.firstDelaySeconds * std::pow(2.0, std::max(0, attempts - 1)));
+}
+
+double SecondsSince(SteadyClock::time_point since)
+{
+    return std::chrono::duration<double>(SteadyClock::now() - since).count();
 }
 
 class Client {
 public:
     Client(const OnlineMatchOptions& options, std::ostream& out, std::ostream& err)
-        : options_(options), out_(out), err_(err)
+        : options_(options), out_(out), err_(err), clock_(options.speed)
     {
     }
 
@@ -92,10 +104,18 @@ private:
     void StartGameplay();
     void OnBackToMeta(bool wipe);
     void Tick();
+    void TickLoop();
+    // The end of the match: the host until the server confirmed its result, the others until
+    // the host left; sets exit_ when done.
+    void BeginEnd();
+    void StepEnd();
+    bool EndHostLeft() const;
+    void FailToGameServer(const std::string& error);
 
     const OnlineMatchOptions& options_;
     std::ostream& out_;
     std::ostream& err_;
+    GameClock clock_;
     Platform::HttpClient http_;
     std::string token_;
     int matchTypeId_ = 1;
@@ -113,7 +133,18 @@ private:
     double roomPollAt_ = -1;
     bool roomRejoining_ = false;
     int rejoinAttempts_ = 0;
+    std::string rejoinError_;
+    double rejoinAt_ = -1;
     bool hosting_ = false;
+    struct Ending {
+        SteadyClock::time_point since = SteadyClock::now();
+        bool host = false;
+        std::string hostUserId;
+        std::string record;
+        bool resent = false;
+    };
+    std::optional<Ending> ending_;
+    bool resultStored_ = false;
 };
 
 std::optional<Json> Client::Call(const std::string& method, const std::string& path, const std::string& body)
@@ -211,19 +242,38 @@ bool Client::ReadMatchType()
 void Client::StartSession()
 {
     port_->SetupANewGameplaySession(false);
+    port_->Manager()->RegisterMatchResultStoredCallback([this] { resultStored_ = true; });
+}
+
+void Client::FailToGameServer(const std::string& error)
+{
+    err_ << "pardavel: cannot use the game server: " << error << "\n";
+    exit_ = 2;
 }
 
 void Client::FindMatch()
 {
-    if (!options_.quiet) out_ << options_.name << ": looking for a match\n";
-    port_->RequestToFindMatch([this](const std::string&) { OnJoined(false); }, {});
+    // Signed in first: a refused name or key, or no server, is an error now, not a long wait.
+    port_->Manager()->HandleNakamaActivityPrequesites(
+        [this] {
+            if (!options_.quiet) out_ << options_.name << ": looking for a match" << std::endl;
+            port_->RequestToFindMatch([this](const std::string&) { OnJoined(false); }, {});
+        },
+        [this](const std::string& error) { FailToGameServer(error); });
 }
 
 void Client::Rejoin()
 {
+    if (rejoinAttempts_ >= kRejoinAttempts) {
+        // The failure popup's road: back to the meta scene (the run's end), the match id kept.
+        err_ << "pardavel: could not rejoin the match in " << kRejoinAttempts << " attempts: " << rejoinError_ << "\n";
+        exit_ = 3;
+        return;
+    }
     const std::string matchId = data_->GetFieldOfType<Fields::LastMatchID>().value;
     if (!options_.quiet) out_ << options_.name << ": rejoining " << matchId << "\n";
     ++rejoinAttempts_;
+    rejoinError_ = "the game data did not apply";
     port_->RejoinPreviousMatch(matchId, [this](bool ok) {
         if (ok) return OnJoined(true);
         if (!port_->DoesUserHaveOngoingMatchIdCached()) {
@@ -231,12 +281,8 @@ void Client::Rejoin()
             exit_ = 3;
             return;
         }
-        // Not joined yet (the server may be coming back): try again a little later.
-        if (rejoinAttempts_ >= 20) {
-            err_ << "pardavel: could not rejoin\n";
-            exit_ = 1;
-            return;
-        }
+        // Not joined (the server may be coming back): the next attempt after the back-off.
+        rejoinError_ = "the game server did not let this player back in";
         backToMeta_ = false;
     });
 }
@@ -290,9 +336,13 @@ void Client::StartGameplay()
     gameplay_->onCommand = [this](const BoardGame::Command::ICommand& command) {
         if (!IsStoredCommand(command.GetCommandOpCode())) return;
         ++commands_;
+        // Playing again: a later fault starts a new rejoin road.
+        if (gameplay_ && gameplay_->Model() && !gameplay_->Model()->IsInPendingMode()) rejoinAttempts_ = 0;
         if (options_.quiet) return;
+        const std::string text = command.ToString();
+        if (!SeatMaySee(text, gameplay_->Agent()->PlayerId())) return;
         const size_t before = transcript_.Lines().size();
-        transcript_.Add(command.ToString());
+        transcript_.Add(text);
         for (size_t i = before; i < transcript_.Lines().size(); ++i) out_ << transcript_.Lines()[i] << std::endl;
     };
     gameplay_->InitializeApplicationSettings();
@@ -317,7 +367,7 @@ void Client::OnBackToMeta(bool wipe)
         return;
     }
     StartSession();
-    Rejoin();
+    rejoinAt_ = Platform::Loop::Main().UnscaledTime() + RejoinDelay(rejoinAttempts_);
 }
 
 void Client::Tick()
@@ -334,7 +384,12 @@ void Client::Tick()
             roomPollAt_ = Platform::Loop::Main().UnscaledTime() + 0.2 * options_.speed;
         }
     }
-    if (gameplay_ && gameplay_->IsHost() != hosting_) {
+    if (rejoinAt_ >= 0 && Platform::Loop::Main().UnscaledTime() >= rejoinAt_) {
+        rejoinAt_ = -1;
+        Rejoin();
+    }
+    // After the end the host may move as players leave; that is no longer news.
+    if (gameplay_ && !ending_ && gameplay_->IsHost() != hosting_) {
         hosting_ = gameplay_->IsHost();
         out_ << options_.name << (hosting_ ? ": host" : ": not host") << std::endl;
     }
@@ -345,6 +400,71 @@ void Client::Tick()
     }
 }
 
+void Client::TickLoop()
+{
+    // A frame of at most a quarter game second (a bot thinks a second or more), at least 20 ms;
+    // the loop then moves by exactly the game time the clock moved.
+    const double frame = std::min(kFrameSeconds * options_.speed, kMaxGameFrame);
+    std::this_thread::sleep_for(std::chrono::duration<double>(frame / options_.speed));
+    for (double left = clock_.TakeElapsed(); left > 0; left -= kMaxGameFrame)
+        Platform::Loop::Main().Tick(std::min(left, kMaxGameFrame));
+}
+
+void Client::BeginEnd()
+{
+    ending_.emplace();
+    ending_->host = gameplay_->IsHost();
+    auto& presences = port_->Manager()->GetPresenceManager();
+    ending_->hostUserId = presences.UserIdOfHost();
+    if (!ending_->host) return;
+    // The record as the host sent it, for the one resend.
+    BoardGame::Logic::MatchStatsData record;
+    if (gameplay_->Model() && record.FromJson(gameplay_->Model()->matchStatsData)) {
+        Foundation::Json json = Foundation::Json::object();
+        record.ToJson(json);
+        ending_->record = json.dump();
+    }
+}
+
+bool Client::EndHostLeft() const
+{
+    using EssentialServices::Network::AgentStatus;
+    for (const auto& row : port_->Manager()->GetPresenceManager().GetUserPresencesTable())
+        if (row && row->GetUid() == ending_->hostUserId) return row->GetCurrentStatus() == AgentStatus::Offline;
+    return true;
+}
+
+void Client::StepEnd()
+{
+    auto* manager = port_->Manager().get();
+    if (!ending_->host) {
+        // The server's end for this player: the host, done with the server, has left.
+        const bool closed = manager->GetConnectionStatus() != EssentialServices::Network::NakamaConnectionStatus::Connected;
+        if (EndHostLeft() || closed) {
+            exit_ = 0;
+        } else if (SecondsSince(ending_->since) > kEndWaitSeconds) {
+            Platform::Debug::LogWarning("[OnlineMatch]: the host did not leave after the end");
+            exit_ = 0;
+        }
+        return;
+    }
+    if (resultStored_ || ending_->record.empty()) {
+        if (ending_->record.empty()) Platform::Debug::LogError("[OnlineMatch]: no match result to confirm");
+        exit_ = 0;
+        return;
+    }
+    if (SecondsSince(ending_->since) < kResultAckSeconds) return;
+    if (!ending_->resent) {
+        Platform::Debug::LogWarning("[OnlineMatch]: the match result was not confirmed; sending it again");
+        manager->SendMessage_AsMatchState(BoardGame::Logic::MatchStatsDataController::MatchStatsOpCode, ending_->record);
+        ending_->resent = true;
+        ending_->since = SteadyClock::now();
+        return;
+    }
+    err_ << "pardavel: the game server did not confirm the match result\n";
+    exit_ = 1;
+}
+
 int Client::Run()
 {
     std::string error;
@@ -353,6 +473,8 @@ int Client::Run()
         err_ << "pardavel: cannot load the game configuration: " << error << "\n";
         return 2;
     }
+    // One clock for the whole client: the UTC clock reads it, the loop ticks by it.
+    Platform::UtcClock::Set([clock = clock_] { return clock.Now(); });
     matchTypeId_ = options_.policyCard ? 1 : 2;
     data_ = std::make_shared<Foundation::DataManager>();
     Foundation::ServiceLocator::Register(data_);
@@ -363,6 +485,7 @@ int Client::Run()
 
     port_ = std::make_shared<KovraMetaGameplayPort>();
     port_->matchTypeSeats = [this](int) { return seats_; };
+    port_->serverTimeReading = [this](int64_t server) { return clock_.ServerReading(server); };
     Foundation::ServiceLocator::Register(port_);
     StartSession();
     if (port_->DoesUserHaveOngoingMatchIdCached())
@@ -370,27 +493,19 @@ int Client::Run()
     else
         FindMatch();
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(options_.timeoutSeconds);
-    auto finishedAt = std::optional<std::chrono::steady_clock::time_point>();
-    bool hostAtEnd = false;  // the host may move once players leave after the end
+    const auto deadline = SteadyClock::now() + std::chrono::duration<double>(options_.timeoutSeconds);
     while (!exit_) {
-        if (std::chrono::steady_clock::now() > deadline) {
+        if (SteadyClock::now() > deadline) {
             err_ << "pardavel: no end of the match in time\n";
             exit_ = 1;
             break;
         }
-        // A frame of at most a quarter game second (a bot thinks a second or more), at least 20 ms.
-        const double frame = std::min(kFrameSeconds * options_.speed, kMaxGameFrame);
-        std::this_thread::sleep_for(std::chrono::duration<double>(frame / options_.speed));
-        Platform::Loop::Main().Tick(frame);
+        TickLoop();
         Tick();
-        if (gameplay_ && gameplay_->IsMatchOver() && !finishedAt) {
-            finishedAt = std::chrono::steady_clock::now();
-            hostAtEnd = gameplay_->IsHost();
-        }
-        // A moment for the last messages (the host's statistics) to leave before the teardown.
-        if (finishedAt && std::chrono::steady_clock::now() - *finishedAt > std::chrono::milliseconds(500)) exit_ = 0;
+        if (gameplay_ && gameplay_->IsMatchOver() && !ending_) BeginEnd();
+        if (ending_ && !exit_) StepEnd();
     }
+    const bool hostAtEnd = ending_ && ending_->host;
     if (gameplay_ && gameplay_->Model()) {
         const auto& model = *gameplay_->Model();
         if (*exit_ == 0) {
@@ -411,6 +526,26 @@ int Client::Run()
 
 }  // namespace
 
+bool SeatMaySee(const std::string& commandText, int seat)
+{
+    const Json j = Json::parse(commandText, nullptr, false);
+    if (!j.is_object()) return false;
+    auto intOf = [](const Json& record, const char* key) {
+        auto it = record.find(key);
+        return it != record.end() && it->is_number_integer() ? it->get<int>() : -1;
+    };
+    switch (intOf(j, "opCode")) {
+    case 28: {  // a night action
+        auto action = j.find("roleActionsData");
+        return action != j.end() && action->is_object() && intOf(*action, "selectorId") == seat;
+    }
+    case 53:  // the president's discard
+        return intOf(j, "presidentId") == seat;
+    default:
+        return true;
+    }
+}
+
 int PlayOnlineMatch(const OnlineMatchOptions& given, std::ostream& out, std::ostream& err)
 {
     OnlineMatchOptions options = given;
@@ -424,10 +559,15 @@ int PlayOnlineMatch(const OnlineMatchOptions& given, std::ostream& out, std::ost
         return 2;
     }
     if (!options.dataFolder.empty()) Platform::SetDataFolder(options.dataFolder);
+    std::string lockError;
+    const auto folderLock = Platform::DataFolderLock::Acquire(Platform::DataFolder(), &lockError);
+    if (!folderLock) {
+        err << "pardavel: " << lockError << "\n";
+        return 2;
+    }
     Platform::ResetDefaultStores();
     Platform::Debug::SetStderrSink(std::getenv("PARDAVEL_LOG") != nullptr);
     Platform::Loop::Main().Reset();
-    UseSpedUpClock(options.speed);
     Platform::Random::Shared().Seed(options.seed ? options.seed : std::random_device{}());
     int code;
     {

@@ -22,8 +22,13 @@ struct OnlineMatchOptions {
     uint64_t seed = 0;
 };
 
-// 0 the match ended here; 1 no end in time; 2 bad options or set-up; 3 the match is gone
-// (the stored ids were wiped).
+// 0 the match ended here; 1 no end in time, or the host's result was not confirmed; 2 bad
+// options or set-up, or the game server refused or could not be reached; 3 the match is gone
+// (the stored ids were wiped) or could not be rejoined.
 int PlayOnlineMatch(const OnlineMatchOptions& options, std::ostream& out, std::ostream& err);
+
+// Whether a player's transcript shows this command: every seat sees what the table sees; a
+// night action and the president's discard only their own seat.
+bool SeatMaySee(const std::string& commandText, int seat);
 
 }  // namespace App

@@ -23,6 +23,7 @@ namespace {
 constexpr const char* kSessionTokenKey = "nakama_session_token";
 constexpr const char* kRefreshTokenKey = "nakama_refresh_token";
 constexpr double kSocketConnectTimeout = 30.0;
+constexpr int64_t kOpMatchResultStored = 6970;
 
 std::shared_ptr<Foundation::DataManager> Data() { return Foundation::ServiceLocator::TryFind<Foundation::DataManager>(); }
 
@@ -364,7 +365,7 @@ void NakamaManager::GetCommandHistoryFromServer(std::function<void(Result<std::v
     if (collection.empty()) return done(R::Failure("no current match"));
     struct State {
         std::vector<GameServerStorageObject> objects;
-        std::string lastPageText;
+        size_t lastPageCount = 0;
         std::vector<std::string> seenCursors;
     };
     auto state = std::make_shared<State>();
@@ -382,12 +383,8 @@ void NakamaManager::GetCommandHistoryFromServer(std::function<void(Result<std::v
                         return done(R::Failure(r.Error()));
                     }
                     auto& page = r.Value();
-                    GsJson list = GsJson::array();
-                    for (auto& o : page.objects) {
-                        list.push_back(o.value);
-                        state->objects.push_back(o);
-                    }
-                    state->lastPageText = list.dump();
+                    for (auto& o : page.objects) state->objects.push_back(o);
+                    state->lastPageCount = page.objects.size();
                     bool repeated = std::find(state->seenCursors.begin(), state->seenCursors.end(), page.cursor) !=
                                     state->seenCursors.end();
                     if (!page.cursor.empty() && !repeated && state->seenCursors.size() < 10000) {
@@ -395,7 +392,9 @@ void NakamaManager::GetCommandHistoryFromServer(std::function<void(Result<std::v
                         return (*step)(page.cursor);
                     }
                     if (repeated) Debug::LogError("[NakamaManager]: the history cursor repeated; reading stops");
-                    Debug::Log("counttttt => " + state->lastPageText);
+                    // The history is every seat's roles and night actions: its size only.
+                    Debug::Log("counttttt => " + std::to_string(state->objects.size()) + " objects, " +
+                               std::to_string(state->lastPageCount) + " on the last page");
                     std::vector<std::string> commands;
                     for (const auto& o : state->objects) {
                         auto value = GameServerCodec::Parse(o.value);
@@ -483,13 +482,27 @@ void NakamaManager::OnReceivedMatchState(const MatchDataMessage& message)
             if (matchPresencesUpdatedCallback) matchPresencesUpdatedCallback(message.data);
         } else if (op == 161) {
             Debug::Log("[NakamaManager]: received 161");
-            Debug::Log(" RAW DATA: " + message.data);
+            Debug::Log(" RAW DATA: " + std::to_string(message.data.size()) + " bytes");
             if (matchDataRetrievedCallback) matchDataRetrievedCallback(message.data);
         } else if (op == 187) {
             if (matchStartFailedCallback) matchStartFailedCallback("nakama");
         } else {
             dispatch(recievedEmoteStateCallbacks);
         }
+    } else if (op == kOpMatchResultStored) {
+        if (!fromServer) {
+            Debug::LogWarning("[NakamaManager]: dropped a match-result acknowledgement sent by a player");
+            return;
+        }
+        auto parsed = GameServerCodec::Parse(message.data);
+        const std::string current = matchmaker->GetMatchID();
+        if (!parsed || !parsed->is_object() || !parsed->contains("stored") || !(*parsed)["stored"].is_boolean() ||
+            !(*parsed)["stored"].get<bool>() || GameServerCodec::StringOr(*parsed, "matchId") != current) {
+            Debug::LogWarning("[NakamaManager]: dropped a match-result acknowledgement that is not for this match");
+            return;
+        }
+        Debug::Log("[NakamaManager]: the server stored the match result");
+        if (matchResultStoredCallback) matchResultStoredCallback();
     } else if (op >= 0 && op <= 99) {
         dispatch(recievedMatchStateCallbacks);
     } else if (op >= 200 && op <= 299) {

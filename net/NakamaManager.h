@@ -81,6 +81,9 @@ public:
     void RegisterMatchPresenceUpdateMessageCallback(std::function<void(const std::string&)> l) { matchPresencesUpdatedCallback = std::move(l); }
     void RegisterMatchDataRetrieveCallback(std::function<void(const std::string&)> l) { matchDataRetrievedCallback = std::move(l); }
     void RegisterMatchStartFailedCallback(std::function<void(const std::string&)> l) { matchStartFailedCallback = std::move(l); }
+    // The server's word that it stored this match's result (6970, the answer to the host's
+    // 6969); taken only from the server itself, for the current match.
+    void RegisterMatchResultStoredCallback(std::function<void()> l) { matchResultStoredCallback = std::move(l); }
     void RegisterOnSocketCloseInGameCallback(std::function<void(bool)> l) { onSocketCloseInGameCallback = std::move(l); }
     void RegisterOnSocketCloseInMatchmakingCallback(std::function<void()> l) { onSocketCloseInMatchmakingCallback = std::move(l); }
     void RegisterOnSocketCloseInLobbyCallback(std::function<void()> l) { onSocketCloseInLobbyCallback = std::move(l); }
@@ -149,6 +152,7 @@ private:
     std::function<void()> onSocketCloseInLobbyCallback;
     std::function<void(const std::string&)> matchDataRetrievedCallback;
     std::function<void(const std::string&)> matchStartFailedCallback;
+    std::function<void()> matchResultStoredCallback;
     bool isFriendly;
     bool isTimerRunning = false;
     uint64_t timerGeneration = 0;

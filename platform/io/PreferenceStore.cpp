@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -357,6 +358,27 @@ fs::path FolderFromEnvironment() {
 }
 
 }  // namespace
+
+std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const fs::path& folder, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return std::unique_ptr<DataFolderLock>();
+    };
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const fs::path file = folder / "pardavel.lock";
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return fail("cannot open " + file.string() + ": " + std::strerror(errno));
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int code = errno;
+        ::close(fd);
+        if (code == EWOULDBLOCK) return fail("the data folder " + folder.string() + " is in use by another process");
+        return fail("cannot lock " + file.string() + ": " + std::strerror(code));
+    }
+    return std::unique_ptr<DataFolderLock>(new DataFolderLock(fd));
+}
+
+DataFolderLock::~DataFolderLock() { ::close(fd_); }
 
 fs::path DataFolder() {
     auto& d = TheDefaults();

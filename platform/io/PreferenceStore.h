@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -57,6 +58,23 @@ private:
 // ~/.local/share/pardavel. SetDataFolder overrides it (tests point it at a temporary folder).
 std::filesystem::path DataFolder();
 void SetDataFolder(std::filesystem::path folder);
+
+// An exclusive lock on a data folder while it lives: each store rewrites its whole file, so
+// two processes on one folder would lose each other's keys. Released when the process ends,
+// however it ends.
+class DataFolderLock {
+public:
+    // Locks `folder` (made when missing); null, with `error` set, when another process holds it
+    // or the lock file cannot be opened.
+    static std::unique_ptr<DataFolderLock> Acquire(const std::filesystem::path& folder, std::string* error);
+    ~DataFolderLock();
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+private:
+    explicit DataFolderLock(int fd) : fd_(fd) {}
+    int fd_;
+};
 
 // The process's two stores in the data folder: "prefs.json" and "credentials.json" (0600).
 PreferenceStore& Preferences();

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 namespace {
 
@@ -131,10 +133,10 @@ protected:
         if (!HasFailure() && !dir_.empty()) fs::remove_all(dir_);
     }
 
-    void StartServers(int players)
+    void StartServers(int players, bool withGameServer = true)
     {
         gamePort_ = FreePort();
-        StartGameServer();
+        if (withGameServer) StartGameServer();
         const int mainPort = FreePort();
         servers_.push_back(std::make_unique<Child>(
             std::vector<std::string>{Bin("pardavel-mainserver").string(), "--port", std::to_string(mainPort), "--game-server",
@@ -142,7 +144,8 @@ protected:
                                      "--test-controls", "--db", (dir_ / "mainserver.db").string()},
             dir_ / "mainserver.log"));
         mainUrl_ = "http://127.0.0.1:" + std::to_string(mainPort);
-        ASSERT_TRUE(WaitFor([&] { return PortOpen(gamePort_) && PortOpen(mainPort); }, 10)) << "the servers did not start";
+        ASSERT_TRUE(WaitFor([&] { return (!withGameServer || PortOpen(gamePort_)) && PortOpen(mainPort); }, 10))
+            << "the servers did not start";
     }
     void StartGameServer()
     {
@@ -151,14 +154,15 @@ protected:
                                      (dir_ / "game.db").string(), "--server-key", "online-test-key"},
             dir_ / "gameserver.log");
     }
-    Child& StartClient(int i, const std::string& rules)
+    Child& StartClient(int i, const std::string& rules, const std::string& name = "", const std::string& folder = "")
     {
-        const std::string name = "player-" + std::to_string(i);
+        const std::string player = name.empty() ? "player-" + std::to_string(i) : name;
+        const std::string data = folder.empty() ? "player-" + std::to_string(i) : folder;
         auto child = std::make_unique<Child>(
             std::vector<std::string>{Bin("pardavel").string(), "online", "--main-server", mainUrl_, "--rules", rules, "--bot",
-                                     "--name", name, "--data", (dir_ / name).string(), "--speed", "40", "--timeout", "240",
-                                     "--final-state", (dir_ / (name + ".state")).string()},
-            dir_ / (name + ".log"));
+                                     "--name", player, "--data", (dir_ / data).string(), "--speed", "40", "--timeout", "240",
+                                     "--final-state", (dir_ / ("player-" + std::to_string(i) + ".state")).string()},
+            dir_ / ("player-" + std::to_string(i) + ".log"));
         clients_[i] = std::move(child);
         return *clients_[i];
     }
@@ -229,6 +233,48 @@ protected:
         }
     }
 
+    // Rows of a query on the game server's database.
+    std::vector<std::vector<std::string>> GameDb(const std::string& sql) const
+    {
+        std::vector<std::vector<std::string>> rows;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2((dir_ / "game.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            ADD_FAILURE() << "cannot open the game server's database";
+            return rows;
+        }
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                std::vector<std::string> row;
+                for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                    auto* text = sqlite3_column_text(st, c);
+                    row.push_back(text ? reinterpret_cast<const char*>(text) : "");
+                }
+                rows.push_back(std::move(row));
+            }
+        } else {
+            ADD_FAILURE() << sqlite3_errmsg(db);
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return rows;
+    }
+    // One stored result for the match, sent by the client that ended as its host.
+    void ExpectOneResultFromTheHost()
+    {
+        auto results = GameDb("SELECT u.username, r.payload FROM match_results r JOIN users u ON u.id = r.user_id;");
+        ASSERT_EQ(results.size(), 1u) << "one match, one stored result";
+        int host = -1;
+        for (auto& [i, c] : clients_)
+            if (c->Output().find("player-" + std::to_string(i) + " (host): result:") != std::string::npos) host = i;
+        ASSERT_NE(host, -1) << "no client ended as the host";
+        EXPECT_EQ(results[0][0].rfind("player-" + std::to_string(host) + "___", 0), 0u) << results[0][0];
+        auto record = nlohmann::json::parse(results[0][1], nullptr, false);
+        EXPECT_TRUE(record.is_object() && !record.empty()) << results[0][1];
+    }
+
     fs::path dir_;
     std::string mainUrl_;
     int gamePort_ = 0;
@@ -256,6 +302,7 @@ TEST_P(OnlineMatchShapeTest, MatchedBotClientsPlayToOneResult)
     for (int i = 1; i <= c.players; ++i) all.insert(i);
     ExpectAgreement(all);
     EXPECT_NE(Host(), -1) << "no client hosted";
+    ExpectOneResultFromTheHost();
 }
 
 INSTANTIATE_TEST_SUITE_P(OnlineMatchTables, OnlineMatchShapeTest,
@@ -341,6 +388,116 @@ TEST_F(OnlineMatchTest, GameServerRestartedMidMatchClientsRejoinOrEndCleanly)
     size_t created = 0;
     for (auto at = log.find("created account"); at != std::string::npos; at = log.find("created account", at + 1)) ++created;
     EXPECT_EQ(created, size_t(players)) << log;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OnlineMatchTest, NoProcessPrintsSecretsOrWhatItsSeatMayNotKnow)
+{
+    const int players = 6;
+    setenv("PARDAVEL_LOG", "1", 1);
+    StartServers(players);
+    for (int i = 1; i <= players; ++i) StartClient(i, "nightday");
+    unsetenv("PARDAVEL_LOG");
+    ASSERT_TRUE(AllEnded(240)) << "the match did not end in time";
+    std::set<int> all;
+    for (int i = 1; i <= players; ++i) all.insert(i);
+    ExpectAgreement(all);
+
+    std::vector<std::string> secrets = {"online-test-key"};
+    for (auto& row : GameDb("SELECT token FROM sessions;")) secrets.push_back(row[0]);
+    for (int i = 1; i <= players; ++i) {
+        std::ifstream in(dir_ / ("player-" + std::to_string(i)) / "credentials.json");
+        auto stored = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_TRUE(stored.is_object() && stored.contains("General_DeviceID")) << "player-" << i;
+        secrets.push_back(stored["General_DeviceID"].get<std::string>());
+    }
+    ASSERT_GT(secrets.size(), size_t(1 + 2 * players));
+    std::vector<std::pair<std::string, std::string>> outputs = {{"game server", gameServer_->Output()},
+                                                                {"main server", servers_[0]->Output()}};
+    for (auto& [i, c] : clients_) outputs.emplace_back("player-" + std::to_string(i), c->Output());
+    for (const auto& [who, text] : outputs) {
+        if (who.rfind("player-", 0) == 0) EXPECT_NE(text.find("[NakamaManager]"), std::string::npos) << who << " did not log";
+        for (const auto& secret : secrets) EXPECT_EQ(text.find(secret), std::string::npos) << who << " printed a secret";
+    }
+    // A client's transcript holds its own seat's night actions only.
+    const std::regex night(R"(night: [^\n]* seat (\d+) chooses)");
+    int ownActions = 0;
+    for (auto& [i, c] : clients_) {
+        const std::string out = c->Output();
+        std::smatch seatLine;
+        const std::regex seatOf("player-" + std::to_string(i) + ": seat (\\d+) of");
+        ASSERT_TRUE(std::regex_search(out, seatLine, seatOf)) << out;
+        const int seat = std::stoi(seatLine[1]) + 1;  // the transcript counts from 1
+        for (auto it = std::sregex_iterator(out.begin(), out.end(), night); it != std::sregex_iterator(); ++it) {
+            EXPECT_EQ(std::stoi((*it)[1]), seat) << "player-" << i << " saw " << (*it)[0];
+            ++ownActions;
+        }
+    }
+    EXPECT_GT(ownActions, 0) << "no seat saw its own night action";
+}
+
+TEST_F(OnlineMatchTest, BadOnlineInputIsAOneLineErrorAtOnce)
+{
+    struct Case {
+        const char* name;
+        bool gameServer;
+        const char* key;  // what the main server hands out; null: none
+        const char* player;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"no server key", true, nullptr, "player-1", "no game-server key"},
+        {"a wrong key", true, "not-the-key", "player-1", "Server key invalid"},
+        {"a name the server refuses", true, "online-test-key", "bad name", "Username invalid"},
+        {"no game server", false, "online-test-key", "player-1", "cannot reach the game server"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clients_.clear();
+        servers_.clear();
+        gameServer_.reset();
+        if (c.key) setenv("PARDAVEL_GAMESERVER_KEY", c.key, 1);
+        else unsetenv("PARDAVEL_GAMESERVER_KEY");
+        StartServers(5, c.gameServer);
+        auto& client = StartClient(1, "policy", c.player, std::string("data-") + c.name);
+        setenv("PARDAVEL_GAMESERVER_KEY", "online-test-key", 1);
+        ASSERT_TRUE(WaitFor([&] { return !client.Running(); }, 60)) << client.Output();
+        EXPECT_EQ(client.Poll(), 2) << client.Output();
+        const std::string out = client.Output();
+        EXPECT_NE(out.find("pardavel: cannot use the game server: "), std::string::npos) << out;
+        EXPECT_NE(out.find(c.expected), std::string::npos) << out;
+        EXPECT_EQ(out.find("looking for a match"), std::string::npos) << out;
+    }
+}
+
+TEST_F(OnlineMatchTest, ASecondProcessOnTheSameDataFolderIsRefused)
+{
+    StartServers(5);
+    auto& first = StartClient(1, "policy", "player-1", "shared");
+    ASSERT_TRUE(WaitFor([&] { return first.Output().find("looking for a match") != std::string::npos; }, 60)) << first.Output();
+    auto& second = StartClient(2, "policy", "player-2", "shared");
+    ASSERT_TRUE(WaitFor([&] { return !second.Running(); }, 30)) << second.Output();
+    EXPECT_EQ(second.Poll(), 2);
+    EXPECT_NE(second.Output().find("is in use by another process"), std::string::npos) << second.Output();
+    EXPECT_TRUE(first.Running()) << "the first process keeps its folder";
+}
+
+TEST_F(OnlineMatchTest, ARejoinThatKeepsFailingEndsAfterThreeAttempts)
+{
+    StartServers(5, false);  // the game server of the stored match never answers
+    fs::create_directories(dir_ / "player-1");
+    std::ofstream(dir_ / "player-1" / "prefs.json") << R"({"General_LastMatchID":"lost.nakama-node-1"})";
+    auto& client = StartClient(1, "policy");
+    ASSERT_TRUE(WaitFor([&] { return !client.Running(); }, 120)) << client.Output();
+    const std::string out = client.Output();
+    EXPECT_EQ(client.Poll(), 3) << out;
+    size_t attempts = 0;
+    for (auto at = out.find(": rejoining "); at != std::string::npos; at = out.find(": rejoining ", at + 1)) ++attempts;
+    EXPECT_EQ(attempts, 3u) << out;
+    EXPECT_NE(out.find("pardavel: could not rejoin the match in 3 attempts"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -227,6 +227,20 @@ TEST_F(NakamaRoutingTest, ListenersLeaveWithTheirOwners)
     manager.reset();
 }
 
+TEST_F(NakamaRoutingTest, OnlyTheServerConfirmsTheStoredResultOfThisMatch)
+{
+    int stored = 0;
+    manager->RegisterMatchResultStoredCallback([&] { ++stored; });
+    // No match joined here: the current match id is "".
+    manager->OnReceivedMatchState(FromPlayer(6970, R"({"stored":true,"matchId":""})", "u2"));
+    manager->OnReceivedMatchState(FromServer(6970, R"({"stored":true,"matchId":"another.nakama-node-1"})"));
+    manager->OnReceivedMatchState(FromServer(6970, R"({"stored":false,"matchId":""})"));
+    manager->OnReceivedMatchState(FromServer(6970, "not json"));
+    EXPECT_EQ(stored, 0);
+    manager->OnReceivedMatchState(FromServer(6970, R"({"stored":true,"matchId":""})"));
+    EXPECT_EQ(stored, 1);
+}
+
 TEST(CancelMessageIndexTest, CountsTerminationsInThisRun)
 {
     const std::pair<int, const char*> cases[] = {{0, "1TimeInSession"}, {1, "2TimeInSession"}, {2, "3TimeInSession"},

@@ -315,3 +315,30 @@ TEST_F(PreferenceStoreTest, FileSurvivesAWriterKilledAtRandomPoints) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether another process can take the folder's lock (its exit code says).
+bool ChildCanLock(const fs::path& folder) {
+    pid_t pid = fork();
+    if (pid == 0) _exit(DataFolderLock::Acquire(folder, nullptr) ? 0 : 1);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(DataFolderLockTest, OneHolderPerFolderUntilItLetsGo) {
+    TempFolder dir;
+    const fs::path folder = dir.path / "data";  // made by the lock
+    std::string error;
+    auto held = DataFolderLock::Acquire(folder, &error);
+    ASSERT_TRUE(held) << error;
+    EXPECT_FALSE(ChildCanLock(folder)) << "another process took a held folder";
+    EXPECT_FALSE(DataFolderLock::Acquire(folder, &error));
+    EXPECT_NE(error.find("is in use by another process"), std::string::npos) << error;
+    EXPECT_TRUE(ChildCanLock(dir.path / "elsewhere")) << "other folders stay free";
+    held.reset();
+    EXPECT_TRUE(ChildCanLock(folder));
+}
+
+}  // namespace
