@@ -42,6 +42,8 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::string& t
 {
     // The press that gives the window focus is a click too, as a player expects of a game.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // An X11 window: without a display SDL would fall back to a driver nobody sees.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = std::string("no display for a window: ") + SDL_GetError();
         return nullptr;

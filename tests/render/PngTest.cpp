@@ -35,9 +35,9 @@ std::string ReadAll(const fs::path& path)
     return s.str();
 }
 
-int RunProgram(const std::string& args, std::string* out = nullptr)
+int RunProgram(const std::string& args, std::string* out = nullptr, bool noDisplay = false)
 {
-    const std::string command = std::string(PARDAVEL_PROGRAM) + " " + args + " 2>&1";
+    const std::string command = std::string(noDisplay ? "env -u DISPLAY " : "") + PARDAVEL_PROGRAM + " " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return -1;
     char buffer[4096];
@@ -79,6 +79,27 @@ TEST(PngTest, ShotWritesTheSameNonBlankPictureForTheSameSeedAndStep)
     EXPECT_EQ(RunProgram("shot --rules policy --players 4 --seed 5 --step 1 --out " + (dir / "x.png").string(), &output),
               2)
         << output;
+}
+
+TEST(PngTest, WhatCannotRunYetSaysSo)
+{
+    struct Case {
+        const char* args;
+        const char* says;
+    } cases[] = {
+        {"offline --person window --sim", "screen ports"},
+        {"shot --person idle --step 1 --out x.png", "seat ports"},
+        {"offline --window --size 10x10", "--size takes"},
+    };
+    for (const auto& c : cases) {
+        std::string output;
+        EXPECT_EQ(RunProgram(c.args, &output), 2) << c.args;
+        EXPECT_NE(output.find(c.says), std::string::npos) << c.args << ": " << output;
+    }
+    // Without a display the window names the headless command.
+    std::string output;
+    EXPECT_EQ(RunProgram("offline --window --sim --rules policy --players 7", &output, true), 2);
+    EXPECT_NE(output.find("pardavel shot"), std::string::npos) << output;
 }
 
 TEST(PngTest, ShotListsSeatZerosSteps)

@@ -230,4 +230,29 @@ TEST(TextLayoutTest, MissingGlyphIsABox)
     EXPECT_EQ(laid.lines[0].logical, U"a\u25A1b");
 }
 
+TEST(TextLayoutTest, FamiliesAreFoundByNameOrRefusedNamingThePackage)
+{
+    std::string error;
+    FontSettings nazli;
+    nazli.persian = "Nazli";
+    auto fonts = Fonts::Open(nazli, &error);
+    ASSERT_TRUE(fonts) << error;
+    EXPECT_NE(fonts->File(Face::Persian).find("nazli"), std::string::npos);
+
+    struct Case {
+        const char* family;
+        const char* package;
+    } cases[] = {{"Noto Sans Definitely Not", "the package that ships it"}, {"nazli bold italic x", "the package"}};
+    for (const auto& c : cases) {
+        FontSettings s;
+        s.latin = c.family;
+        error.clear();
+        EXPECT_FALSE(Fonts::Open(s, &error)) << c.family << " is substituted, not found";
+        EXPECT_NE(error.find(c.family), std::string::npos) << error;
+        EXPECT_NE(error.find(c.package), std::string::npos) << error;
+    }
+    EXPECT_EQ(Fonts::PackageOf("Noto Sans Arabic"), "fonts-noto-core");
+    EXPECT_EQ(Fonts::PackageOf("Nazli"), "fonts-farsiweb");
+}
+
 }  // namespace
