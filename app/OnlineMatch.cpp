@@ -142,6 +142,9 @@ private:
         std::string hostUserId;
         std::string record;
         bool resent = false;
+        // The match as it ended: a host change while players leave afterwards runs the new
+        // host's take-over steps on that client alone, which are no part of the match.
+        std::string finalState;
     };
     std::optional<Ending> ending_;
     bool resultStored_ = false;
@@ -414,6 +417,7 @@ void Client::BeginEnd()
 {
     ending_.emplace();
     ending_->host = gameplay_->IsHost();
+    if (gameplay_->Model()) ending_->finalState = FinalState(*gameplay_->Model());
     auto& presences = port_->Manager()->GetPresenceManager();
     ending_->hostUserId = presences.UserIdOfHost();
     if (!ending_->host) return;
@@ -515,7 +519,7 @@ int Client::Run()
         }
         if (!options_.finalStateFile.empty()) {
             std::ofstream file(options_.finalStateFile, std::ios::trunc);
-            file << FinalState(model) << "\n";
+            file << (ending_ && !ending_->finalState.empty() ? ending_->finalState : FinalState(model)) << "\n";
         }
     }
     gameplay_.reset();

@@ -184,7 +184,7 @@ protected:
         }, seconds);
     }
     // The final state without what depends on when each player left after the end (the
-    // offline seats) and on this agent's own sending (its command counter).
+    // offline seats).
     std::string State(int i) const
     {
         std::ifstream in(dir_ / ("player-" + std::to_string(i) + ".state"));
@@ -197,7 +197,6 @@ protected:
         auto backup = nlohmann::json::parse(text.substr(bar + 1), nullptr, false);
         if (game.is_discarded() || backup.is_discarded()) return text;
         if (game.contains("playerData") && game["playerData"].is_object()) game["playerData"].erase("offlineIds");
-        if (backup.is_object()) backup.erase("ecsDce");
         return game.dump() + "|" + backup.dump();
     }
     // The client whose last word on hosting is "host".
@@ -424,7 +423,9 @@ TEST_F(OnlineMatchTest, NoProcessPrintsSecretsOrWhatItsSeatMayNotKnow)
                                                                 {"main server", servers_[0]->Output()}};
     for (auto& [i, c] : clients_) outputs.emplace_back("player-" + std::to_string(i), c->Output());
     for (const auto& [who, text] : outputs) {
-        if (who.rfind("player-", 0) == 0) EXPECT_NE(text.find("[NakamaManager]"), std::string::npos) << who << " did not log";
+        if (who.rfind("player-", 0) == 0) {
+            EXPECT_NE(text.find("[NakamaManager]"), std::string::npos) << who << " did not log";
+        }
         for (const auto& secret : secrets) EXPECT_EQ(text.find(secret), std::string::npos) << who << " printed a secret";
     }
     // A client's transcript holds its own seat's night actions only.
