@@ -23,14 +23,14 @@ bool SameFamily(std::string_view a, std::string_view b)
 }
 
 // The file of a family, or empty when fontconfig has only a substitute.
-std::string FindFamily(const std::string& family)
+std::string FindFamily(FcConfig* config, const std::string& family)
 {
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
     if (!pattern) return "";
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     if (!match) return "";
     std::string file;
@@ -68,10 +68,16 @@ std::unique_ptr<Fonts> Fonts::Open(const FontSettings& settings, std::string* er
         return nullptr;
     }
     std::unique_ptr<Fonts> fonts(new Fonts());
+    // A configuration of our own, released once the files are known.
+    std::unique_ptr<FcConfig, void (*)(FcConfig*)> config(FcInitLoadConfigAndFonts(), FcConfigDestroy);
+    if (!config) {
+        if (error) *error = "fontconfig cannot load its configuration";
+        return nullptr;
+    }
     const std::pair<Face, const std::string*> wanted[] = {
         {Face::Persian, &settings.persian}, {Face::Latin, &settings.latin}, {Face::Symbols, &settings.symbols}};
     for (const auto& [face, family] : wanted) {
-        std::string file = FindFamily(*family);
+        std::string file = FindFamily(config.get(), *family);
         if (file.empty()) {
             if (error)
                 *error = "the font family \"" + *family + "\" is not installed (Debian package " + PackageOf(*family) +
