@@ -34,7 +34,10 @@ private:
 
 class CoreManager : public FeatureLayerManager {
 public:
-    CoreManager() : FeatureLayerManager("Core", {"DataManager_ServiceInstaller", "AssetManager_ServiceInstaller"}) {}
+    CoreManager()
+        : FeatureLayerManager("Core", {"DataManager_ServiceInstaller", "AssetManager_ServiceInstaller",
+                                       "ApplicationMetaDataContainer_ServiceInstaller",
+                                       "UserAccountManager_ServiceInstaller"}) {}
 };
 
 class GlobalManager : public FeatureLayerManager {

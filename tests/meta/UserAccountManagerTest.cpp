@@ -9,6 +9,9 @@
 #include "meta/startup/AccountRequests.h"
 #include "platform/core/Loop.h"
 #include "platform/core/UtcClock.h"
+#include "foundation/ApplicationManager.h"
+#include "foundation/LayerManagers.h"
+#include "tests/foundation/TempFolder.h"
 #include "tests/meta/AccountFixture.h"
 
 using namespace MetaTest;
@@ -186,4 +189,26 @@ TEST_F(UserAccounts, TheResendGateHoldsOneNumberUntilItsMoment) {
         data->SetValueForFieldOfType<Fields::NextCodeResendTime>(c.next);
         EXPECT_EQ(UserAccountManager::CanResendCode(c.asked), c.sends) << c.stored << " " << c.asked;
     }
+}
+
+TEST(AccountInstallers, TheCoreLayerInstallsTheMetadataAndTheAccountService) {
+    FoundationTest::TempFolder folder;
+    Platform::SetDataFolder(folder.Path());
+    Platform::ResetDefaultStores();
+    Foundation::ServiceLocator::Clear();
+    Foundation::ServiceInstallerRegistry::Clear();
+    Platform::LogCapture log;
+    Foundation::ApplicationManager::RegisterFoundationInstallers();
+    Features::Core::Authentication::RegisterStartupInstallers();
+    Foundation::CoreManager core;
+    EXPECT_EQ(core.Build(), 4);
+    EXPECT_TRUE(Foundation::ServiceLocator::TryFind<UserAccountManager>());
+    EXPECT_TRUE(Foundation::ServiceLocator::TryFind<Features::Core::ApplicationMetaData::ApplicationMetaDataContainer>());
+    EXPECT_TRUE(Foundation::ServiceLocator::TryFind<IAccessTokenRefresher>());
+    EXPECT_TRUE(log.Contains("[ServiceInstallers]: Installed service: [UserAccountManager]"));
+    EXPECT_TRUE(log.Contains("[ServiceInstallers]: Installed service: [ApplicationMetaDataContainer]"));
+    Foundation::ServiceLocator::Clear();
+    Foundation::ServiceInstallerRegistry::Clear();
+    SingleUserDataResponseData::ProfileCacher() = nullptr;
+    Platform::ResetDefaultStores();
 }
