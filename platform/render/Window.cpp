@@ -180,7 +180,7 @@ bool Window::HandleEvents()
             int x = 0, y = 0;
             SDL_GetMouseState(&x, &y);
             if (auto* scroll = ListAbove(HitTest(Current(), CanvasPoint(x, y)).target))
-                Scroll(*scroll, -e.wheel.x * 60.0f, -e.wheel.y * 60.0f);
+                Scroll(*scroll, -e.wheel.x * 60.0f, e.wheel.y * 60.0f);
             break;
         }
         case SDL_TEXTINPUT:

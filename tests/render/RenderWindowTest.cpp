@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,11 @@
 #include "platform/render/DisplayList.h"
 #include "platform/render/Fonts.h"
 #include "platform/render/Window.h"
+#include "platform/core/Input.h"
+#include "platform/core/Loop.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/ScrollList.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -110,7 +115,7 @@ struct Xvfb {
     }
 };
 
-TEST(RenderWindowTest, ClickWhereDrawnAndF12EqualsTheScreen)
+TEST(RenderWindowTest, InputReachesTheTreeAndF12EqualsTheScreen)
 {
     Xvfb x;
     ASSERT_FALSE(x.display.empty()) << "Xvfb did not start (scripts/setup installs it)";
@@ -141,6 +146,17 @@ TEST(RenderWindowTest, ClickWhereDrawnAndF12EqualsTheScreen)
         name.Rect().sizeDelta = {280, 60};
         name.Rect().anchoredPosition = {0, 60};
     }
+    // A list to scroll and a box to type into, below the seats.
+    auto& list = root->Add<ScrollList>("Chat");
+    list.Rect().sizeDelta = {800, 200};
+    list.Rect().anchoredPosition = {0, -700};
+    list.Content().Rect().sizeDelta = {800, 1000};
+    list.Content().Rect().anchorMin = list.Content().Rect().anchorMax = {0.5f, 1};
+    list.Content().Rect().pivot = {0.5f, 1};
+    list.AddItem<Image>("Line").Rect().Stretch();
+    auto& field = root->Add<InputField>("Message");
+    field.Rect().sizeDelta = {800, 100};
+    field.Rect().anchoredPosition = {0, -880};
     window->collect = [&] { return CollectDisplayList({root.get()}); };
     std::vector<std::string> reported;
     window->onClick = [&](const std::string& path) { reported.push_back(path); };
@@ -169,6 +185,38 @@ TEST(RenderWindowTest, ClickWhereDrawnAndF12EqualsTheScreen)
     EXPECT_EQ(reported, std::vector<std::string>{"Canvas/Seats/Seat3/SelectButton"});
     EXPECT_EQ(clicked, std::vector<std::string>{"seat 3"});
 
+    // Where a widget is drawn, in window pixels.
+    auto at = [&](const std::string& path) {
+        const DrawItem* item = window->collect().First(path);
+        auto c = item->Corners();
+        return std::vector<std::string>{std::to_string(static_cast<int>((c[0].x + c[2].x) / 2 * scale)),
+                                        std::to_string(static_cast<int>((c[0].y + c[2].y) / 2 * scale))};
+    };
+    auto pumpUntil = [&](const std::function<bool()>& done) {
+        while (!done() && Clock::now() < deadline) {
+            if (!window->HandleEvents()) return false;
+            Platform::Loop::Main().Tick(1.0 / 30);
+            SDL_Delay(5);
+        }
+        return done();
+    };
+    // The wheel scrolls the list under the pointer.
+    // The middle of the list's visible box: the line is clipped to it.
+    const auto& clip = *window->collect().First("Canvas/Chat/Content/Line")->clip;
+    const std::vector<std::string> chat = {std::to_string(static_cast<int>((clip[0] + clip[2]) / 2 * scale)),
+                                           std::to_string(static_cast<int>((clip[1] + clip[3]) / 2 * scale))};
+    ASSERT_EQ(Wait(Spawn({"xdotool", "mousemove", "--window", id, chat[0], chat[1], "click", "5"})), 0);
+    EXPECT_TRUE(pumpUntil([&] { return list.NormalizedPosition().y < 1; }));
+    // A click focuses the box; typed text and Esc follow.
+    int backKeys = 0;
+    Platform::Input::AddBackKeyListener([&] { ++backKeys; });
+    auto box = at("Canvas/Message");
+    ASSERT_EQ(Wait(Spawn({"xdotool", "mousemove", "--window", id, box[0], box[1], "click", "1"})), 0);
+    ASSERT_EQ(Wait(Spawn({"xdotool", "type", "--delay", "1", "salam"})), 0);
+    EXPECT_TRUE(pumpUntil([&] { return field.GetText() == "salam"; })) << field.GetText();
+    ASSERT_EQ(Wait(Spawn({"xdotool", "key", "Escape"})), 0);
+    EXPECT_TRUE(pumpUntil([&] { return backKeys == 1; }));
+
     // F12 writes the frame on screen; an X capture of the window is the same picture.
     window->Show(window->collect());
     ASSERT_EQ(Wait(Spawn({"xdotool", "key", "--window", id, "F12"})), 0);
@@ -189,6 +237,7 @@ TEST(RenderWindowTest, ClickWhereDrawnAndF12EqualsTheScreen)
     for (size_t i = 0; i < saved.rgb.size(); ++i) differing += saved.rgb[i] != screen.rgb[i];
     EXPECT_EQ(differing, 0u);
     window.reset();
+    Platform::Loop::Main().Reset();
     unsetenv("DISPLAY");
 }
 
