@@ -4,7 +4,11 @@
 // point at an image or at screen objects (the popup names them so that a screen can
 // highlight them).
 //
-//   Popup_Moderator/Content/Text, Content/Sprite (image), Content/CloseButton
+// The popup types its line at 0.07 s a letter with the typing sound and closes itself: a
+// sprite or a list of objects stays (letters x 0.07 + 2) s; one object gets a copy that flies
+// back to it after (letters x 0.07 + 0.75) s in 1.25 s, and the popup closes a frame later.
+//
+//   Popup_Moderator/Content/Text, Content/Sprite (image), Content/ImageArea, Content/CloseButton
 #include <deque>
 #include <functional>
 #include <memory>
@@ -12,6 +16,7 @@
 #include <vector>
 
 #include "foundation/AbstractSingleServiceInstaller.h"
+#include "foundation/TextAnimateWriter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -19,7 +24,13 @@
 
 class Popup_Moderator : public BasePopup {
 public:
+    static constexpr float SecondsPerLetter = 0.07f;
+    static constexpr double ReadSeconds = 2;
+    static constexpr double FlyDelay = 0.75;
+    static constexpr double FlySeconds = 1.25;
+
     explicit Popup_Moderator(std::string name = "Popup_Moderator");
+    ~Popup_Moderator() override;
 
     Popup_Moderator* Setup(const std::string& text, const std::string& sprite, std::vector<std::string> pointedAt,
                            std::function<void()> onClose);
@@ -27,15 +38,27 @@ public:
     Platform::Ui::Text& ModeratorText() const { return *text_; }
     Platform::Ui::Image& Sprite() const { return *sprite_; }
     Platform::Ui::Button& CloseButton() const { return *close_; }
+    Platform::Ui::Widget& ImageArea() const { return *imageArea_; }
     // Names of the widgets this popup points at.
     const std::vector<std::string>& PointedAt() const { return pointedAt_; }
+    int messageChangeLength = 0;
+
+    // Closes after `frames` frames; the on-close action runs once however the popup leaves.
+    void CloseModerator(int frames = 0);
+    void PreClose() override;
 
 private:
+    void WriteMessage(const std::string& text);
+    void RunOnClose();
+
     Platform::Ui::Text* text_;
     Platform::Ui::Image* sprite_;
+    Platform::Ui::Widget* imageArea_;
     Platform::Ui::Button* close_;
     std::vector<std::string> pointedAt_;
     std::function<void()> onClose_;
+    std::string prevMessage;
+    Foundation::TextAnimateWriter writer_;
 };
 
 class Moderator : public Foundation::IService {

@@ -176,6 +176,7 @@ TEST_F(UiKitTest, ModeratorShowsItsLinesOneAtATimeAndResetDropsTheWaitingOnes) {
     moderator.AddModerator("third", [&] { done.push_back("third"); });
     auto* shown = popups->GetPopup<Popup_Moderator>();
     ASSERT_NE(shown, nullptr);
+    Advance(0.5);  // typed at 0.07 s a letter
     EXPECT_EQ(shown->ModeratorText().GetText(), "first");
     EXPECT_EQ(shown->PointedAt(), std::vector<std::string>{"Board"});
     EXPECT_EQ(moderator.WaitingCount(), 2u);
@@ -188,6 +189,7 @@ TEST_F(UiKitTest, ModeratorShowsItsLinesOneAtATimeAndResetDropsTheWaitingOnes) {
     ASSERT_EQ(done, std::vector<std::string>{"first"});
     shown = popups->GetPopup<Popup_Moderator>();
     ASSERT_NE(shown, nullptr);
+    Advance(0.5);
     EXPECT_EQ(shown->ModeratorText().GetText(), "second");
     EXPECT_EQ(shown->Sprite().spriteId, "vote-sprite");
 
@@ -201,6 +203,34 @@ TEST_F(UiKitTest, ModeratorShowsItsLinesOneAtATimeAndResetDropsTheWaitingOnes) {
     EXPECT_EQ(done, (std::vector<std::string>{"first", "second", "fourth"}));
     EXPECT_FALSE(moderator.IsShowing());
     EXPECT_EQ(popups->GetPopup<Popup_Moderator>(), nullptr);
+}
+
+TEST_F(UiKitTest, ModeratorLinesCloseOnTheirOwnTimeAndOnceWhenClosedByCloseAll) {
+    Moderator moderator;
+    std::vector<std::string> done;
+    Platform::Ui::Image board("Board");
+    moderator.AddModerator("abcd", [&] { done.push_back("sprite"); }, "s");  // 4 x 0.07 + 2 s
+    Advance(2.2);
+    EXPECT_TRUE(done.empty());
+    Advance(0.2);
+    EXPECT_EQ(done, std::vector<std::string>{"sprite"});
+    Frames(2);
+
+    // One object: the copy flies back after 4 x 0.07 + 0.75 s, for 1.25 s, then a frame.
+    moderator.AddModerator("abcd", [&] { done.push_back("object"); }, &board);
+    Advance(2.2);
+    EXPECT_EQ(done.size(), 1u);
+    Advance(0.2);
+    EXPECT_EQ(done.back(), "object");
+    Frames(2);
+
+    // Close-all removes it without its own close: the queue still moves on, once.
+    moderator.AddModerator("line", [&] { done.push_back("closed by all"); });
+    moderator.AddModerator("next", [&] { done.push_back("next"); });
+    popups->CloseAllClosablePopup(0);
+    Advance(5);
+    EXPECT_EQ(done, (std::vector<std::string>{"sprite", "object", "closed by all", "next"}));
+    EXPECT_GE(Plays(*audio, "typing"), 1);
 }
 
 TEST_F(UiKitTest, ModeratorWithoutAPopupStackCompletesAtOnce) {

@@ -37,6 +37,7 @@ protected:
         audio = std::make_shared<AudioManager>();
         audio->SetClips(SoundType::OpenPopup, {Platform::Ui::AudioClip::Create("open", 0.4)});
         audio->SetClips(SoundType::ClosePopup, {Platform::Ui::AudioClip::Create("close", 0.3)});
+        audio->SetClips(SoundType::TypingSound, {Platform::Ui::AudioClip::Create("typing", 1.0)});
         Foundation::ServiceLocator::Register(audio);
         popups = std::make_unique<Foundation::GeneralPurposePopupAndStateManager>();
         Foundation::PrimitiveGameManager::PopupAndStateManagerInstance = popups.get();
