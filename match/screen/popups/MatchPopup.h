@@ -1,6 +1,7 @@
 #pragma once
 // The conventions every match popup shares: the screen-aspect scale, the remaining-time
 // routine of timed popups and the close the manager uses.
+#include <any>
 #include <functional>
 #include <string>
 
@@ -13,8 +14,10 @@ namespace BoardGame::Kovra::Screen {
 class MatchPopup : public BasePopup {
 public:
     using RemainTime = std::function<long()>;
-    // The running timer's time-out answer; with stopNow the client timer ends at once.
-    using StopTimer = std::function<void(const std::string& answer, bool stopNow)>;
+    // Stores the running timer's time-out answer; with stopNow the client timer ends at once.
+    using StopTimer = std::function<void(const std::any& answer, bool stopNow)>;
+    // Only stores the answer.
+    using SetTimeOutData = std::function<void(const std::any& answer)>;
     static constexpr double TimerStartDelay = 0.5;
     static constexpr double TimerStep = 0.25;
     static constexpr double ManagerCloseDelay = 0.1;
