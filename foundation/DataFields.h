@@ -132,6 +132,10 @@ PV_DATA_FIELD(ThisMatchWinCoinAmount, IntegerDataField, General, 0, Preferences,
 PV_DATA_FIELD(ThisMatchLoseCoinAmount, IntegerDataField, General, 0, Preferences, true)
 PV_DATA_FIELD(ThisMatchWinCupAmount, IntegerDataField, General, 0, Preferences, true)
 PV_DATA_FIELD(ThisMatchLoseCupAmount, IntegerDataField, General, 0, Preferences, true)
+PV_DATA_FIELD(ThisMatchWinStarAmount, IntegerDataField, General, 0, Preferences, true)
+PV_DATA_FIELD(ThisMatchLoseStarAmount, IntegerDataField, General, 0, Preferences, true)
+PV_DATA_FIELD(ThisMatchWinGemAmount, IntegerDataField, General, 0, Preferences, true)
+PV_DATA_FIELD(ThisMatchLoseGemAmount, IntegerDataField, General, 0, Preferences, true)
 // extra speech times bought in the current match
 PV_DATA_FIELD(PurchasedExtraTimeCount, IntegerDataField, General, 0, Preferences, true)
 // 1 = won, 0 = lost
