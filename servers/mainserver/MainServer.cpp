@@ -256,6 +256,7 @@ void MainServerImpl::Routes() {
     });
     MiscRoutes();
     MatchRoutes();
+    MatchItemRoutes();
     AccountRoutes();
     if (!options.internalKey.empty()) InternalRoutes();
     if (options.testControls) ControlRoutes();

@@ -101,6 +101,7 @@ struct MainServerImpl {
     void MatchRoutes();
     void ControlRoutes();
     void AccountRoutes();  // MainServerAccounts.cpp
+    void MatchItemRoutes();  // MainServerMatchItems.cpp
     void InternalRoutes();
 
     // ---- accounts (MainServerAccounts.cpp); callers hold the lock inside a transaction ----
