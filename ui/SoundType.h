@@ -1,6 +1,7 @@
 #pragma once
-// The sound enumeration. Numbers are the documented ones; PlayButton, MatchFound, switchTab
-// and BuySticker have none documented and take values above the documented range.
+// The sound enumeration. Numbers are the documented ones; PlayButton, MatchFound, switchTab,
+// BuySticker and the sounds from 204 on have none documented and take values above the
+// documented range.
 #include <string_view>
 
 #define PV_SOUND_TYPES(X)                               \
@@ -74,7 +75,15 @@
     X(SkipSpeakTurn, 204)                               \
     X(Confirmation, 205)                                \
     X(SeeKovraRoles, 206)                               \
-    X(SeeCityRoles, 207)
+    X(SeeCityRoles, 207)                                \
+    X(LiberalPolicyEnactedTutorial, 208)                \
+    X(FascistPolicyEnactedTutorial, 209)                \
+    X(ThirdFascistPolicyEnactedTutorial, 210)           \
+    X(ConferringAfterEnactmentWithoutPowerStartTutorial, 211) \
+    X(InspectPowerActiveTutorial, 212)                  \
+    X(ConferringBeforeSpecialElectionStartTutorial, 213) \
+    X(ConferringBeforeExecutionStartTutorial, 214)      \
+    X(VetoPowerActiveTutorial, 215)
 
 enum class SoundType {
 #define PV_SOUND_ENUM(name, value) name = value,
