@@ -3,6 +3,7 @@
 #include "foundation/Utility.h"
 #include "match/screen/PresenterUtility.h"
 #include "match/screen/popups/PopupsStaticTexts.h"
+#include "platform/ui/TweenRunner.h"
 
 namespace BoardGame::Kovra::Screen {
 
@@ -14,11 +15,13 @@ RoleInquiryPresnter::RoleInquiryPresnter(std::string name) : Widget(std::move(na
 void RoleInquiryPresnter::Setup(Logic::RoleList r) {
     role = r;
     name_->SetText(PresenterUtility::TranslateRoleToPersian(r));
+    Rect().localScale = {0, 0, 1};
 }
 
 void RoleInquiryPresnter::Show(int index) {
     shownIndex = index;
     SetActive(true);
+    Platform::Ui::TweenRunner::Main().Scale(*this, {1, 1, 1}, 0.25)->SetDelay((index + 1) * 0.25);
 }
 
 Popup_DiehardInquiry::Popup_DiehardInquiry(std::string name) : MatchPopup(std::move(name)) {
