@@ -2,6 +2,8 @@
 
 #include "foundation/ApplicationSeams.h"
 
+#include <cctype>
+
 namespace Foundation {
 
 namespace {
@@ -30,6 +32,18 @@ SocialServiceFactories& SocialServiceFactories::Current() {
 InventoryServiceFactories& InventoryServiceFactories::Current() {
     static InventoryServiceFactories current;
     return current;
+}
+
+std::string CurrencyKey(std::string name) {
+    for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+std::string CurrenciesImageConfig::GetSprite(const std::string& currencyName) const {
+    const std::string lower = CurrencyKey(currencyName);
+    for (const auto& [name, sprite] : images)
+        if (name == lower) return sprite;
+    return {};
 }
 
 }  // namespace Foundation

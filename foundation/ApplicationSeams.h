@@ -3,6 +3,7 @@
 // build: the account service, the deep-link generator, the social socket, the cosmetic
 // containers and the wallet refresh. Each feature implements the interface (and registers it
 // in the service locator) or sets the factory.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -85,6 +86,37 @@ public:
         if (onSuccess) onSuccess();
     }
     int requests = 0;
+};
+
+// The wallet's currencies as the match screen reads and spends them. The economy feature
+// builds the services (meta/economy); the screen finds them in the service locator. Names
+// are compared lower-cased.
+class IWalletCurrencyRetrieverService : public IService {
+public:
+    // The amount held, or -1 for a currency the wallet does not know.
+    virtual int64_t GetCurrencyAmount(const std::string& currencyName) const = 0;
+};
+
+class IWalletCurrencyAmountCheckerService : public IService {
+public:
+    virtual bool HasEnough(const std::string& currencyName, int64_t amount) const = 0;
+};
+
+class IWalletWithdrawerService : public IService {
+public:
+    // False (and nothing changes) when the wallet holds less.
+    virtual bool Withdraw(const std::string& currencyName, int64_t amount) = 0;
+    // The amount the server reports after a purchase.
+    virtual void SetCurrencyAmount(const std::string& currencyName, int64_t amount) = 0;
+};
+
+// Currency names are compared in lower case everywhere.
+std::string CurrencyKey(std::string name);
+
+// The sprites of the currencies, by lower-cased name.
+struct CurrenciesImageConfig {
+    std::vector<std::pair<std::string, std::string>> images;
+    std::string GetSprite(const std::string& currencyName) const;
 };
 
 }  // namespace Foundation

@@ -3,6 +3,7 @@
 #include "foundation/GlobalActionRunner.h"
 #include "match/screen/PlayerInfoPresenterController.h"
 #include "match/screen/PresenterUtility.h"
+#include "match/screen/popups/MatchPopup.h"
 #include "match/screen/popups/Popup_RoleDescription.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Random.h"
@@ -95,10 +96,10 @@ Platform::Routine RoleCardPresenter::Deal(Platform::Ui::Vector2 seat, bool isThi
     auto& tweens = TweenRunner::Main();
     skeleton_->SetActive(true);
     tweens.Move(*spineParent_, seat, MoveSeconds);
-    const float angle = static_cast<float>(Platform::Random::Shared().Range(-359, 360));
+    const float angle = static_cast<float>(MatchPopup::VisualRandom().Range(-359, 360));
     tweens.Rotate(*skeleton_, {0, 0, angle}, MoveSeconds);
     co_await Platform::WaitForSeconds(MoveSeconds);
-    const char* deal = Platform::Random::Shared().Range(0, 2) == 0 ? "in_stop" : "in_share";
+    const char* deal = MatchPopup::VisualRandom().Range(0, 2) == 0 ? "in_stop" : "in_share";
     co_await Platform::WaitForSeconds(skeleton_->SetAnimation(0, deal, false));
     if (!isThisMe) {
         co_await Platform::WaitForSeconds(3);

@@ -7,6 +7,11 @@
 
 namespace BoardGame::Kovra::Screen {
 
+Platform::Random& MatchPopup::VisualRandom() {
+    static Platform::Random own(0);
+    return visualRandom ? *visualRandom : own;
+}
+
 MatchPopup::MatchPopup(std::string name) : BasePopup(std::move(name)) {}
 
 MatchPopup::~MatchPopup() { Platform::StopAllRoutines(static_cast<const MatchPopup*>(this)); }

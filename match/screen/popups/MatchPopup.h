@@ -4,7 +4,9 @@
 #include <any>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "platform/core/Random.h"
 #include "platform/core/Routine.h"
 #include "platform/ui/Text.h"
 #include "ui/BasePopup.h"
@@ -29,6 +31,17 @@ public:
     virtual void CloseByManager() { Close(nullptr, ManagerCloseDelay); }
 
     bool TimerRunning() const { return timerRunning_; }
+
+    // The screen's generator for visual randomness (shuffled buttons, strip sides, card
+    // spins); never the shared one, so a seeded match plays the same with a screen. The
+    // manager points it at its own; until then a generator of the popups' own is used.
+    static inline Platform::Random* visualRandom = nullptr;
+    static Platform::Random& VisualRandom();
+    template <class T>
+    static std::vector<T> VisualShuffle(std::vector<T> items) {
+        VisualRandom().Shuffle(items);
+        return items;
+    }
 
 protected:
     // Reads the remaining seconds every 0.25 s from 0.5 s after opening and shows them in

@@ -42,7 +42,7 @@ void Popup_DiehardInquiry::Setup(const std::vector<Logic::RoleList>* roles, int 
         day_->SetActive(true);
         std::vector<RoleInquiryPresnter*> rows;
         int i = 0;
-        for (auto role : Foundation::Utility::Shuffle(*roles)) {
+        for (auto role : VisualShuffle(*roles)) {
             auto& parent = PresenterUtility::IsFascist(role) ? *kovra_ : *city_;
             auto& row = parent.Add<RoleInquiryPresnter>("Role_" + std::to_string(i++));
             row.Setup(role);

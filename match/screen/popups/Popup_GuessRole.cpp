@@ -21,7 +21,7 @@ void Popup_GuessRole::BuildButtons(const std::vector<RoleList>& roles, const std
                                    const std::string& townImage) {
     roles_->DestroyChildren();
     int i = 0;
-    for (RoleList role : Foundation::Utility::Shuffle(roles)) {
+    for (RoleList role : VisualShuffle(roles)) {
         auto& b = roles_->Add<Platform::Ui::Button>("Role_" + std::to_string(i++));
         b.Add<Platform::Ui::Image>("Image", PresenterUtility::IsFascist(role) ? kovraImage : townImage);
         b.Add<Platform::Ui::Text>("Name", PresenterUtility::TranslateRoleToPersian(role));

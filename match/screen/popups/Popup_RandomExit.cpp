@@ -78,7 +78,7 @@ void Popup_RandomExit::StartAnimation() {
         Platform::Ui::Vector2 to{x, strip_->Rect().anchoredPosition.y};
         return runner.Move(*strip_, to, seconds);
     };
-    const float side = Foundation::Utility::GetRandomBool(0.5f) ? w / 2 : -w / 2;
+    const float side = VisualRandom().Value() < 0.5f ? w / 2 : -w / 2;
     auto step = [&](float x, double seconds, double delay, Ease ease) {
         auto t = moveX(x, seconds);
         t->SetDelay(delay).SetEase(ease);
