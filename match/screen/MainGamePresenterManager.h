@@ -16,6 +16,7 @@
 #include "match/rules/GameConfig.h"
 #include "match/screen/EmotionPresenter.h"
 #include "match/screen/PlayerInfoPresenterController.h"
+#include "match/screen/PublicRole.h"
 #include "match/screen/StagePresenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -31,19 +32,6 @@ public:
     virtual ~IInGameChatPanel() = default;
     virtual void SetChatVisibale(bool state) = 0;
     virtual void SetPlayersData(const std::vector<Logic::PlayerData>& players) = 0;
-};
-
-// What a report of a player carries: the match's roles, the index of the reported player's
-// role among them (-1 when absent) and the two side backgrounds.
-struct PublicRole {
-    std::vector<Logic::RoleList> roles;
-    int correctIndex = -1;
-    std::string cityBackground, kovraBackground;
-    Logic::RoleList Role() const
-    {
-        return correctIndex >= 0 && correctIndex < static_cast<int>(roles.size()) ? roles[correctIndex]
-                                                                                 : Logic::RoleList::None;
-    }
 };
 
 // The report manager as the screen sees it (the engagement side provides it).

@@ -54,7 +54,7 @@ void Popup_GuessRole::SetupReport(const PublicRole& role, std::function<void(Rol
     isBackgroundClickable = true;
     heading_->SetText(PopupsStaticTexts::RoleReportQuestion);
     reportDone_ = std::move(done);
-    BuildButtons(role.roles, role.kovraImage, role.townImage);
+    BuildButtons(role.roles, role.kovraBackground, role.cityBackground);
     SetMaxScale();
     close_->SetActive(true);
 }

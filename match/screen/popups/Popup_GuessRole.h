@@ -10,7 +10,7 @@
 
 #include "match/rules/RoleList.h"
 #include "match/screen/popups/MatchPopup.h"
-#include "match/screen/popups/PublicRole.h"
+#include "match/screen/PublicRole.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 

@@ -2,7 +2,6 @@
 
 #include "match/screen/PresenterUtility.h"
 #include "platform/core/Debug.h"
-#include "platform/ui/Image.h"
 
 namespace BoardGame::Kovra::Screen {
 
@@ -28,13 +27,12 @@ void Popup_NightDialogue::Setup(const Logic::InGameStaticConfigs* config, const 
     message_->SetText(model.firstMessage);
     for (size_t i = 0; i < model.buttons.size(); ++i) {
         const auto& bm = model.buttons[i];
-        auto& b = container_->Add<Platform::Ui::Button>("Button_" + std::to_string(i));
-        b.Add<Platform::Ui::Image>("Image",
-                                   config ? config->GetButton(static_cast<Logic::ButtonColor>(bm.spriteType)) : "");
-        b.Add<Platform::Ui::Text>("Text", bm.text);
+        auto& b = container_->Add<TextButtonPresenter>("Button_" + std::to_string(i));
         // A button without a callback only closes the dialogue.
-        std::function<void()> cb = i < callbacks.size() ? callbacks[i].callback : nullptr;
-        b.onClick.AddListener([this, cb] { DisableAllButtons(cb); });
+        b.Setup(bm.text, config ? config->GetButton(static_cast<Logic::ButtonColor>(bm.spriteType)) : "",
+                i < callbacks.size() ? callbacks[i] : DialogueCallbackModel{},
+                [this](std::function<void()> action) { DisableAllButtons(std::move(action)); },
+                static_cast<int>(bm.soundType));
         buttons_.push_back(&b);
     }
     Platform::Debug::Log(std::string(Logic::NightActionStateName(model.state)) + "popup is open now, you have " +
@@ -42,7 +40,7 @@ void Popup_NightDialogue::Setup(const Logic::InGameStaticConfigs* config, const 
     SetMaxScale();
     SetActive(true);
     StartPopupTimer(std::move(getRemainTimer), timer_, 1.0, [this] {
-        for (auto* b : buttons_) b->interactable = false;
+        for (auto* b : buttons_) b->SetCanselect(false);
         Wait(1.0, [this] { DisableAllButtons(); });
     });
 }
@@ -53,7 +51,7 @@ void Popup_NightDialogue::DisableAllButtons(std::function<void()> action) {
     StopPopupTimer();
     if (onTimeoutAction_) onTimeoutAction_();
     if (action) action();
-    for (auto* b : buttons_) b->interactable = false;
+    for (auto* b : buttons_) b->SetCanselect(false);
     Close(nullptr, 0);
     if (setDiscardTouches_) setDiscardTouches_(false);
 }

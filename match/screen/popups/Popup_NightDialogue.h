@@ -2,21 +2,18 @@
 // A night choice: the state's first message and one text button per option. The table
 // ignores touches while the dialogue is open.
 //
-//   Content/Message, Content/Timer, Content/Buttons/Button_<i> (button with Text)
+//   Content/Message, Content/Timer, Content/Buttons/Button_<i> (text buttons)
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "match/rules/InGameStaticConfigs.h"
 #include "match/rules/NightActionOptionConfig.h"
+#include "match/screen/TextButtonPresenter.h"
 #include "match/screen/popups/MatchPopup.h"
 #include "platform/ui/Button.h"
 
 namespace BoardGame::Kovra::Screen {
-
-struct DialogueCallbackModel {
-    std::function<void()> callback;
-};
 
 class Popup_NightDialogue : public MatchPopup {
 public:
@@ -31,14 +28,14 @@ public:
 
     Platform::Ui::Text& message() const { return *message_; }
     Platform::Ui::Text& timer() const { return *timer_; }
-    const std::vector<Platform::Ui::Button*>& textButtons() const { return buttons_; }
+    const std::vector<TextButtonPresenter*>& textButtons() const { return buttons_; }
     long remainTime = 0;
 
 private:
     Platform::Ui::Text* message_;
     Platform::Ui::Text* timer_;
     Platform::Ui::Widget* container_;
-    std::vector<Platform::Ui::Button*> buttons_;
+    std::vector<TextButtonPresenter*> buttons_;
     std::function<void()> onTimeoutAction_;
     std::function<void(bool)> setDiscardTouches_;
     bool done_ = false;

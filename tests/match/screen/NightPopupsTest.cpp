@@ -82,17 +82,17 @@ TEST_F(NightPopups, NightDialogueButtonsRunTheirCallbackAndTheTimeOutActionOnce)
     EXPECT_EQ(popup->message().GetText(), model.firstMessage);
     EXPECT_EQ(popup->timer().GetText(), "۱:۰۵");
     ASSERT_EQ(popup->textButtons().size(), 3u);
-    ASSERT_TRUE(popup->textButtons()[1]->Click());
+    ASSERT_TRUE(popup->textButtons()[1]->button.Click());
     EXPECT_EQ(pressed, std::vector<int>{1});
     EXPECT_EQ(timeouts, 1);
-    EXPECT_FALSE(popup->textButtons()[0]->interactable);
+    EXPECT_FALSE(popup->textButtons()[0]->button.interactable);
     Advance(5);
     EXPECT_EQ(timeouts, 1);
     EXPECT_EQ(discard, (std::vector<bool>{true, false, false}));  // on, at the press, at destruction
 
     auto* second = popups->OpenPopup<Popup_NightDialogue>();
     second->Setup(nullptr, model, {}, [] { return 65L; }, nullptr, [&] { ++timeouts; });
-    ASSERT_TRUE(second->textButtons()[2]->Click());
+    ASSERT_TRUE(second->textButtons()[2]->button.Click());
     EXPECT_EQ(timeouts, 2);
     EXPECT_EQ(popups->GetPopup<Popup_NightDialogue>(), nullptr);
 }
@@ -108,7 +108,7 @@ TEST_F(NightPopups, NightDialogueTimeOutRunsItsActionOnceAndCloses) {
     Advance(1);
     left = 0;
     Advance(0.3);
-    EXPECT_FALSE(popup->textButtons()[0]->interactable);  // off at once, before the close
+    EXPECT_FALSE(popup->textButtons()[0]->button.interactable);  // off at once, before the close
     EXPECT_EQ(popup->timer().GetText(), "۰:۰۰");
     Advance(3);
     EXPECT_EQ(timeouts, 1);
