@@ -80,6 +80,9 @@ public:
     // False (logged) for a seat count the table cannot seat.
     bool SetupPresenters(std::shared_ptr<const Logic::GameConfig> gameConfig, int playerCount);
     void SetSpectatorCallbacks(std::function<std::vector<Logic::RoleList>()> roles, std::function<int64_t()> lastInquiryDate);
+    // What those providers give now (none and 0 while unset).
+    std::vector<Logic::RoleList> SpectatorRoles() const { return spectatorRoles_ ? spectatorRoles_() : std::vector<Logic::RoleList>{}; }
+    int64_t LastInquiryDate() const { return lastInquiryDate_ ? lastInquiryDate_() : 0; }
     void SetChatCallbacks(std::function<void(int, const std::string&)> sendMessage, std::function<void()> requestHistory);
     bool SetupPlayers(const std::vector<Logic::PlayerData>& players, int myId, std::function<void()> doneAction);
     // A chat panel when chat services are registered; without one the chat controls stay hidden.

@@ -1,0 +1,263 @@
+#include "match/screen/MainGamePresenterManagerPopups.h"
+
+#include "foundation/BasicEventManager.h"
+#include "foundation/DataManager.h"
+#include "foundation/GameEvents.h"
+#include "foundation/GlobalActionRunner.h"
+#include "match/screen/RechargeSpeechTimeOptionsPresenter.h"
+#include "match/screen/popups/PolicyAnnouncementPopups.h"
+#include "match/screen/popups/PolicyCardChoicePopup.h"
+#include "match/screen/popups/Popup_DiehardInquiry.h"
+#include "match/screen/popups/Popup_GuessRole.h"
+#include "match/screen/popups/Popup_MatchResult.h"
+#include "match/screen/popups/Popup_NightDialogue.h"
+#include "match/screen/popups/Popup_NightEventsLog.h"
+#include "platform/core/Debug.h"
+
+namespace BoardGame::Kovra::Screen {
+
+using Logic::NightActionState;
+
+namespace {
+Foundation::GeneralPurposePopupAndStateManager* Stack() {
+    return Foundation::PrimitiveGameManager::PopupAndStateManagerInstance;
+}
+}  // namespace
+
+MainGamePresenterManagerPopups::MainGamePresenterManagerPopups(MainGamePresenterManager& manager) : manager_(manager) {
+    MatchPopup::visualRandom = &manager.VisualRandom();
+}
+
+void MainGamePresenterManagerPopups::SetConfigs(const Logic::GameUIDataConfigurer& c) {
+    art_ = c.inGameStatic;
+    nightOptions_ = c.nightActionOption;
+    texts_ = c.popupDynamicTextsConfig;
+    policyCards_ = PolicyCardUiConfig::FromJson(*c.policyCardUiConfig);
+    parties_ = PartyUIGroupConfig::FromJson(*c.partyUiConfig);
+    election_ = ElectionCardUiConfig::FromJson(*c.ElectionCardUiData);
+}
+
+template <class P>
+P* MainGamePresenterManagerPopups::Open() {
+    auto* stack = Stack();
+    return stack ? stack->OpenPopup<P>() : nullptr;
+}
+
+template <class P>
+void MainGamePresenterManagerPopups::CloseIfOpen() {
+    auto* stack = Stack();
+    if (!stack) return;
+    if (auto* popup = stack->GetPopup<P>()) popup->CloseByManager();
+}
+
+MatchPopup::StopTimer MainGamePresenterManagerPopups::StopTimer() {
+    return [this](const std::any& answer, bool now) { manager_.StopTimerCallback(answer, now); };
+}
+
+MatchPopup::SetTimeOutData MainGamePresenterManagerPopups::SetTimeOutData() {
+    return [this](const std::any& answer) { manager_.SetTimeoutData(answer); };
+}
+
+MatchPopup::RemainTime MainGamePresenterManagerPopups::Remaining() {
+    return [this] { return static_cast<long>(manager_.RemainingWholeSeconds()); };
+}
+
+// ---- night-and-day ----
+
+void MainGamePresenterManagerPopups::OpenNightDialoguePopup(NightActionState state) {
+    if (state == NightActionState::NoPopup) return;
+    auto callbacks = manager_.nightStateController.SetNightStates(state);
+    const auto* options = nightOptions_ ? nightOptions_->GetStateOptions(state) : nullptr;
+    if (!options) {
+        Platform::Debug::LogError("[MainGamePresenterManager] no night options for state " +
+                                  std::string(Logic::NightActionStateName(state)));
+        return;
+    }
+    auto* popup = Open<Popup_NightDialogue>();
+    if (!popup) return;
+    popup->Setup(art_.get(), *options, std::move(callbacks), Remaining(),
+                 [this](bool on) { manager_.SetDiscardTouches(on); },
+                 [this, state] {
+                     Platform::Debug::Log("<color=orange>On close popup selector deactiver</color>");
+                     if (state == NightActionState::MayorDecision) return;
+                     for (auto* seat : manager_.playerInfoPresenterController.GetAllSeats())
+                         if (seat) seat->selectButton.interactable = false;
+                 });
+}
+
+void MainGamePresenterManagerPopups::OpenFixedNightDialoguePopup() {
+    const auto* options = nightOptions_ ? nightOptions_->GetStateOptions(NightActionState::YesNoChoice) : nullptr;
+    if (!options) return;
+    auto callbacks = manager_.nightStateController.SetNightStates(NightActionState::YesNoChoice);
+    if (auto* popup = Open<Popup_NightDialogue>())
+        popup->Setup(art_.get(), *options, std::move(callbacks), Remaining(),
+                     [this](bool on) { manager_.SetDiscardTouches(on); }, [] {});
+}
+
+void MainGamePresenterManagerPopups::OpenGuessRolePopup(const std::vector<Logic::RoleList>& roleLists, int playerId) {
+    if (auto* popup = Open<Popup_GuessRole>())
+        popup->Setup(roleLists, playerId, StopTimer(), Remaining(), art_ ? art_->GetPublicRole(true) : "",
+                     art_ ? art_->GetPublicRole(false) : "");
+}
+
+void MainGamePresenterManagerPopups::OpenNightEventsLogPopup(const std::vector<int>& killed, int silencedId,
+                                                             bool hasDieHardInquired, const std::vector<int>& offline) {
+    if (auto* popup = Open<Popup_NightEventsLog>())
+        popup->Setup(killed, silencedId, hasDieHardInquired, offline, [this] { OpenDiehardInquiryPopup(); });
+}
+
+void MainGamePresenterManagerPopups::OpenDiehardInquiryPopup() {
+    try {
+        // The inquiry's data come from the spectator providers, which the manager keeps.
+        auto roles = manager_.SpectatorRoles();
+        auto* popup = Open<Popup_DiehardInquiry>();
+        if (popup) popup->Setup(roles.empty() ? nullptr : &roles, static_cast<int>(manager_.LastInquiryDate()));
+    } catch (const std::exception& e) {
+        Platform::Debug::LogWarning(std::string("error in opening dieHard popup => ") + e.what());
+    }
+}
+
+// ---- policy cards ----
+
+void MainGamePresenterManagerPopups::OpenPresidentDiscardCardPopup(const Logic::PolicySelection& choice) {
+    if (auto* p = Open<Popup_PresidentDiscardCard>()) p->Setup(choice, policyCards_, StopTimer(), SetTimeOutData(), Remaining());
+}
+void MainGamePresenterManagerPopups::ClosePresidentDiscardCardPopup() { CloseIfOpen<Popup_PresidentDiscardCard>(); }
+
+void MainGamePresenterManagerPopups::OpenWaitForChancellorEnactPolicyPopup(const Logic::PolicySelection& choice) {
+    if (auto* p = Open<Popup_WaitForChancellorEnactPollicyCard>())
+        p->Setup(choice, policyCards_, StopTimer(), SetTimeOutData(), Remaining());
+}
+void MainGamePresenterManagerPopups::CloseWaitForChancellorEnactPolicyPopup() {
+    CloseIfOpen<Popup_WaitForChancellorEnactPollicyCard>();
+}
+
+void MainGamePresenterManagerPopups::OpenInspectTop3CardsPopup(const std::vector<Logic::PolicyCardModel>& cards) {
+    std::vector<std::string> textures;
+    for (const auto& c : cards) {
+        auto look = policyCards_.GetLawCardUiStruct(c.LawType);
+        textures.push_back(look ? look->cardTexture : std::string());
+    }
+    if (auto* p = Open<Popup_InspectTop3CardsPopup>()) p->Setup(StopTimer(), textures);
+}
+void MainGamePresenterManagerPopups::CloseInspectTop3CardsPopup() { CloseIfOpen<Popup_InspectTop3CardsPopup>(); }
+
+void MainGamePresenterManagerPopups::OpenPresidentSelectPartyGroupPopup() {
+    if (auto* p = Open<Popup_PresidentSelectPlayerPartyGroup>()) p->Setup(parties_, StopTimer(), SetTimeOutData(), Remaining());
+}
+void MainGamePresenterManagerPopups::ClosePresidentSelectPartyGroupPopup() {
+    CloseIfOpen<Popup_PresidentSelectPlayerPartyGroup>();
+}
+
+void MainGamePresenterManagerPopups::OpenAnnouncePartyGroupToPresidentPopup(int playerId, PartyType groupType) {
+    if (auto* p = Open<Popup_AnnouncePlayerPartyGroupToPresident>()) p->Setup(parties_, playerId, groupType, StopTimer());
+}
+void MainGamePresenterManagerPopups::CloseAnnouncePartyGroupToPresidentPopup() {
+    CloseIfOpen<Popup_AnnouncePlayerPartyGroupToPresident>();
+}
+
+void MainGamePresenterManagerPopups::OpenAnnouncePartyGroupPopup(int playerId, PartyType groupType) {
+    if (auto* p = Open<Popup_AnnouncePlayerPartyGroup>()) p->Setup(parties_, playerId, groupType);
+}
+void MainGamePresenterManagerPopups::CloseAnnouncePartyGroupPopup() { CloseIfOpen<Popup_AnnouncePlayerPartyGroup>(); }
+
+void MainGamePresenterManagerPopups::OpenWaitForElectionPopup(std::function<void(bool)> sendVote) {
+    if (auto* p = Open<Popup_WaitForElection>()) p->Setup(election_, std::move(sendVote), SetTimeOutData(), StopTimer());
+}
+void MainGamePresenterManagerPopups::CloseWaitForElectionPopup() { CloseIfOpen<Popup_WaitForElection>(); }
+
+void MainGamePresenterManagerPopups::OpenAnnounceSelectedPlayerPopup(int playerId) {
+    if (auto* p = Open<Popup_AnnounceSelectedPlayerToOtherPlayer>()) p->Setup(playerId);
+}
+void MainGamePresenterManagerPopups::CloseAnnounceSelectedPlayerPopup() {
+    CloseIfOpen<Popup_AnnounceSelectedPlayerToOtherPlayer>();
+}
+
+void MainGamePresenterManagerPopups::OpenAnnounceSpecialElectionPopup(int playerId, bool amISpecialPresident) {
+    static const Logic::PopupDynamicTextsConfig none;
+    if (auto* p = Open<Popup_AnnounceSpecialElection>()) p->Setup(texts_ ? *texts_ : none, playerId, amISpecialPresident);
+}
+void MainGamePresenterManagerPopups::CloseAnnounceSpecialElectionPopup() { CloseIfOpen<Popup_AnnounceSpecialElection>(); }
+
+void MainGamePresenterManagerPopups::OpenAnnounceElectionResultPopup(const Port::AnnounceCabinetElectionResultUiData& d) {
+    auto* popup = Open<Popup_AnnounceElectionResult>();
+    if (!popup) return;
+    auto& table = manager_.playerInfoPresenterController;
+    auto seats = PlayerPresenterPresets::InstantiatePlayersObjects(2, popup->GetPlayerInfoPresenterParent(), true);
+    const int ids[2] = {d.presidentId, d.chancellorId};
+    PlayerInfoPresenter* filled[2] = {nullptr, nullptr};
+    for (int k = 0; k < 2 && k < static_cast<int>(seats.size()); ++k) {
+        const auto* data = table.GetPlayerData(ids[k]);
+        if (!data) {
+            Platform::Debug::LogError("[MainGamePresenterManager] no seat for player " + std::to_string(ids[k]));
+            continue;
+        }
+        seats[static_cast<size_t>(k)]->SetupSeat(*data, nullptr, nullptr, false, false, true, false);
+        filled[k] = seats[static_cast<size_t>(k)];
+    }
+    static const Logic::PopupDynamicTextsConfig none;
+    popup->Setup(filled[0], filled[1], texts_ ? *texts_ : none, d.IsElectionsuccessful, d.SelectedElectionCount, election_);
+}
+void MainGamePresenterManagerPopups::CloseAnnounceElectionResultPopup() { CloseIfOpen<Popup_AnnounceElectionResult>(); }
+
+void MainGamePresenterManagerPopups::OpenChancellorCandidatePopup() {
+    auto& table = manager_.playerInfoPresenterController;
+    if (art_)
+        for (auto* seat : table.GetAllSeats())
+            if (seat) seat->selectButtonImage.spriteId = art_->GetSelectorSprite(Logic::SelectorType::Default);
+    if (auto* p = Open<Popup_ChancellorCandidate>())
+        p->Setup([&table] {
+            auto* seat = table.GetChancellorCandidateSeat();
+            return seat ? seat->GetPlayerData().userId : -1;
+        });
+}
+void MainGamePresenterManagerPopups::CloseChancellorCandidatePopup() { CloseIfOpen<Popup_ChancellorCandidate>(); }
+
+// ---- end of match, extra time ----
+
+void MainGamePresenterManagerPopups::OpenMatchResultPopup() {
+    manager_.CancelRunningTimer();
+    MatchResualtRewardsAmount r;
+    if (auto data = Foundation::ServiceLocator::TryFind<Foundation::DataManager>()) {
+        using namespace Foundation::DataFields;
+        auto get = [&](auto field) { return static_cast<int>(data->GetFieldOfType<decltype(field)>().value); };
+        r = {get(ThisMatchWinCoinAmount{}),       get(ThisMatchLoseCoinAmount{}), get(ThisMatchWinCupAmount{}),
+             get(ThisMatchLoseCupAmount{}),       get(ThisMatchWinStarAmount{}), get(ThisMatchLoseStarAmount{}),
+             get(ThisMatchWinSeasonPassAmount{}), get(ThisMatchLoseSeasonPassAmount{}), get(ThisMatchWinGemAmount{}),
+             get(ThisMatchLoseGemAmount{})};
+    } else {
+        // Rewards never granted are not shown: zeros, not the old fixed amounts.
+        Platform::Debug::LogError("[MainGamePresenterManager] the match rewards could not be read; showing none");
+    }
+    const bool won = manager_.AmIWon();
+    if (won)
+        Foundation::EventManager::PropagateIfRegistered(
+            Features::Global::MicroEvents::ResourceChangedEvent(Features::Global::MicroEvents::GAResourceFlowType::Source,
+                                                                Features::Global::MicroEvents::ResourceCurrencyType::Coin,
+                                                                static_cast<float>(r.winCoinAmount), "Game Finish", "Win"),
+            &manager_);
+    MatchResultPopupDTO dto;
+    if (art_) dto.Result = art_->GetFinalResult(won);
+    const int me = manager_.MyId();
+    dto.Avatar = manager_.playerInfoPresenterController.GetAvatarSprite(me);
+    dto.IsWin = won;
+    dto.TrophyCount = won ? r.winCupAmount : r.loseCupAmount;
+    dto.CoinCount = won ? r.winCoinAmount : r.loseCoinAmount;
+    dto.StarCount = won ? r.winStarAmount : r.loseStarAmount;
+    dto.SeasonPassRewardCount = won ? r.winSeasonPassAmount : r.loseSeasonPassAmount;
+    dto.GemCount = won ? r.winGemAmount : r.loseGemAmount;
+    dto.MyLogicalId = me;
+    if (const auto* mine = manager_.playerInfoPresenterController.GetPlayerData(me)) dto.MyRoleName = mine->playerName;
+    dto.OnChatButtonClick = [this] { manager_.ShowInGameChat(); };
+    dto.IsKovraWin = manager_.HasKovraWon();
+    if (auto* p = Open<Popup_MatchResult>()) p->Setup(std::move(dto));
+}
+
+void MainGamePresenterManagerPopups::RequestPurchaseRechargeSpeechTime(const MatchItemCurrency& currency) {
+    if (!consumer_) return;
+    Screen::RequestPurchaseRechargeSpeechTime(*consumer_, currency, [this](const MatchItemCurrency& c) {
+        manager_.playerInfoPresenterController.RechargeSpeechTime(c.name);
+    });
+}
+
+}  // namespace BoardGame::Kovra::Screen
