@@ -24,14 +24,17 @@ Foundation::GeneralPurposePopupAndStateManager* Stack() {
 }
 }  // namespace
 
-MainGamePresenterManagerPopups::MainGamePresenterManagerPopups(MainGamePresenterManager& manager) : manager_(manager) {
+MainGamePresenterManagerPopups::MainGamePresenterManagerPopups(MainGamePresenterManager& manager)
+    : manager_(manager), lastMoveCards_(&manager.Root().Add<LastMoveCardPresenterController>("LastMoveCardPresenterController")) {
     MatchPopup::visualRandom = &manager.VisualRandom();
+    lastMoveCards_->Setup([this] { manager_.ResetSelectors(); });
 }
 
 void MainGamePresenterManagerPopups::SetConfigs(const Logic::GameUIDataConfigurer& c) {
     art_ = c.inGameStatic;
     nightOptions_ = c.nightActionOption;
     texts_ = c.popupDynamicTextsConfig;
+    lastMove_ = c.lastMove;
     policyCards_ = PolicyCardUiConfig::FromJson(*c.policyCardUiConfig);
     parties_ = PartyUIGroupConfig::FromJson(*c.partyUiConfig);
     election_ = ElectionCardUiConfig::FromJson(*c.ElectionCardUiData);
@@ -115,6 +118,43 @@ void MainGamePresenterManagerPopups::OpenDiehardInquiryPopup() {
     } catch (const std::exception& e) {
         Platform::Debug::LogWarning(std::string("error in opening dieHard popup => ") + e.what());
     }
+}
+
+void MainGamePresenterManagerPopups::ShowLastMoveCards(int exitPlayerId, const std::vector<Logic::LastMoveStruct>& moves,
+                                                       const std::string& backTexture, bool canSelect, float time) {
+    const std::string back = art_ ? art_->showCardBackSpine : "", show = art_ ? art_->showCardSpine : "";
+    if (!canSelect) {
+        LastMoveCardPresenterModel model;
+        model.targetPlayerId = exitPlayerId;
+        if (auto* seat = manager_.playerInfoPresenterController.GetSeatById(exitPlayerId)) model.transformSide = seat->Position();
+        model.avaliableLastMoves = moves;
+        model.backTexture = backTexture;
+        model.showCardBackSpine = back;
+        model.showCardSpine = show;
+        lastMoveCards_->ThrowCardsFrontPlayer(model);
+        return;
+    }
+    if (auto* p = Open<Popup_LastMove>()) p->Setup(exitPlayerId, moves, backTexture, StopTimer(), true, time, back, show);
+}
+
+void MainGamePresenterManagerPopups::AnnounceSelectedLastMove(int64_t selectorLastMove, std::function<void()> doneAction) {
+    const int selector = static_cast<int32_t>(selectorLastMove & 0xffffffff);
+    const int move = static_cast<int32_t>(selectorLastMove >> 32);
+    if (auto* stack = Stack()) stack->CloseAllClosablePopup();
+    const auto* detail = lastMove_ ? lastMove_->GetLastMoveDetail(move) : nullptr;
+    if (!detail) {
+        // A card the content lacks must not stop the announcement before its done step.
+        Platform::Debug::LogError("[MainGamePresenterManager] no last-move card " + std::to_string(move));
+        if (doneAction) doneAction();
+        return;
+    }
+    const std::string show = art_ ? art_->showCardSpine : "";
+    if (selector == manager_.MyId()) {
+        if (auto* p = Open<Popup_LastMove>()) p->ShowCard(selector, *detail, show, std::move(doneAction));
+        return;
+    }
+    Platform::Debug::Log("Repeat Announce lastmove coroutine starts");
+    lastMoveCards_->ShowSelectedLastMoveCardToOthers(*detail, show, std::move(doneAction));
 }
 
 // ---- policy cards ----

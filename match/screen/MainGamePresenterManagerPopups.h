@@ -14,6 +14,7 @@
 #include "match/screen/MainGamePresenterManager.h"
 #include "match/screen/PolicyCardUiConfigs.h"
 #include "match/screen/popups/MatchPopup.h"
+#include "match/screen/popups/Popup_LastMove.h"
 
 namespace BoardGame::Kovra::Screen {
 
@@ -32,6 +33,12 @@ public:
     void OpenNightEventsLogPopup(const std::vector<int>& lastNightKilledIds, int silencedId, bool hasDieHardInquired,
                                  const std::vector<int>& deadOfflines);
     void OpenDiehardInquiryPopup();
+
+    void ShowLastMoveCards(int exitPlayerId, const std::vector<Logic::LastMoveStruct>& lastMoves,
+                           const std::string& backTexture, bool canSelect, float time);
+    // Low 32 bits: the selector's id; high 32 bits: the chosen card.
+    void AnnounceSelectedLastMove(int64_t selectorLastMove, std::function<void()> doneAction);
+    LastMoveCardPresenterController& lastMoveCards() { return *lastMoveCards_; }
 
     // ---- policy cards ----
     void OpenPresidentDiscardCardPopup(const Logic::PolicySelection& policyChoice);
@@ -80,6 +87,8 @@ private:
     PartyUIGroupConfig parties_;
     ElectionCardUiConfig election_;
     std::shared_ptr<InGameItemConsumer> consumer_;
+    std::shared_ptr<const Logic::LastMoveConfig> lastMove_;
+    LastMoveCardPresenterController* lastMoveCards_;
 };
 
 }  // namespace BoardGame::Kovra::Screen

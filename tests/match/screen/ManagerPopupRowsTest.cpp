@@ -116,6 +116,15 @@ TEST_F(ManagerPopupRows, AConfirmedDiscardReachesTheHostAtTheStepsEnd) {
     rows->ClosePresidentDiscardCardPopup();  // not open: nothing
 }
 
+TEST_F(ManagerPopupRows, AnnouncingALastMoveTheContentLacksStillRunsItsDoneStep) {
+    Platform::LogCapture log;
+    int done = 0;
+    const int64_t packed = (int64_t(5) << 32) | 3;  // player 3 chose card 5
+    rows->AnnounceSelectedLastMove(packed, [&] { ++done; });
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(log.Contains("no last-move card 5"));
+}
+
 TEST_F(ManagerPopupRows, UnreadableRewardsShowNothingGranted) {
     manager->SetMatchResult(true, 0);
     Platform::LogCapture log;
