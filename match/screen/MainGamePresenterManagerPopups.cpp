@@ -9,6 +9,8 @@
 #include "match/screen/popups/PolicyCardChoicePopup.h"
 #include "match/screen/popups/Popup_DiehardInquiry.h"
 #include "match/screen/popups/Popup_GuessRole.h"
+#include "match/screen/popups/Popup_GuessRoleResult.h"
+#include "match/screen/popups/Popup_Sticker.h"
 #include "match/screen/popups/Popup_MatchResult.h"
 #include "match/screen/popups/Popup_NightDialogue.h"
 #include "match/screen/popups/Popup_NightEventsLog.h"
@@ -28,6 +30,7 @@ MainGamePresenterManagerPopups::MainGamePresenterManagerPopups(MainGamePresenter
     : manager_(manager), lastMoveCards_(&manager.Root().Add<LastMoveCardPresenterController>("LastMoveCardPresenterController")) {
     MatchPopup::visualRandom = &manager.VisualRandom();
     lastMoveCards_->Setup([this] { manager_.ResetSelectors(); });
+    manager_.SetStickerPopupToggle([this] { ToggleStickerPopup(); });
 }
 
 void MainGamePresenterManagerPopups::SetConfigs(const Logic::GameUIDataConfigurer& c) {
@@ -155,6 +158,37 @@ void MainGamePresenterManagerPopups::AnnounceSelectedLastMove(int64_t selectorLa
     }
     Platform::Debug::Log("Repeat Announce lastmove coroutine starts");
     lastMoveCards_->ShowSelectedLastMoveCardToOthers(*detail, show, std::move(doneAction));
+}
+
+void MainGamePresenterManagerPopups::OpenGuessRoleResultPopup(bool isSuccess) {
+    if (auto* p = Open<Popup_GuessRoleResult>())
+        p->Setup(isSuccess, art_ ? art_->velmoradLikeSpine : "", art_ ? art_->velmoradDislikeSpine : "");
+}
+
+void MainGamePresenterManagerPopups::OpenGuessRoleResultPopupForPlayer(int64_t data, bool success, bool isKovra) {
+    const int seatId = static_cast<int32_t>(data & 0xffffffff);
+    const auto role = static_cast<Logic::RoleList>(static_cast<int32_t>(data >> 32));
+    const auto* player = manager_.playerInfoPresenterController.GetPlayerData(seatId);
+    if (!player) {
+        Platform::Debug::LogError("[MainGamePresenterManager] no seat for player " + std::to_string(seatId));
+        return;
+    }
+    if (auto* p = Open<Popup_GuessRoleResult>())
+        p->Setup(success, *player, role, manager_.MyId(), art_.get(), isKovra, art_ ? art_->velmoradLikeSpine : "",
+                 art_ ? art_->velmoradDislikeSpine : "");
+}
+
+void MainGamePresenterManagerPopups::ToggleStickerPopup() {
+    auto* stack = Stack();
+    if (!stack) return;
+    if (stack->GetPopup<Popup_Sticker>()) {
+        stack->CloseAllClosablePopup();
+        return;
+    }
+    Foundation::EventManager::PropagateIfRegistered(Features::Global::MicroEvents::OnOpenStickerPanel{});
+    auto* popup = stack->OpenPopup<Popup_Sticker>();
+    popup->Setup([this](const std::string& id) { manager_.playerInfoPresenterController.SendReact(id); }, nullptr);
+    if (popup->stickerIds().empty()) popup->HandleEmptyStickerInventory();
 }
 
 // ---- policy cards ----

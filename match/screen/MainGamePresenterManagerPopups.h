@@ -33,6 +33,11 @@ public:
     void OpenNightEventsLogPopup(const std::vector<int>& lastNightKilledIds, int silencedId, bool hasDieHardInquired,
                                  const std::vector<int>& deadOfflines);
     void OpenDiehardInquiryPopup();
+    void OpenGuessRoleResultPopup(bool isSuccess);
+    // Low 32 bits: the guessed seat's id; high 32 bits: the guessed role.
+    void OpenGuessRoleResultPopupForPlayer(int64_t data, bool success, bool isKovra);
+    // Open: every closable popup closes instead; an empty inventory gives its toast.
+    void ToggleStickerPopup();
 
     void ShowLastMoveCards(int exitPlayerId, const std::vector<Logic::LastMoveStruct>& lastMoves,
                            const std::string& backTexture, bool canSelect, float time);
