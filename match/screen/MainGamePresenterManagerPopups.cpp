@@ -29,7 +29,8 @@ Foundation::GeneralPurposePopupAndStateManager* Stack() {
 MainGamePresenterManagerPopups::MainGamePresenterManagerPopups(MainGamePresenterManager& manager)
     : manager_(manager), lastMoveCards_(&manager.Root().Add<LastMoveCardPresenterController>("LastMoveCardPresenterController")) {
     MatchPopup::visualRandom = &manager.VisualRandom();
-    lastMoveCards_->Setup([this] { manager_.ResetSelectors(); });
+    // Set-up step 6: a shown or cleared card resets the table's selectable seats.
+    lastMoveCards_->Setup([this] { manager_.playerInfoPresenterController.ResetSelectableSeats(); });
     manager_.SetStickerPopupToggle([this] { ToggleStickerPopup(); });
 }
 
@@ -325,6 +326,23 @@ void MainGamePresenterManagerPopups::OpenMatchResultPopup() {
     dto.OnChatButtonClick = [this] { manager_.ShowInGameChat(); };
     dto.IsKovraWin = manager_.HasKovraWon();
     if (auto* p = Open<Popup_MatchResult>()) p->Setup(std::move(dto));
+}
+
+void MainGamePresenterManagerPopups::SetupRechargeSpeechTime(RechargeSpeechTimeOptionsPresenter& button, int minPlayers) {
+    ExtraTimeUIData d;
+    if (auto data = Foundation::ServiceLocator::TryFind<Foundation::DataManager>())
+        d.PurchasedExtraTimeCount =
+            static_cast<int>(data->GetFieldOfType<Foundation::DataFields::PurchasedExtraTimeCount>().value);
+    Foundation::CurrenciesImageConfig images;
+    if (consumer_) {
+        if (const auto* item = consumer_->GetExtraSpeachMatchItem()) {
+            d.ExtraSpeakMatchItemDto = *item;
+            d.ExtraSpeakTimeAmount = item->Amount;
+        }
+        d.RechargeSpeechTimeTotalLimitAmount = consumer_->GetExtraSpeechPurchaseLimit();
+        images = consumer_->GetCurrenciesImageConfig();
+    }
+    button.Setup(d, images, minPlayers, [this](const MatchItemCurrency& c) { RequestPurchaseRechargeSpeechTime(c); });
 }
 
 void MainGamePresenterManagerPopups::RequestPurchaseRechargeSpeechTime(const MatchItemCurrency& currency) {

@@ -13,6 +13,7 @@
 #include "match/screen/InGameItemConsumer.h"
 #include "match/screen/MainGamePresenterManager.h"
 #include "match/screen/PolicyCardUiConfigs.h"
+#include "match/screen/RechargeSpeechTimeOptionsPresenter.h"
 #include "match/screen/popups/MatchPopup.h"
 #include "match/screen/popups/Popup_LastMove.h"
 
@@ -72,6 +73,9 @@ public:
     // ---- end of match, extra time ----
     void OpenMatchResultPopup();
     void RequestPurchaseRechargeSpeechTime(const MatchItemCurrency& currency);
+    // Set-up step 8: the recharge button from the in-game item service. minPlayers is the
+    // match type's smallest table (offline, the seat count).
+    void SetupRechargeSpeechTime(RechargeSpeechTimeOptionsPresenter& button, int minPlayers);
 
     const PolicyCardUiConfig& policyCardUiConfig() const { return policyCards_; }
 
