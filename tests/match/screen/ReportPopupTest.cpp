@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "foundation/DataManager.h"
+#include "match/screen/popups/Popup_BanInformations.h"
 #include "match/screen/popups/Popup_GuessRole.h"
 #include "match/screen/popups/Popup_Report.h"
 #include "tests/server/UiKitFixture.h"
@@ -74,6 +76,29 @@ TEST_F(ReportPopup, ARoleExposureReportWithAWrongGuessSendsItAsUnproven) {
         popups->CloseAllPopups(0);
         Frames(2);
     }
+}
+
+TEST_F(ReportPopup, BanTableIsSortedByCodeAndGrowsARowEach) {
+    auto data = std::make_shared<Foundation::DataManager>();
+    Foundation::ServiceLocator::Register(data);
+    auto* popup = popups->OpenPopup<Popup_BanInformations>();
+    popup->Setup({{1, 0, "toxic", "", "", ReportCode::Toxic, true},
+                  {2, 0, "name", "", "", ReportCode::InappropriateName, true},
+                  {3, 0, "leave", "", "", ReportCode::LeaveGame, true}});
+    ASSERT_EQ(popup->reasonsList().size(), 3u);
+    EXPECT_EQ(popup->reasonsList()[0].title, "name");
+    EXPECT_EQ(popup->reasonsList()[2].title, "toxic");
+    EXPECT_FLOAT_EQ(popup->verticalLine().Rect().sizeDelta.y, 3 * 55 + 55);
+    EXPECT_EQ(popup->content().Child(popup->content().ChildCount() - 1).Name(), "Divider");
+    EXPECT_EQ(data->GetFieldOfType<Foundation::DataFields::IsSeenBanPopup>().value, 1);
+
+    popups->CloseAllPopups(0);
+    Frames(2);
+    auto* defaults = popups->OpenPopup<Popup_BanInformations>();
+    defaults->defaultReportReasonsConfig = {{"a", {"ban 1 day"}}};
+    defaults->Setup({});
+    ASSERT_EQ(defaults->reasonsList().size(), 1u);
+    EXPECT_EQ(defaults->reasonsList()[0].relatedPunishment, "ban 1 day");
 }
 
 }  // namespace
