@@ -1,0 +1,61 @@
+// The screen's shipped content: every dialogue a night state opens, every role card, every
+// last-move card and the popup texts.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "match/screen/PlayerInfoPresenterController.h"
+#include "tests/ShippedAssets.h"
+#include "tests/match/ports/PortTestClock.h"
+
+using BoardGame::Logic::NightActionState;
+using BoardGame::Logic::RoleList;
+
+namespace {
+
+using ScreenContent = PortTest::SimulatedClock;
+
+TEST_F(ScreenContent, NightDialoguesHaveNoMoreButtonsThanCallbacksAndNoEmptyText) {
+    const auto& ui = *TestSupport::ShippedAssets().ui;
+    BoardGame::Logic::InGameStaticConfigs art;
+    BoardGame::Kovra::Screen::PlayerInfoPresenterController table;
+    ASSERT_TRUE(table.SetupTable(nullptr, &art, 5));
+    std::set<int> states;
+    for (const auto& model : ui.nightActionOption->nightActionOptionModels) {
+        SCOPED_TRACE(std::string(BoardGame::Logic::NightActionStateName(model.state)));
+        states.insert(static_cast<int>(model.state));
+        EXPECT_FALSE(model.firstMessage.empty());
+        EXPECT_LE(model.buttons.size(), table.GetNightDialogueCallbacks(model.state).size());
+        for (const auto& b : model.buttons) EXPECT_FALSE(b.text.empty());
+    }
+    // Every state that carries dialogue callbacks has a model.
+    for (int s = 0; s < BoardGame::Logic::NightActionStateCount; ++s) {
+        auto state = static_cast<NightActionState>(s);
+        if (state == NightActionState::NoPopup || table.GetNightDialogueCallbacks(state).empty()) continue;
+        EXPECT_TRUE(states.count(s)) << BoardGame::Logic::NightActionStateName(state);
+    }
+}
+
+TEST_F(ScreenContent, EveryDealtRoleHasACardAndEveryLastMoveExists) {
+    const auto& assets = TestSupport::ShippedAssets();
+    const auto& cards = *assets.ui->RoleCards;
+    ASSERT_NE(cards.GetConfig(0), nullptr);
+    for (const auto& set : assets.logic->defaultRolesConfig)
+        for (const auto& table : set.cards)
+            for (const auto& r : table.roleCountData) {
+                EXPECT_GE(cards.GetRoleIndex(r.role, 0), 0) << "role " << static_cast<int>(r.role);
+            }
+    for (const auto& c : cards.GetConfig(0)->roles) EXPECT_FALSE(c.description.empty());
+    for (int move = 0; move <= 5; ++move) {
+        const auto* detail = assets.ui->lastMove->GetLastMoveDetail(move);
+        ASSERT_NE(detail, nullptr) << move;
+        EXPECT_FALSE(detail->description.empty());
+    }
+    const auto& texts = *assets.ui->popupDynamicTextsConfig;
+    for (const auto* t : {&texts.WaitForReserveVoiceChat, &texts.AnnounceStartConversation, &texts.AnnounceElection,
+                          &texts.AnnounceSpecialElectionNotSelected, &texts.YouChooseForSpecialElection,
+                          &texts.AnnounceElectionResult, &texts.electionWasSuccessful, &texts.electionWasFailed})
+        EXPECT_FALSE(t->empty());
+}
+
+}  // namespace
