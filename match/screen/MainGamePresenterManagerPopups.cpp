@@ -5,6 +5,7 @@
 #include "foundation/GameEvents.h"
 #include "foundation/GlobalActionRunner.h"
 #include "match/screen/RechargeSpeechTimeOptionsPresenter.h"
+#include "match/screen/popups/ConversationPopups.h"
 #include "match/screen/popups/PolicyAnnouncementPopups.h"
 #include "match/screen/popups/PolicyCardChoicePopup.h"
 #include "match/screen/popups/Popup_DiehardInquiry.h"
@@ -274,6 +275,31 @@ void MainGamePresenterManagerPopups::OpenAnnounceElectionResultPopup(const Port:
     popup->Setup(filled[0], filled[1], texts_ ? *texts_ : none, d.IsElectionsuccessful, d.SelectedElectionCount, election_);
 }
 void MainGamePresenterManagerPopups::CloseAnnounceElectionResultPopup() { CloseIfOpen<Popup_AnnounceElectionResult>(); }
+
+void MainGamePresenterManagerPopups::OpenWaitForPlayerReserveVoicePopup(float showDuration) {
+    static const Logic::PopupDynamicTextsConfig none;
+    if (auto* p = Open<Popup_WaitForPlayerReserveVoice>()) p->Setup(texts_ ? *texts_ : none, showDuration);
+}
+void MainGamePresenterManagerPopups::CloseWaitForPlayerReserveVoicePopup() { CloseIfOpen<Popup_WaitForPlayerReserveVoice>(); }
+
+void MainGamePresenterManagerPopups::OpenAnnounceStartConversationPopup(int showDuration) {
+    static const Logic::PopupDynamicTextsConfig none;
+    if (auto* p = Open<Popup_AnnounceStartConversation>()) p->Setup(texts_ ? *texts_ : none, showDuration);
+}
+void MainGamePresenterManagerPopups::CloseAnnounceStartConversationPopup() { CloseIfOpen<Popup_AnnounceStartConversation>(); }
+
+void MainGamePresenterManagerPopups::OpenAnnounceGovernmentCabinetPopup(int presidentId, int chancellorId) {
+    auto& table = manager_.playerInfoPresenterController;
+    const auto* president = table.GetPlayerData(presidentId);
+    const auto* chancellor = table.GetPlayerData(chancellorId);
+    if (!president || !chancellor) {
+        Platform::Debug::LogError("[MainGamePresenterManager] no seat for the cabinet " + std::to_string(presidentId) +
+                                  ", " + std::to_string(chancellorId));
+        return;
+    }
+    if (auto* p = Open<Popup_AnnounceGovernmentCabinet>()) p->Setup(*president, *chancellor);
+}
+void MainGamePresenterManagerPopups::CloseAnnounceGovernmentCabinetPopup() { CloseIfOpen<Popup_AnnounceGovernmentCabinet>(); }
 
 void MainGamePresenterManagerPopups::OpenChancellorCandidatePopup() {
     auto& table = manager_.playerInfoPresenterController;

@@ -67,6 +67,13 @@ public:
     void CloseAnnounceSpecialElectionPopup();
     void OpenAnnounceElectionResultPopup(const Port::AnnounceCabinetElectionResultUiData& uiData);
     void CloseAnnounceElectionResultPopup();
+    void OpenWaitForPlayerReserveVoicePopup(float showDuration);
+    void CloseWaitForPlayerReserveVoicePopup();
+    void OpenAnnounceStartConversationPopup(int showDuration);
+    void CloseAnnounceStartConversationPopup();
+    // A player without a seat is logged and nothing opens.
+    void OpenAnnounceGovernmentCabinetPopup(int presidentId, int chancellorId);
+    void CloseAnnounceGovernmentCabinetPopup();
     void OpenChancellorCandidatePopup();
     void CloseChancellorCandidatePopup();
 

@@ -10,6 +10,7 @@
 #include "foundation/ServiceLocator.h"
 #include "match/ports/Timer.h"
 #include "match/screen/MainGamePresenterManagerPopups.h"
+#include "match/screen/popups/ConversationPopups.h"
 #include "match/screen/popups/PolicyCardChoicePopup.h"
 #include "match/screen/popups/Popup_MatchResult.h"
 #include "match/screen/popups/Popup_NightDialogue.h"
@@ -123,6 +124,30 @@ TEST_F(ManagerPopupRows, AnnouncingALastMoveTheContentLacksStillRunsItsDoneStep)
     rows->AnnounceSelectedLastMove(packed, [&] { ++done; });
     EXPECT_EQ(done, 1);
     EXPECT_TRUE(log.Contains("no last-move card 5"));
+}
+
+TEST_F(ManagerPopupRows, TimedAnnouncementsCountDownAndCloseAfterTheirSeconds) {
+    rows->OpenAnnounceStartConversationPopup(3);
+    auto* popup = stack->GetPopup<Popup_AnnounceStartConversation>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->TimerText().GetText(), "3");
+    Advance(1.05);
+    EXPECT_EQ(popup->TimerText().GetText(), "2");
+    Advance(1.8);
+    EXPECT_EQ(stack->GetPopup<Popup_AnnounceStartConversation>(), popup);
+    Advance(0.3);
+    EXPECT_EQ(stack->GetPopup<Popup_AnnounceStartConversation>(), nullptr);
+
+    Platform::LogCapture log;
+    rows->OpenAnnounceGovernmentCabinetPopup(0, 7);
+    EXPECT_EQ(stack->GetPopup<Popup_AnnounceGovernmentCabinet>(), nullptr);
+    EXPECT_TRUE(log.Contains("no seat for the cabinet"));
+    rows->OpenAnnounceGovernmentCabinetPopup(0, 3);
+    auto* cabinet = stack->GetPopup<Popup_AnnounceGovernmentCabinet>();
+    ASSERT_NE(cabinet, nullptr);
+    EXPECT_EQ(cabinet->Seats().ChildCount(), 2u);
+    rows->CloseAnnounceGovernmentCabinetPopup();
+    EXPECT_EQ(stack->GetPopup<Popup_AnnounceGovernmentCabinet>(), nullptr);
 }
 
 TEST_F(ManagerPopupRows, UnreadableRewardsShowNothingGranted) {
