@@ -17,11 +17,11 @@
 #include "platform/core/Debug.h"
 #include "platform/ui/Widget.h"
 #include "tests/match/ports/PortTestClock.h"
+#include "tests/match/screen/ScreenPlayers.h"
 
 using namespace BoardGame::Kovra::Screen;
 namespace T = BoardGame::Kovra::Featurs::Timer;
 using BoardGame::Logic::NightActionState;
-using BoardGame::Logic::PlayerData;
 
 namespace {
 
@@ -34,9 +34,7 @@ protected:
         Foundation::PrimitiveGameManager::PopupAndStateManagerInstance = stack.get();
         manager = std::make_unique<MainGamePresenterManager>();
         ASSERT_TRUE(manager->SetupPresenters(nullptr, 5));
-        std::vector<PlayerData> players;
-        for (int i = 0; i < 5; ++i) players.emplace_back("p" + std::to_string(i), i, "u", BoardGame::Logic::CosmeticProfileDataModel{}, 0);
-        ASSERT_TRUE(manager->SetupPlayers(players, 1, nullptr));
+        ASSERT_TRUE(manager->SetupPlayers(ScreenTest::Players(5), 1, nullptr));
         Advance(2);
         BoardGame::Logic::GameUIDataConfigurer configs;
         BoardGame::Logic::NightActionOptionModel heal;

@@ -12,6 +12,7 @@
 #include "match/screen/popups/Popup_RoleDescription.h"
 #include "match/screen/popups/PopupsStaticTexts.h"
 #include "platform/core/Debug.h"
+#include "tests/match/screen/ScreenPlayers.h"
 #include "tests/server/UiKitFixture.h"
 
 using namespace BoardGame::Kovra::Screen;
@@ -20,13 +21,7 @@ using TestSupport::UiKitTest;
 
 namespace {
 
-std::vector<BoardGame::Logic::PlayerData> Players(int n) {
-    std::vector<BoardGame::Logic::PlayerData> players;
-    for (int i = 0; i < n; ++i)
-        players.emplace_back("p" + std::to_string(i), i, "u" + std::to_string(i),
-                             BoardGame::Logic::CosmeticProfileDataModel{}, 0);
-    return players;
-}
+using ScreenTest::Players;
 
 using NightPopups = UiKitTest;
 

@@ -5,6 +5,7 @@
 #include "match/screen/EmoteMotionPresenter.h"
 #include "match/screen/PlayerInfoPresenterController.h"
 #include "match/screen/PolicyTablePresenters.h"
+#include "tests/match/screen/ScreenPlayers.h"
 #include "tests/server/UiKitFixture.h"
 
 using namespace BoardGame::Kovra::Screen;
@@ -91,9 +92,7 @@ TEST_F(PolicyTable, AnEmoteFliesBetweenTwoSeatsAndIsGone) {
     BoardGame::Logic::InGameStaticConfigs art;
     PlayerInfoPresenterController table;
     ASSERT_TRUE(table.SetupTable(nullptr, &art, 5));
-    std::vector<BoardGame::Logic::PlayerData> players;
-    for (int i = 0; i < 5; ++i) players.emplace_back("p" + std::to_string(i), i, "u", BoardGame::Logic::CosmeticProfileDataModel{}, 0);
-    ASSERT_TRUE(table.SetupSeats(players, 0, nullptr));
+    ASSERT_TRUE(table.SetupSeats(ScreenTest::Players(5), 0, nullptr));
     Advance(2);
     EmoteMotionPresenter emotes;
     emotes.Setup(&table);

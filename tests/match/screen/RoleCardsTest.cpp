@@ -7,6 +7,7 @@
 #include "match/screen/RoleCardPresenter.h"
 #include "match/screen/popups/Popup_RoleDescription.h"
 #include "platform/core/Debug.h"
+#include "tests/match/screen/ScreenPlayers.h"
 #include "tests/server/UiKitFixture.h"
 
 using namespace BoardGame::Kovra::Screen;
@@ -31,13 +32,9 @@ protected:
         UiKitTest::TearDown();
     }
     void Seat(int n, int myId) {
-        std::vector<BoardGame::Logic::PlayerData> players;
-        for (int i = 0; i < n; ++i)
-            players.emplace_back("p" + std::to_string(i), i, "u" + std::to_string(i),
-                                 BoardGame::Logic::CosmeticProfileDataModel{}, 0);
         table = std::make_unique<PlayerInfoPresenterController>();
         ASSERT_TRUE(table->SetupTable(nullptr, &art, n));
-        ASSERT_TRUE(table->SetupSeats(players, myId, nullptr));
+        ASSERT_TRUE(table->SetupSeats(ScreenTest::Players(n), myId, nullptr));
         Advance(3);
     }
     size_t CardsMade() const {
