@@ -281,6 +281,12 @@ void MainGamePresenterManager::ResetTurnUi()
 {
     playerInfoPresenterController.ResetAllSeatMarks();
     speakerOptionsPresenter.SetActive(false);
+    emotionPresenter.SetActive(false);
+}
+
+void MainGamePresenterManager::SetNextSpeaker(int acceptedId)
+{
+    for (auto* seat : playerInfoPresenterController.GetAllSeats()) seat->SetNextIcon(seat->playerData.userId == acceptedId);
 }
 
 void MainGamePresenterManager::ClearVertigoAndLastMoveMarks()

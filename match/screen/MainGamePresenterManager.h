@@ -119,7 +119,8 @@ public:
     void SubmitVote();
     void ShowReact(const std::string& react, int giverId) { playerInfoPresenterController.ShowReact(react, giverId); }
     void SetPlayerLeft(int id, bool state) { playerInfoPresenterController.SetPlayerLeft(id, state); }
-    void SetNextSpeaker(int acceptedId) { playerInfoPresenterController.ShowNextIcon(acceptedId); }
+    // Every seat in seating order, dead ones included.
+    void SetNextSpeaker(int acceptedId);
     void SetOnlyMicActive(bool state);
     void SetSkipActive(bool state) { speakerOptionsPresenter.SetSkipActive(state); }
     void SetMuteSpeakerActive(bool state) { speakerOptionsPresenter.SetMuteSpeakerActive(state); }
