@@ -374,11 +374,15 @@ void MatchTranscript::Track(int opCode, const std::string& commandText)
     case 55: lastExecutedRole_ = roleOf(Int(j, "executedPlayerId")); break;
     case 14: Exit(roleOf(Int(j, "exitPlayerId")), "day vote"); break;
     case 37: Exit(roleOf(Int(j, "alonePlayer")), "handshake"); break;
-    case 26: finalShotTonight_ = true; break;
+    case 28: {
+        const Json& action = Member(j, "roleActionsData");
+        if (Int(action, "role") == static_cast<int>(RoleList::TempKovra)) finalShotTarget_ = Int(action, "selectedId");
+        break;
+    }
     case 24:
         for (int id : Ints(Member(j, "dayAnnouncementData"), "lastNightKilledIds"))
-            Exit(roleOf(id), finalShotTonight_ ? "final shot" : "night kill");
-        finalShotTonight_ = false;
+            Exit(roleOf(id), id == finalShotTarget_ ? "final shot" : "night kill");
+        finalShotTarget_ = -1;
         break;
     case 41: {
         const int side = Int(j, "isKovraWon");

@@ -39,7 +39,7 @@ private:
     bool lastElectionPassed_ = false;
     int lastOpCode_ = -1;
     int lastExecutedRole_ = -1;
-    bool finalShotTonight_ = false;
+    int finalShotTarget_ = -1;
     std::string lastKillerExit_, lastTownExit_, winPath_;
 };
 

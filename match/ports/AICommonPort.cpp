@@ -151,8 +151,9 @@ void AICommonPort::WaitForChancellorEnactPolicy(const PolicySelection& selection
     PolicySelection answer = ApplyChoice(configured, selection.allCards, discard);
     answer.vetoInfo.isAbilityActive = selection.vetoInfo.isAbilityActive;
     // The configured veto request is kept only while the veto is on offer.
+    const auto& ask = _aiBehaviorConfig.vetoRequest;
     if (selection.vetoInfo.isAbilityActive && selection.vetoInfo.state == VetoState::None &&
-        configured.vetoInfo.state == VetoState::Requested)
+        (ask ? ask->Value() : configured.vetoInfo.state == VetoState::Requested))
         answer.vetoInfo.state = VetoState::Requested;
     After(Timers().WaitChancellorPassLaw(), [doneAction, answer] { doneAction(answer); });
 }
@@ -165,7 +166,10 @@ void AICommonPort::WaitForPresidentVetoDecision(bool amIAuthorizedToDeclineOrCon
     PolicySelection answer = _aiBehaviorConfig.presidentPolicySelection;
     if (amIAuthorizedToDeclineOrConfirmVeto) {
         answer.vetoInfo.isAbilityActive = true;
-        if (answer.vetoInfo.state != VetoState::Confirmed) answer.vetoInfo.state = VetoState::Declined;
+        if (const auto& confirm = _aiBehaviorConfig.vetoConfirm)
+            answer.vetoInfo.state = confirm->Value() ? VetoState::Confirmed : VetoState::Declined;
+        else if (answer.vetoInfo.state != VetoState::Confirmed)
+            answer.vetoInfo.state = VetoState::Declined;
     }
     // Cards are not part of the answer: the host decides from the veto state.
     answer.allCards.clear();

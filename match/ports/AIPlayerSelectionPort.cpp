@@ -200,9 +200,14 @@ void AIPlayerSelectionPort::WaitForChangeChancellorCandidate(const WaitForChange
                                                              IntAction doneAction)
 {
     StartHostTimer(data.spentTime, Timers().WaitForChangeChancellorCandidate());
-    // A bot president keeps his candidate: the answer his time-out would give, sent at once.
+    // A bot president keeps his candidate (the answer his time-out would give, sent at once)
+    // unless his configuration draws a change, then names another offered player.
     if (!data.canISelect) return;
-    Answer(doneAction, -1);
+    std::vector<int> others;
+    for (int id : data.availablePlayers)
+        if (id >= 0 && id != data.presidentId) others.push_back(id);
+    const auto& change = _aiBehaviorConfig.candidateChange;
+    Answer(doneAction, change && !others.empty() && change->Value() ? RandomPlayer(others) : -1);
 }
 
 }  // namespace BoardGame::Kovra::Port

@@ -13,6 +13,19 @@ bool ReadValue(const Json& object, std::string_view path, std::string_view key,
     const Json* member = reader.RequireMember(object, path, key);
     if (member == nullptr) return false;
     const std::string here = AssetReader::Member(path, key);
+    if (member->is_object() && member->contains("variable")) {
+        const std::string at = AssetReader::Member(here, "variable");
+        const Json* variable = reader.RequireObject(*member, here, "variable");
+        std::string type;
+        double chance = -1;
+        if (variable == nullptr || !reader.Require(*variable, at, "type", type)) return false;
+        if (!std::is_same_v<T, bool> || type != "SeededChanceVariable")
+            return reader.Fail(at, "no shared variable of type " + type + " for this value");
+        if (!reader.Require(*variable, at, "chance", chance)) return false;
+        if (!(chance >= 0 && chance <= 1)) return reader.Fail(at, "chance outside 0..1");
+        out.chance = chance;
+        return true;
+    }
     if (member->is_object()) return reader.Require(*member, here, "constant", out.constant);
     if (!JsonSerializer::FromJson(*member, out.constant)) return reader.Fail(here, "wrong type");
     return true;
@@ -60,6 +73,13 @@ bool AIBehaviorRepository::Read(const Json& j, AssetReader& reader) {
             !ReadSelection(e, path, "presidentPolicySelection", c.presidentPolicySelection, reader) ||
             !ReadSelection(e, path, "chancellorPolicySelection", c.chancellorPolicySelection, reader))
             return false;
+        for (auto [key, slot] : {std::pair{"vetoRequest", &c.vetoRequest}, std::pair{"vetoConfirm", &c.vetoConfirm},
+                                 std::pair{"candidateChange", &c.candidateChange}}) {
+            if (!e.contains(key)) continue;
+            ConfigurableBool value;
+            if (!ReadConfigurable(e, path, key, value, reader)) return false;
+            *slot = value;
+        }
         read.push_back(std::move(c));
     }
     _behaviorConfig = std::move(read);

@@ -1,20 +1,31 @@
 #pragma once
 // Fixed answers of the policy-card bots, and the president candidate setting.
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/ConfigurationManager.h"
 #include "match/engine/PolicyStateModels.h"
 #include "match/rules/AssetReader.h"
+#include "platform/core/Random.h"
 
 namespace BoardGame::Logic {
 
-// A constant, or the current value of a shared variable bound in code.
+// A constant, the current value of a shared variable bound in code, or a shared variable
+// asset of our own kind that draws each value from the match's seeded generator (a boolean
+// that is true with the given chance), so that a seeded match replays the same draws.
 template <typename T>
 struct ConfigurableValue {
     T constant{};
     const T* shared = nullptr;
-    T Value() const { return shared != nullptr ? *shared : constant; }
+    std::optional<double> chance;
+    T Value() const
+    {
+        if (shared != nullptr) return *shared;
+        if constexpr (std::is_same_v<T, bool>)
+            if (chance) return Platform::Random::Shared().NextDouble() < *chance;
+        return constant;
+    }
 };
 using ConfigurableInt = ConfigurableValue<int>;
 using ConfigurableBool = ConfigurableValue<bool>;
@@ -25,6 +36,12 @@ struct AIBehaviorConfig {
     ConfigurableBool electionVote;
     PolicySelection presidentPolicySelection;
     PolicySelection chancellorPolicySelection;
+    // Optional: whether the chancellor asks for a veto while it is on offer, and whether the
+    // president confirms one; without them the selections' veto states decide.
+    std::optional<ConfigurableBool> vetoRequest;
+    std::optional<ConfigurableBool> vetoConfirm;
+    // Optional: whether the president changes his candidate after the discussion.
+    std::optional<ConfigurableBool> candidateChange;
 };
 
 class AIBehaviorRepository : public Foundation::ScriptableGameData {
@@ -42,7 +59,8 @@ public:
     bool Read(const Foundation::Json& j, AssetReader& reader);
 };
 
-// Reads {"constant": v} or a bare value.
+// Reads {"constant": v}, a bare value, or (booleans) the seeded variable
+// {"variable": {"type": "SeededChanceVariable", "chance": 0..1}}.
 bool ReadConfigurable(const Foundation::Json& object, std::string_view path,
                       std::string_view key, ConfigurableInt& out, AssetReader& reader);
 bool ReadConfigurable(const Foundation::Json& object, std::string_view path,

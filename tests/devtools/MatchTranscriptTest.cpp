@@ -91,13 +91,18 @@ TEST(MatchTranscript, TheEndNamesHowTheMatchWasWon)
         {{nightRoles, R"({"opCode":14,"exitPlayerId":5})", R"({"opCode":41,"isKovraWon":0})"}, "day vote"},
         // The last killer voted out shoots once more; the town still won by the vote.
         {{nightRoles, R"({"opCode":14,"exitPlayerId":5})", R"({"opCode":26,"exitPlayerId":5})",
+          R"({"opCode":28,"roleActionsData":{"role":12,"selectedId":2}})",
           R"({"opCode":24,"dayAnnouncementData":{"lastNightKilledIds":[2]}})", R"({"opCode":41,"isKovraWon":0})"},
          "day vote"},
         {{nightRoles, R"({"opCode":24,"dayAnnouncementData":{"lastNightKilledIds":[2]}})", R"({"opCode":41,"isKovraWon":1})"},
          "night kill"},
-        {{nightRoles, R"({"opCode":26,"exitPlayerId":0})", R"({"opCode":24,"dayAnnouncementData":{"lastNightKilledIds":[2]}})",
-          R"({"opCode":41,"isKovraWon":1})"},
+        {{nightRoles, R"({"opCode":26,"exitPlayerId":0})", R"({"opCode":28,"roleActionsData":{"role":12,"selectedId":2}})",
+          R"({"opCode":24,"dayAnnouncementData":{"lastNightKilledIds":[2]}})", R"({"opCode":41,"isKovraWon":1})"},
          "final shot"},
+        // The same night the professional shot the last killer: the town won by that shot.
+        {{nightRoles, R"({"opCode":28,"roleActionsData":{"role":12,"selectedId":4}})",
+          R"({"opCode":24,"dayAnnouncementData":{"lastNightKilledIds":[4,5]}})", R"({"opCode":41,"isKovraWon":0})"},
+         "night kill"},
         {{nightRoles, R"({"opCode":37,"alonePlayer":2})", R"({"opCode":41,"isKovraWon":1})"}, "handshake"},
         {{policyRoles, electedLeader}, ""},
     };

@@ -420,8 +420,8 @@ private:
         }
         case 72: {  // the government
             const int chancellor = Int(c, "chancellorId");
-            if (elected_ != (chancellor >= 0) || (elected_ && chancellor != candidate_))
-                Fault("the cabinet result does not follow the votes");
+            // a refused cabinet is announced with its candidate all the same
+            if (elected_ && chancellor != candidate_) Fault("the cabinet result does not follow the votes");
             if (elected_) {
                 // a special election's government leaves the term limits as they were
                 if (!specialPresidency_) {

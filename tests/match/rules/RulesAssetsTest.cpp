@@ -2,12 +2,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 
 #include "foundation/ServiceLocator.h"
+#include "match/rules/AIBehaviorRepository.h"
 #include "match/rules/RulesAssets.h"
 #include "tests/ShippedAssets.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Random.h"
 
 using namespace BoardGame::Logic;
 using Foundation::Json;
@@ -101,6 +104,7 @@ TEST(ShippedAssets, GameDataValues) {
     const AIBehaviorConfig* bot = a.logic->aiBehaviorRepository->GetConfigById(0);
     ASSERT_NE(bot, nullptr);
     EXPECT_TRUE(bot->electionVote.Value());
+    EXPECT_FALSE(bot->vetoRequest || bot->vetoConfirm || bot->candidateChange);
     EXPECT_EQ(a.logic->aiBehaviorRepository->GetConfigById(1), nullptr);
     ASSERT_EQ(a.logic->lawCardConfig->data.size(), 1u);
     EXPECT_EQ(a.policyCard.timersConfig.get(), a.nightAndDay.timersConfig.get());
@@ -256,3 +260,42 @@ TEST(ShippedAssets, ConfigureTheLogicDataManagerThroughTheConfigurationManager) 
 }
 
 }  // namespace
+
+TEST(ShippedAssets, SeededVariablesDrawFromTheMatchGeneratorAndAreCheckedWhenRead)
+{
+    using Foundation::Json;
+    struct Case {
+        const char* value;
+        bool reads;
+    };
+    const Case cases[] = {
+        {R"({"variable": {"type": "SeededChanceVariable", "chance": 0.25}})", true},
+        {R"({"constant": true})", true},
+        {R"(true)", true},
+        {R"({"variable": {"type": "SeededChanceVariable", "chance": 1.5}})", false},
+        {R"({"variable": {"type": "SeededChanceVariable"}})", false},
+        {R"({"variable": {"type": "NoSuchVariable", "chance": 0.5}})", false},
+        {R"({"variable": 3})", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        Json object = Json::object();
+        object["v"] = Json::parse(c.value);
+        AssetReader reader("test");
+        ConfigurableBool value;
+        EXPECT_EQ(ReadConfigurable(object, "", "v", value, reader), c.reads);
+    }
+    // A seeded variable replays the same draws for the same seed, and is not a constant.
+    ConfigurableBool vote;
+    vote.chance = 0.5;
+    auto draws = [&](uint64_t seed) {
+        Platform::Random::Shared().Seed(seed);
+        std::vector<bool> out;
+        for (int i = 0; i < 64; ++i) out.push_back(vote.Value());
+        return out;
+    };
+    const auto first = draws(9);
+    EXPECT_EQ(draws(9), first);
+    EXPECT_NE(std::count(first.begin(), first.end(), true), 0);
+    EXPECT_NE(std::count(first.begin(), first.end(), false), 0);
+}
