@@ -82,6 +82,19 @@ double SecondsSince(SteadyClock::time_point since)
     return std::chrono::duration<double>(SteadyClock::now() - since).count();
 }
 
+// How a client's match ended; kept outside the client so that its default member
+// initialisers are usable wherever the client is defined.
+struct Ending {
+    SteadyClock::time_point since = SteadyClock::now();
+    bool host = false;
+    std::string hostUserId;
+    std::string record;
+    bool resent = false;
+    // The match as it ended: a host change while players leave afterwards runs the new
+    // host's take-over steps on that client alone, which are no part of the match.
+    std::string finalState;
+};
+
 class Client {
 public:
     Client(const OnlineMatchOptions& options, std::ostream& out, std::ostream& err)
@@ -136,16 +149,6 @@ private:
     std::string rejoinError_;
     double rejoinAt_ = -1;
     bool hosting_ = false;
-    struct Ending {
-        SteadyClock::time_point since = SteadyClock::now();
-        bool host = false;
-        std::string hostUserId;
-        std::string record;
-        bool resent = false;
-        // The match as it ended: a host change while players leave afterwards runs the new
-        // host's take-over steps on that client alone, which are no part of the match.
-        std::string finalState;
-    };
     std::optional<Ending> ending_;
     bool resultStored_ = false;
 };
