@@ -862,6 +862,7 @@ bool GameServer::Start()
         s.error = "cannot open database " + s.options.dbPath + ": " + s.db->Error();
         return false;
     }
+    s.LoadMatches();
     try {
         tcp::endpoint endpoint(asio::ip::make_address(s.options.address), s.options.port);
         s.acceptor.emplace(s.ioc);

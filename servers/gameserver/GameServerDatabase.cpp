@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "platform/core/Debug.h"
+#include "servers/gameserver/GameServerSchema.h"
 
 namespace Servers::GameServer {
 
@@ -57,24 +58,35 @@ GameServerDatabase::GameServerDatabase(const std::string& file)
         return;
     }
     sqlite3_busy_timeout(db_, 2000);
-    bool ok = Exec("PRAGMA journal_mode=WAL;") && Exec("PRAGMA synchronous=NORMAL;") &&
-              Exec("CREATE TABLE IF NOT EXISTS users (id TEXT PRIMARY KEY, username TEXT NOT NULL UNIQUE, "
-                   "device_id TEXT NOT NULL UNIQUE, create_time INTEGER NOT NULL);") &&
-              Exec("CREATE TABLE IF NOT EXISTS sessions (token TEXT PRIMARY KEY, user_id TEXT NOT NULL, "
-                   "kind TEXT NOT NULL, expires INTEGER NOT NULL);") &&
-              Exec("CREATE TABLE IF NOT EXISTS storage (collection TEXT NOT NULL, key TEXT NOT NULL, "
-                   "user_id TEXT NOT NULL, value TEXT NOT NULL, version TEXT NOT NULL, "
-                   "permission_read INTEGER NOT NULL, permission_write INTEGER NOT NULL, "
-                   "create_time INTEGER NOT NULL, update_time INTEGER NOT NULL, "
-                   "PRIMARY KEY (collection, user_id, key));") &&
-              Exec("CREATE TABLE IF NOT EXISTS match_players (match_id TEXT NOT NULL, user_id TEXT NOT NULL, "
-                   "PRIMARY KEY (match_id, user_id));") &&
-              Exec("CREATE TABLE IF NOT EXISTS match_results (match_id TEXT PRIMARY KEY, user_id TEXT NOT NULL, "
-                   "payload TEXT NOT NULL, time INTEGER NOT NULL);");
-    if (!ok) {
+    if (!Exec("PRAGMA journal_mode=WAL;") || !Exec("PRAGMA synchronous=NORMAL;") || !Migrate()) {
         sqlite3_close(db_);
         db_ = nullptr;
     }
+}
+
+bool GameServerDatabase::Migrate()
+{
+    int64_t found = 0;
+    {
+        Statement hasTable(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'schema_version';");
+        if (hasTable.Step() == SQLITE_ROW) {
+            Statement version(db_, "SELECT MAX(version) FROM schema_version;");
+            if (version.Step() == SQLITE_ROW) found = version.Int(0);
+        }
+    }
+    if (found > kSchemaVersion) {
+        error_ = "database schema version " + std::to_string(found) + " is newer than this server's " +
+                 std::to_string(kSchemaVersion);
+        Platform::Debug::LogError("[GameServerDB]: " + error_);
+        return false;
+    }
+    if (found == kSchemaVersion) return true;
+    std::string version = std::to_string(kSchemaVersion);
+    std::string script = std::string("BEGIN IMMEDIATE;") + kSchema + "DELETE FROM schema_version;" +
+                         "INSERT INTO schema_version (version) VALUES (" + version + ");COMMIT;";
+    if (Exec(script.c_str())) return true;
+    Exec("ROLLBACK;");
+    return false;
 }
 
 GameServerDatabase::~GameServerDatabase()
@@ -229,6 +241,75 @@ std::optional<std::string> GameServerDatabase::FindMatchResult(const std::string
     s.Bind(1, matchId);
     if (s.Step() != SQLITE_ROW) return std::nullopt;
     return s.Text(0);
+}
+
+bool GameServerDatabase::SaveMatches(const std::vector<StoredMatch>& matches)
+{
+    if (matches.empty()) return true;
+    if (!Exec("BEGIN IMMEDIATE;")) return false;
+    bool ok = true;
+    for (const auto& m : matches) {
+        Statement match(db_,
+                        "INSERT OR REPLACE INTO matches (id, kind, phase, capacity, settings, creator_user_id, "
+                        "stats_saved, lobby) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8);");
+        match.Bind(1, m.id).Bind(2, int64_t(m.kind)).Bind(3, int64_t(m.phase)).Bind(4, m.capacity).Bind(5, m.settings);
+        match.Bind(6, m.creatorUserId).Bind(7, int64_t(m.statsSaved ? 1 : 0)).Bind(8, m.lobby);
+        ok = ok && match.Step() == SQLITE_DONE;
+        Statement clear(db_, "DELETE FROM match_rows WHERE match_id = ?1;");
+        clear.Bind(1, m.id);
+        ok = ok && clear.Step() == SQLITE_DONE;
+        for (const auto& r : m.rows) {
+            Statement row(db_,
+                          "INSERT INTO match_rows (match_id, user_id, username, logical_id, status, sent_status, "
+                          "ready) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7);");
+            row.Bind(1, m.id).Bind(2, r.userId).Bind(3, r.username).Bind(4, int64_t(r.logicalId));
+            row.Bind(5, int64_t(r.status)).Bind(6, int64_t(r.sentStatus)).Bind(7, int64_t(r.ready ? 1 : 0));
+            ok = ok && row.Step() == SQLITE_DONE;
+        }
+        if (!ok) break;
+    }
+    if (ok && Exec("COMMIT;")) return true;
+    Platform::Debug::LogError(std::string("[GameServerDB]: match state not saved: ") + sqlite3_errmsg(db_));
+    Exec("ROLLBACK;");
+    return false;
+}
+
+std::vector<StoredMatch> GameServerDatabase::LoadMatches(int endedPhase)
+{
+    std::vector<StoredMatch> out;
+    Statement s(db_,
+                "SELECT id, kind, phase, capacity, settings, creator_user_id, stats_saved, lobby FROM matches "
+                "WHERE phase != ?1 ORDER BY id;");
+    s.Bind(1, int64_t(endedPhase));
+    while (s.Step() == SQLITE_ROW) {
+        StoredMatch m;
+        m.id = s.Text(0);
+        m.kind = int(s.Int(1));
+        m.phase = int(s.Int(2));
+        m.capacity = s.Int(3);
+        m.settings = s.Text(4);
+        m.creatorUserId = s.Text(5);
+        m.statsSaved = s.Int(6) != 0;
+        m.lobby = s.Text(7);
+        out.push_back(std::move(m));
+    }
+    for (auto& m : out) {
+        Statement rows(db_,
+                       "SELECT user_id, username, logical_id, status, sent_status, ready FROM match_rows "
+                       "WHERE match_id = ?1 ORDER BY logical_id;");
+        rows.Bind(1, m.id);
+        while (rows.Step() == SQLITE_ROW)
+            m.rows.push_back(StoredRow{rows.Text(0), rows.Text(1), int(rows.Int(2)), int(rows.Int(3)), int(rows.Int(4)),
+                                       rows.Int(5) != 0});
+    }
+    return out;
+}
+
+std::string GameServerDatabase::LastHistoryKey(const std::string& matchId)
+{
+    Statement s(db_, "SELECT MAX(key) FROM storage WHERE collection = ?1 AND user_id = '';");
+    s.Bind(1, matchId);
+    return s.Step() == SQLITE_ROW ? s.Text(0) : std::string();
 }
 
 }  // namespace Servers::GameServer

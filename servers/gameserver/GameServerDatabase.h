@@ -1,6 +1,7 @@
 #pragma once
 // The game server's persistent state in one SQLite file: accounts, session tokens, storage
-// objects, the players of every match and the statistics each match reported. Every
+// objects, the state of every match it runs, the players of every match and the statistics
+// each match reported (schema: GameServerSchema.h). Every
 // statement is prepared with bound values; no outside text is ever spliced into SQL.
 #include <cstdint>
 #include <optional>
@@ -28,6 +29,29 @@ struct StorageObject {
     int permissionWrite = 1;
     int64_t createTime = 0;
     int64_t updateTime = 0;
+};
+
+// One row of a match's presence table; statuses are the wire numbers.
+struct StoredRow {
+    std::string userId;
+    std::string username;
+    int logicalId = 0;
+    int status = 0;
+    int sentStatus = 0;
+    bool ready = false;
+};
+
+// What a restarted server needs to resume a match; kinds and phases are the server's numbers.
+struct StoredMatch {
+    std::string id;
+    int kind = 0;
+    int phase = 0;
+    int64_t capacity = 0;
+    std::string settings = "{}";  // JSON
+    std::string creatorUserId;
+    bool statsSaved = false;
+    std::string lobby = "{}";     // JSON
+    std::vector<StoredRow> rows;
 };
 
 class GameServerDatabase {
@@ -64,8 +88,16 @@ public:
     bool SaveMatchResult(const std::string& matchId, const std::string& userId, const std::string& payload, int64_t time);
     std::optional<std::string> FindMatchResult(const std::string& matchId);
 
+    // Writes every given match and its rows in one transaction: all of it or none.
+    bool SaveMatches(const std::vector<StoredMatch>& matches);
+    // Every stored match whose phase is not `endedPhase`.
+    std::vector<StoredMatch> LoadMatches(int endedPhase);
+    // The last key the server wrote in a match's history, "" for none.
+    std::string LastHistoryKey(const std::string& matchId);
+
 private:
     bool Exec(const char* sql);
+    bool Migrate();
     sqlite3* db_ = nullptr;
     std::string error_;
 };

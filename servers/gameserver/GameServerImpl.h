@@ -72,6 +72,7 @@ struct Row {
     RowStatus status = RowStatus::NonHost;
     RowStatus sentStatus = RowStatus::Nil;  // the status in the last table sent
     bool ready = false;
+    bool caughtUp = true;  // holds the running match: false from a rejoin until its rejoin request (198)
     bool Online() const { return !sessionId.empty(); }
 };
 
@@ -101,6 +102,7 @@ struct Match {
     std::optional<int64_t> lobbyId;
     bool lobbyStarted = false;
     std::deque<std::string> chatHistory;  // the last chat messages (320), oldest first
+    Json settings = Json::object();       // how it was made; kept with the match's stored state
 
     Row* FindRow(const std::string& userId);
     Row* Host();
@@ -126,6 +128,7 @@ struct GameServer::Impl {
     std::vector<Ticket> tickets;
     std::map<std::string, Match> matches;
     std::set<std::shared_ptr<WsConnection>> connections;
+    std::set<std::string> changed;  // matches whose stored state is behind, saved when the event ends
 
     // Network (GameServer.cpp).
     void Accept();
@@ -139,6 +142,12 @@ struct GameServer::Impl {
     void OnSocketMessage(const std::shared_ptr<WsConnection>& connection, std::string_view text);
     void OnSocketClosed(const std::shared_ptr<WsConnection>& connection);
     void Tick();
+
+    // Stored match state (GameServerRealtime.cpp): every event that changes a match marks it, and
+    // the event's end writes all it marked in one transaction, so a kill leaves a whole step.
+    void Changed(const Match& match);
+    void SaveChanged();
+    void LoadMatches();
 
     void Reply(ClientSession& session, const std::string& cid, Json body);
     void ReplyError(ClientSession& session, const std::string& cid, int code, const std::string& message);

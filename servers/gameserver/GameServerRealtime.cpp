@@ -40,6 +40,12 @@ std::string BaseName(const std::string& username)
     return separator == std::string::npos ? username : username.substr(0, separator);
 }
 
+// Saves what the event changed when the event's handler returns, whichever way it returns.
+struct SaveWhenDone {
+    GameServer::Impl& server;
+    ~SaveWhenDone() { server.SaveChanged(); }
+};
+
 bool TicketsCompatible(const Ticket& a, const Ticket& b)
 {
     return a.userId != b.userId && a.query.Accepts(b.properties) && b.query.Accepts(a.properties);
@@ -77,10 +83,13 @@ void GameServer::Impl::OnSocketOpen(const std::shared_ptr<WsConnection>& connect
 
 void GameServer::Impl::OnSocketClosed(const std::shared_ptr<WsConnection>& connection)
 {
+    SaveWhenDone save{*this};
     connections.erase(connection);
     auto it = sessions.find(connection->sessionId);
     if (it == sessions.end()) return;
     ClientSession& session = it->second;
+    // A stopping server closes every socket: its matches stay as stored, to be resumed.
+    if (!running) return (void)sessions.erase(it);
     tickets.erase(std::remove_if(tickets.begin(), tickets.end(),
                                  [&](const Ticket& t) { return t.sessionId == session.id; }),
                   tickets.end());
@@ -116,6 +125,7 @@ void GameServer::Impl::OnSocketMessage(const std::shared_ptr<WsConnection>& conn
 {
     auto it = sessions.find(connection->sessionId);
     if (it == sessions.end()) return;
+    SaveWhenDone save{*this};
     ClientSession& session = it->second;
     auto envelope = Codec::Parse(text, options.maxMessageSize);
     if (!envelope || !envelope->is_object()) {
@@ -225,9 +235,13 @@ void GameServer::Impl::TryMatchmake(Clock::time_point now)
             formed = true;
             Match& match = CreateMatch(MatchKind::Matchmade, group.size());
             Json users = Json::array();
+            Json settings = {{"minCount", lower}, {"maxCount", upper}, {"players", Json::array()}};
             for (size_t g : group) {
                 const Ticket& t = tickets[g];
                 match.expectedUsers.insert(t.userId);
+                settings["players"].push_back(Json{{"userId", t.userId},
+                                                   {"stringProperties", t.stringProperties},
+                                                   {"numericProperties", t.numericProperties}});
                 users.push_back(Json{{"presence", PresenceJson({t.userId, t.sessionId, t.username})},
                                      {"string_properties", t.stringProperties},
                                      {"numeric_properties", t.numericProperties}});
@@ -242,6 +256,8 @@ void GameServer::Impl::TryMatchmake(Clock::time_point now)
                                               {"numeric_properties", t.numericProperties}}}};
                 SendTo(t.sessionId, Json{{"matchmaker_matched", matched}});
             }
+            match.settings = std::move(settings);
+            Changed(match);
             Debug::Log("[GameServer]: matched " + std::to_string(group.size()) + " players into " + match.id);
             std::sort(group.begin(), group.end(), std::greater<size_t>());
             for (size_t g : group) tickets.erase(tickets.begin() + long(g));
@@ -342,12 +358,16 @@ void GameServer::Impl::HandleMatchJoin(ClientSession& s, const std::string& cid,
         // The same user from a new session takes the row over.
         auto old = sessions.find(row->sessionId);
         if (old != sessions.end()) old->second.matches.erase(matchId);
+        row->caughtUp = match.phase != MatchPhase::Running;
     } else {
         row->status = RowStatus::NonHost;  // a rejoin: Offline -> NonHost
+        row->caughtUp = match.phase != MatchPhase::Running;
+        Debug::Log("[GameServer]: logical id " + std::to_string(row->logicalId) + " rejoined " + matchId);
     }
     row->sessionId = s.id;
     s.matches.insert(matchId);
     db->AddMatchPlayer(matchId, s.userId);
+    Changed(match);
     Reply(s, cid, Json{{"match", MatchJson(match, s)}});
 
     Json joins = Json::array({PresenceJson(RowPresence(*row))});
@@ -392,6 +412,7 @@ void GameServer::Impl::LeaveMatch(ClientSession& s, const std::string& matchId)
     }
     Row* row = match.FindRow(s.userId);
     if (!row || row->sessionId != s.id) return;
+    Changed(match);
     for (const auto& other : match.rows)
         if (other.Online() && other.sessionId != s.id) notify(other.sessionId);
     bool wasHost = row->status == RowStatus::Host;
@@ -433,9 +454,12 @@ void GameServer::Impl::ChooseHost(Match& match, const Row* previousHost)
     for (size_t k = 0; k < order.size(); ++k) {
         Row* candidate = order[(start + k) % order.size()];
         if (!candidate->Online() || (previousHost && candidate->userId == previousHost->userId)) continue;
+        // A running match is hosted only by a player that holds it so far.
+        if (match.phase == MatchPhase::Running && !candidate->caughtUp) continue;
         for (auto& row : match.rows)
             if (row.status == RowStatus::Host) row.status = row.Online() ? RowStatus::NonHost : RowStatus::Offline;
         candidate->status = RowStatus::Host;
+        Changed(match);
         match.awaitingPong = false;
         match.missedPings = 0;
         Debug::Log("[GameServer]: host of " + match.id + " is logical id " + std::to_string(candidate->logicalId));
@@ -454,6 +478,7 @@ void GameServer::Impl::BroadcastTable(Match& match)
                              {"prev_user_stat", int(row.sentStatus)}});
         row.sentStatus = row.status;
     }
+    Changed(match);
     ServerSend(match, kOpPresenceTable, table.dump());
 }
 
@@ -556,8 +581,9 @@ void GameServer::Impl::HandleKovraData(Match& match, Row& sender, int64_t op, co
             Debug::LogWarning("[GameServer]: dropped command " + std::to_string(op) + " from a non-host" + from);
             return;
         }
-        Relay(match, RowPresence(sender), op, data, targets);
+        // Stored before it is relayed: no player holds a command that a restarted server lacks.
         if (isHost && op != kOpPlayerMessage && op != kOpSendGameData && op != kOpSendReact) StoreHistory(match, data);
+        Relay(match, RowPresence(sender), op, data, targets);
         return;
     }
     if (op >= 200 && op <= 299) return HandleLobby(match, sender, op, data, targets);
@@ -568,6 +594,7 @@ void GameServer::Impl::HandleKovraData(Match& match, Row& sender, int64_t op, co
     case kOpReady:
         if (match.phase == MatchPhase::Gathering) {
             sender.ready = true;
+            Changed(match);
             CheckStart(match);
         } else if (match.phase == MatchPhase::Ended) {
             ServerSend(match, kOpStartFailed, "", sender.sessionId);
@@ -587,6 +614,12 @@ void GameServer::Impl::HandleKovraData(Match& match, Row& sender, int64_t op, co
             return;
         }
         ServerSend(match, kOpRejoinData, std::to_string(sender.logicalId));
+        // It has read the history: it may host, and hosts at once in a match that has none.
+        sender.caughtUp = true;
+        if (!match.Host()) {
+            ChooseHost(match, nullptr);
+            if (match.Host()) BroadcastTable(match);
+        }
         return;
     }
     case kOpStatistics:
@@ -601,6 +634,7 @@ void GameServer::Impl::HandleKovraData(Match& match, Row& sender, int64_t op, co
                 return;
             }
             match.statsSaved = true;
+            Changed(match);
         }
         ServerSend(match, kOpStatisticsStored, Json{{"stored", true}, {"matchId", match.id}}.dump(), sender.sessionId);
         return;
@@ -627,6 +661,7 @@ void GameServer::Impl::HandleLobby(Match& match, Row& sender, int64_t op, const 
         if (!room) return;
         if (op == kOpLobbyLeaving) match.lobbyPlayers.erase(sender.userId);
         else match.lobbyPlayers[sender.userId] = *info;
+        Changed(match);
         if (op == kOpLobbyReady || op == kOpLobbyLeaving) SendLobbyReadiness(match);
         return;
     }
@@ -638,6 +673,7 @@ void GameServer::Impl::HandleLobby(Match& match, Row& sender, int64_t op, const 
             return;
         }
         match.lobbyId = *value;
+        Changed(match);
         return;
     }
     if (op == kOpLobbyStart) {
@@ -663,6 +699,7 @@ void GameServer::Impl::HandleLobby(Match& match, Row& sender, int64_t op, const 
             return;
         }
         match.lobbyStarted = true;
+        Changed(match);
         // The match is played by those who are here: the room shrinks to them.
         std::erase_if(match.rows, [](const Row& r) { return !r.Online(); });
         match.capacity = match.rows.size();
@@ -774,6 +811,7 @@ void GameServer::Impl::CheckStart(Match& match)
     for (const auto& row : match.rows)
         if (!row.Online() || !row.ready) return;
     match.phase = MatchPhase::Running;
+    Changed(match);
     match.nextPing = Clock::now() + std::chrono::milliseconds(int64_t(options.pingIntervalSeconds * 1000));
     Debug::Log("[GameServer]: match " + match.id + " starts");
     ServerSend(match, kOpStart, "");
@@ -784,11 +822,13 @@ void GameServer::Impl::EndMatch(Match& match, int64_t opCode)
     if (opCode) ServerSend(match, opCode, "");
     match.phase = MatchPhase::Ended;
     match.endedAt = Clock::now();
+    Changed(match);
     Debug::Log("[GameServer]: match " + match.id + " ended" + (opCode ? " with " + std::to_string(opCode) : ""));
 }
 
 void GameServer::Impl::Tick()
 {
+    SaveWhenDone save{*this};
     auto now = Clock::now();
     if (!tickets.empty()) TryMatchmake(now);
     for (auto it = matches.begin(); it != matches.end();) {
@@ -856,11 +896,97 @@ void GameServer::Impl::HandleRpc(ClientSession& s, const std::string& cid, const
         if (!size || *size < 2 || *size > 100) return ReplyError(s, cid, kErrorBadInput, "Invalid room size");
         Match& match = CreateMatch(MatchKind::Room, size_t(*size));
         match.creatorUserId = s.userId;
+        match.settings = Json{{"room", *parsed}};
+        Changed(match);
         Debug::Log("[GameServer]: room " + match.id + " created for " + std::to_string(*size));
         return reply(Json{{"match_id", match.id}});
     }
     (void)kErrorRuntime;
     ReplyError(s, cid, kErrorRuntimeFunctionNotFound, "RPC function not found");
+}
+
+void GameServer::Impl::Changed(const Match& match)
+{
+    if (match.kind != MatchKind::Relayed) changed.insert(match.id);
+}
+
+void GameServer::Impl::SaveChanged()
+{
+    if (changed.empty() || !db) return;
+    std::vector<StoredMatch> stored;
+    for (const auto& id : changed) {
+        auto it = matches.find(id);
+        if (it == matches.end()) continue;
+        const Match& m = it->second;
+        StoredMatch s;
+        s.id = m.id;
+        s.kind = int(m.kind);
+        s.phase = int(m.phase);
+        s.capacity = int64_t(m.capacity);
+        s.settings = m.settings.dump();
+        s.creatorUserId = m.creatorUserId;
+        s.statsSaved = m.statsSaved;
+        Json players = Json::object();
+        for (const auto& [user, record] : m.lobbyPlayers) players[user] = record;
+        Json lobby = {{"started", m.lobbyStarted}, {"players", players}};
+        if (m.lobbyId) lobby["id"] = *m.lobbyId;
+        s.lobby = lobby.dump();
+        for (const auto& r : m.rows)
+            s.rows.push_back(StoredRow{r.userId, r.username, r.logicalId, int(r.status), int(r.sentStatus), r.ready});
+        stored.push_back(std::move(s));
+    }
+    changed.clear();
+    db->SaveMatches(stored);
+}
+
+void GameServer::Impl::LoadMatches()
+{
+    auto now = Clock::now();
+    for (auto& s : db->LoadMatches(int(MatchPhase::Ended))) {
+        if (s.kind != int(MatchKind::Matchmade) && s.kind != int(MatchKind::Room)) continue;
+        auto settings = Codec::Parse(s.settings);
+        auto lobby = Codec::Parse(s.lobby);
+        if (!settings || !settings->is_object() || !lobby || !lobby->is_object() || s.capacity < 2 || s.capacity > 100) {
+            Debug::LogError("[GameServer]: stored match " + s.id + " is unreadable, not resumed");
+            continue;
+        }
+        Match& match = matches[s.id];
+        match.id = s.id;
+        match.kind = MatchKind(s.kind);
+        match.phase = s.phase == int(MatchPhase::Running) ? MatchPhase::Running : MatchPhase::Gathering;
+        match.capacity = size_t(s.capacity);
+        match.settings = *settings;
+        match.creatorUserId = s.creatorUserId;
+        match.statsSaved = s.statsSaved;
+        if (settings->contains("players") && (*settings)["players"].is_array())
+            for (const auto& p : (*settings)["players"]) match.expectedUsers.insert(Codec::StringOr(p, "userId"));
+        match.lobbyStarted = lobby->contains("started") && (*lobby)["started"].is_boolean() && (*lobby)["started"].get<bool>();
+        if (lobby->contains("id")) match.lobbyId = Codec::ReadInteger((*lobby)["id"]);
+        if (lobby->contains("players") && (*lobby)["players"].is_object())
+            for (auto& [user, record] : (*lobby)["players"].items()) match.lobbyPlayers[user] = record;
+        // Nobody is connected yet: every row waits Offline for its player's rejoin (and counts as
+        // shown Offline, as the players lost the server), and the host is chosen again from
+        // whoever comes back first.
+        for (const auto& r : s.rows) {
+            Row row;
+            row.userId = r.userId;
+            row.username = r.username;
+            row.baseName = BaseName(r.username);
+            row.logicalId = r.logicalId;
+            row.status = RowStatus::Offline;
+            row.sentStatus = RowStatus::Offline;
+            row.ready = r.ready;
+            row.caughtUp = false;
+            match.rows.push_back(std::move(row));
+        }
+        // The time-outs count afresh from the restart.
+        match.created = now;
+        if (match.kind == MatchKind::Room) match.fullSince = now;
+        match.nextPing = now + std::chrono::milliseconds(int64_t(options.pingIntervalSeconds * 1000));
+        std::string last = db->LastHistoryKey(match.id);
+        match.historySequence = last.empty() ? 0 : std::strtoll(last.c_str(), nullptr, 10);
+        Debug::Log("[GameServer]: resumed match " + match.id + " with " + std::to_string(match.rows.size()) + " seats");
+    }
 }
 
 }  // namespace Servers::GameServer

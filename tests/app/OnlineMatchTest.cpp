@@ -370,7 +370,7 @@ TEST_F(OnlineMatchTest, RestartedClientRejoinsAndFinishesWithTheOthers)
 
 namespace {
 
-TEST_F(OnlineMatchTest, GameServerRestartedMidMatchClientsRejoinOrEndCleanly)
+TEST_F(OnlineMatchTest, GameServerRestartedMidMatchResumesTheMatchForEveryClient)
 {
     const int players = 5;
     StartServers(players);
@@ -380,18 +380,22 @@ TEST_F(OnlineMatchTest, GameServerRestartedMidMatchClientsRejoinOrEndCleanly)
     gameServer_->Kill(SIGKILL);
     StartGameServer();
     ASSERT_TRUE(WaitFor([&] { return PortOpen(gamePort_); }, 10));
-    ASSERT_TRUE(AllEnded(240)) << "a client neither rejoined nor ended";
-    for (auto& [i, c] : clients_) {
-        const int code = c->Poll();
-        // Finished after a rejoin, or the match was gone ("Match not found") and the ids wiped.
-        EXPECT_TRUE(code == 0 || code == 3) << "player-" << i << " exit " << code << ":\n" << c->Output();
-        EXPECT_NE(c->Output().find("rejoining"), std::string::npos) << "player-" << i << " did not try to rejoin";
-    }
-    // Every client signed in again as the same account.
+    // Every client takes its seat back in the match the restarted server resumed.
+    auto count = [](const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    ASSERT_TRUE(WaitFor([&] {
+        std::string log = gameServer_->Output();
+        for (int seat = 0; seat < players; ++seat)
+            if (!count(log, "logical id " + std::to_string(seat) + " rejoined ")) return false;
+        return true;
+    }, 120)) << "a client did not rejoin the resumed match:\n" << gameServer_->Output();
     std::string log = gameServer_->Output();
-    size_t created = 0;
-    for (auto at = log.find("created account"); at != std::string::npos; at = log.find("created account", at + 1)) ++created;
-    EXPECT_EQ(created, size_t(players)) << log;
+    EXPECT_NE(log.find("resumed match"), std::string::npos) << log;
+    // Every client signed in again as the same account.
+    EXPECT_EQ(count(log, "created account"), size_t(players)) << log;
 }
 
 }  // namespace

@@ -281,10 +281,59 @@ TEST_F(GameServerTest, HostStatisticsAreStoredOnceAndAcknowledgedToTheHostOnly)
     // A resend after a lost answer is answered again and keeps the first record.
     host.client->SendMatchState(matchId, 6969, R"({"by":"host-again"})", {});
     ASSERT_TRUE(PumpUntil([&] { return host.WithOp(6970).size() == 2; }));
-    for (auto& p : peers_)
-        if (p.get() != &host) EXPECT_TRUE(p->WithOp(6970).empty() && p->WithOp(6969).empty());
+    for (auto& p : peers_) {
+        if (p.get() != &host) {
+            EXPECT_TRUE(p->WithOp(6970).empty() && p->WithOp(6969).empty());
+        }
+    }
     Servers::GameServer::GameServerDatabase db(options_.dbPath);
     EXPECT_EQ(db.FindMatchResult(matchId).value_or(""), R"({"by":"host"})");
+}
+
+TEST_F(GameServerTest, RestartedServerResumesARunningMatchFromItsStoredState)
+{
+    std::string matchId = StartMatch(3);
+    Peer& host = HostOf(LastTable(*peers_[0]));
+    host.client->SendMatchState(matchId, 5, R"({"n":1})", {});
+    host.client->SendMatchState(matchId, 6969, R"({"result":"first"})", {});
+    ASSERT_TRUE(PumpUntil([&] { return !host.WithOp(6970).empty(); }));
+    std::map<std::string, int> seats;
+    for (const auto& row : LastTable(host)) seats[row["user_id"]] = row["logical_id"];
+
+    RestartServer();
+    // p2 comes back first and hosts once it read the history (its rejoin request); p0's row
+    // waits Offline until p0 is back.
+    Peer& p2 = AddPeer("p2");
+    ASSERT_TRUE(Join(p2, matchId).IsOk()) << "the match did not survive the restart";
+    ASSERT_TRUE(PumpUntil([&] { return RowOf(LastTable(p2), p2.session.userId)["user_stat"] == 1; }));
+    EXPECT_EQ(RowOf(LastTable(p2), p2.session.userId)["prev_user_stat"], 3);
+    p2.client->SendMatchState(matchId, 198, std::to_string(seats[p2.session.userId]), {});
+    ASSERT_TRUE(PumpUntil([&] { return RowOf(LastTable(p2), p2.session.userId)["user_stat"] == 2; }));
+    EXPECT_EQ(RowOf(LastTable(p2), p2.session.userId)["prev_user_stat"], 1);
+    GsJson table = LastTable(p2);
+    ASSERT_EQ(table.size(), 3u);
+    for (const auto& row : table) {
+        EXPECT_EQ(row["logical_id"], seats[row["user_id"]]) << "every seat keeps its logical id";
+        if (row["user_id"] != p2.session.userId) {
+            EXPECT_EQ(row["user_stat"], 3);
+        }
+    }
+    Peer& p0 = AddPeer("p0");
+    ASSERT_TRUE(Join(p0, matchId).IsOk());
+    ASSERT_TRUE(PumpUntil([&] { return RowOf(LastTable(p2), p0.session.userId)["user_stat"] == 1; }));
+    EXPECT_EQ(RowOf(LastTable(p2), p0.session.userId)["prev_user_stat"], 3);
+
+    // The history goes on after what was stored, and the result stays the first one.
+    p2.client->SendMatchState(matchId, 6, R"({"n":2})", {});
+    p2.client->SendMatchState(matchId, 6969, R"({"result":"second"})", {});
+    ASSERT_TRUE(PumpUntil([&] { return !p2.WithOp(6970).empty() && !p0.WithOp(6).empty(); }));
+    int pages = 0;
+    auto history = ReadHistory(p0, matchId, pages);
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ((*GameServerCodec::Parse(history[0].value))["data"], R"({"n":1})");
+    EXPECT_EQ((*GameServerCodec::Parse(history[1].value))["data"], R"({"n":2})");
+    Servers::GameServer::GameServerDatabase db(options_.dbPath);
+    EXPECT_EQ(db.FindMatchResult(matchId).value_or(""), R"({"result":"first"})");
 }
 
 TEST_F(GameServerTest, ServerCallsAnswer)
@@ -381,6 +430,27 @@ TEST_F(GameServerTimingTest, SilentHostIsReplacedAndLonePlayerTerminated)
                    [&](Platform::Result<std::string> r) { alive = std::move(r); });
     ASSERT_TRUE(PumpUntil([&] { return alive.has_value(); }));
     EXPECT_EQ(alive->Value(), R"({"is_alive":false})");
+}
+
+TEST_F(GameServerTimingTest, ResumedMatchNobodyComesBackToEndsAndIsNotResumedAgain)
+{
+    std::string matchId = StartMatch(2);
+    RestartServer();
+    Peer& late = AddPeer("late");
+    auto alive = [&] {
+        std::optional<Platform::Result<std::string>> r;
+        late.client->Rpc("get_match_alive", GsJson{{"match_id", matchId}}.dump(),
+                         [&](Platform::Result<std::string> x) { r = std::move(x); });
+        EXPECT_TRUE(PumpUntil([&] { return r.has_value(); }));
+        return r && r->IsOk() && r->Value() == R"({"is_alive":true})";
+    };
+    EXPECT_TRUE(alive()) << "the running match was not resumed";
+    ASSERT_TRUE(PumpUntil([&] { return !alive(); }, 5)) << "a resumed match without players did not end";
+    RestartServer();
+    Peer& back = AddPeer("p0");
+    auto refused = Join(back, matchId);
+    ASSERT_FALSE(refused.IsOk());
+    EXPECT_NE(refused.Error().find("Match not found"), std::string::npos) << "an ended match came back";
 }
 
 TEST_F(GameServerTimingTest, ReadyTimeOutTellsWhyTheMatchDidNotStart)
