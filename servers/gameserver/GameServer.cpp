@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <functional>
+#include <future>
 #include <mutex>
 
 #include "platform/core/Debug.h"
@@ -29,7 +30,6 @@ using Platform::Debug;
 
 namespace {
 
-constexpr size_t kMaxOutbox = 4096;
 constexpr size_t kMaxIovecs = 64;
 
 // The outgoing bytes of one connection. The server thread queues; a writer thread puts them
@@ -58,6 +58,7 @@ public:
 
     std::mutex mutex;  // guards what follows, up to the private part
     std::deque<Chunk> chunks;  // deque: chunks being written keep their place as more arrive
+    size_t bytes = 0;          // of the chunks, what is not written yet
     bool scheduled = false;    // a writer has the queue: to write, writing, or waiting for room
     bool failed = false;
     bool closeSent = false;    // nothing may follow a close frame
@@ -79,6 +80,7 @@ public:
         std::unique_lock<std::mutex> lock(mutex);
         if (fd_ < 0) {
             chunks.clear();
+            bytes = 0;
             scheduled = false;
             return;
         }
@@ -118,12 +120,14 @@ public:
                 if (error == EAGAIN || error == EWOULDBLOCK) return Notify(Event::Blocked);
                 failed = true;
                 chunks.clear();
+                bytes = 0;
                 frontSent_ = 0;
                 scheduled = false;
                 waitingDrain = false;
                 return Notify(Event::Failed);
             }
             size_t sent = size_t(n);
+            bytes -= std::min(bytes, sent);
             while (sent > 0) {
                 size_t left = chunks.front().Size() - frontSent_;
                 if (sent < left) {
@@ -259,10 +263,11 @@ public:
         };
     }
 
-    size_t Queued()
+    // Messages and bytes waiting to be written.
+    std::pair<size_t, size_t> Queued()
     {
         std::lock_guard<std::mutex> lock(queue_->mutex);
-        return queue_->chunks.size();
+        return {queue_->chunks.size(), queue_->bytes};
     }
 
     // One unfragmented text frame; servers do not mask.
@@ -355,6 +360,7 @@ private:
         {
             std::lock_guard<std::mutex> lock(queue_->mutex);
             if (queue_->failed || queue_->closeSent) return false;
+            queue_->bytes += chunk.Size();
             queue_->chunks.push_back(std::move(chunk));
             if (isClose) queue_->closeSent = true;
             schedule = !queue_->scheduled;
@@ -433,8 +439,10 @@ public:
     {
         if (!open_ || closing_ || !text) return;
         auto& out = ws_.next_layer();
-        if (out.Queued() >= kMaxOutbox) {
-            Debug::LogWarning("[GameServer]: peer too slow, closing session " + sessionId);
+        auto [messages, bytes] = out.Queued();
+        if (messages >= server_.options.maxOutboxMessages || bytes + text->size() > server_.options.maxOutboxBytes) {
+            Debug::LogWarning("[GameServer]: peer too slow (" + std::to_string(messages) + " messages, " +
+                              std::to_string(bytes) + " bytes waiting), closing session " + sessionId);
             return Close();
         }
         out.QueueText(std::move(text));
@@ -561,12 +569,11 @@ private:
             if (!account) return Respond(http::status::unauthorized, ErrorBody(16, "Auth token invalid"), false);
             stream_.expires_never();
             auto ws = std::make_shared<BeastWsConnection>(server_, stream_.release_socket());
+            // The session exists once the handshake is through (OnSocketOpen): a refused
+            // upgrade leaves nothing behind.
             ws->sessionId = server_.NewId();
-            ClientSession session;
-            session.id = ws->sessionId;
-            session.userId = account->userId;
-            session.username = account->username;
-            server_.sessions[session.id] = std::move(session);
+            ws->userId = account->userId;
+            ws->username = account->username;
             ws->Start(std::move(request));
             return;
         }
@@ -919,6 +926,16 @@ void GameServer::Stop()
     s.acceptor.reset();
     s.ticker.reset();
     s.db.reset();
+}
+
+GameServer::Load GameServer::CurrentLoad()
+{
+    auto& s = *impl_;
+    auto read = [&s] { return Load{s.sessions.size(), s.matches.size()}; };
+    if (!s.thread.joinable()) return read();
+    std::promise<Load> load;
+    asio::post(s.ioc, [&] { load.set_value(read()); });
+    return load.get_future().get();
 }
 
 uint16_t GameServer::Port() const { return impl_->port; }

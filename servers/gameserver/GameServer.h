@@ -29,6 +29,16 @@ struct GameServerOptions {
     double endedMatchLingerSeconds = 120.0;
     double tickSeconds = 0.05;
     size_t writerThreads = 4;                // threads that put outgoing messages on the wire
+    // What one peer may hold or send: a peer that stops reading is closed once its outgoing
+    // queue passes either cap; match data above the rate (a token bucket of `matchDataBurst`)
+    // is dropped, 0 lifts the limit.
+    size_t maxOutboxMessages = 4096;
+    size_t maxOutboxBytes = size_t(8) << 20;
+    double matchDataPerSecond = 200;
+    double matchDataBurst = 400;
+    // Rooms and relayed matches one session may have open, and how long a room nobody is in lives.
+    size_t maxMatchesPerSession = 8;
+    double emptyRoomSeconds = 120.0;
 };
 
 class GameServer {
@@ -43,6 +53,13 @@ public:
     void Stop();
     uint16_t Port() const;
     const std::string& Error() const;
+
+    // What the server holds in memory now, read on its own thread.
+    struct Load {
+        size_t sessions = 0;
+        size_t matches = 0;
+    };
+    Load CurrentLoad();
 
     struct Impl;
 

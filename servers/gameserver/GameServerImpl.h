@@ -44,6 +44,11 @@ struct ClientSession {
     std::string username;
     std::shared_ptr<WsConnection> connection;
     std::set<std::string> matches;
+    // Match data it may still send now (a token bucket), and the drops not logged yet.
+    double matchDataTokens = 0;
+    Clock::time_point refilled;
+    Clock::time_point lastDropLog;
+    size_t unloggedDrops = 0;
 };
 
 struct Ticket {
@@ -98,6 +103,8 @@ struct Match {
     int64_t historySequence = 0;
     // Friendly rooms: who created it, each member's last lobby record (201/210), the start.
     std::string creatorUserId;
+    std::string creatorSessionId;  // rooms and relayed matches: counted against that session's cap
+    std::optional<Clock::time_point> emptySince;  // rooms: nobody in since
     std::map<std::string, Json> lobbyPlayers;
     std::optional<int64_t> lobbyId;
     bool lobbyStarted = false;
@@ -178,6 +185,8 @@ struct GameServer::Impl {
     void HandleLobby(Match& match, Row& sender, int64_t opCode, const std::string& data, const Json& targets);
     void SendLobbyReadiness(Match& match);
     void HandleChat(Match& match, Row& sender, int64_t opCode, const std::string& data);
+    bool TakeMatchDataToken(ClientSession& s);
+    bool MayCreateMatch(ClientSession& s, const std::string& cid);
 };
 
 // One websocket peer; it reads and writes on the server thread.
@@ -187,6 +196,8 @@ public:
     virtual void Send(SharedText text) = 0;
     virtual void Close() = 0;
     std::string sessionId;
+    std::string userId;
+    std::string username;
 };
 
 }  // namespace Servers::GameServer

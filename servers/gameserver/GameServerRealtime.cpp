@@ -32,6 +32,19 @@ constexpr int64_t kOpChatSend = 320, kOpChatMessage = 321, kOpChatHistoryMode0 =
                   kOpChatHistoryMode1 = 370;
 constexpr size_t kChatHistoryLength = 100;
 
+// What only the server sends (or, for 6969, only the server takes): never relayed from a client.
+bool ServerOpcode(int64_t op)
+{
+    switch (op) {
+    case kOpStart: case kOpNotSetUp: case kOpPing: case kOpTerminated: case kOpNotReady: case kOpStartFailed:
+    case kOpRejoinData: case kOpStatistics: case kOpStatisticsStored: case kOpPresenceTable: case kOpLobbyAllReady:
+    case kOpLobbyNotAllReady: case kOpLobbyStarted: case kOpLobbyPlayers: case kOpChatMessage: case kOpChatHistory:
+        return true;
+    default:
+        return false;
+    }
+}
+
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 std::string BaseName(const std::string& username)
@@ -75,10 +88,15 @@ size_t Match::OnlineCount() const
 void GameServer::Impl::OnSocketOpen(const std::shared_ptr<WsConnection>& connection)
 {
     connections.insert(connection);
-    auto it = sessions.find(connection->sessionId);
-    if (it == sessions.end()) return connection->Close();
-    it->second.connection = connection;
-    Debug::Log("[GameServer]: session " + it->first + " opened for user " + it->second.userId);
+    if (!running) return connection->Close();
+    ClientSession& session = sessions[connection->sessionId];
+    session.id = connection->sessionId;
+    session.userId = connection->userId;
+    session.username = connection->username;
+    session.connection = connection;
+    session.matchDataTokens = options.matchDataBurst;
+    session.refilled = Clock::now();
+    Debug::Log("[GameServer]: session " + session.id + " opened for user " + session.userId);
 }
 
 void GameServer::Impl::OnSocketClosed(const std::shared_ptr<WsConnection>& connection)
@@ -307,9 +325,22 @@ Json GameServer::Impl::MatchJson(const Match& match, const ClientSession& self) 
                 {"self", PresenceJson({self.userId, self.id, self.username})}};
 }
 
+bool GameServer::Impl::MayCreateMatch(ClientSession& s, const std::string& cid)
+{
+    size_t open = size_t(std::count_if(matches.begin(), matches.end(), [&](const auto& m) {
+        return m.second.creatorSessionId == s.id && m.second.phase != MatchPhase::Ended;
+    }));
+    if (open < options.maxMatchesPerSession) return true;
+    Debug::LogWarning("[GameServer]: session " + s.id + " has " + std::to_string(open) + " open matches; creation refused");
+    ReplyError(s, cid, kErrorBadInput, "Too many open matches");
+    return false;
+}
+
 void GameServer::Impl::HandleMatchCreate(ClientSession& s, const std::string& cid)
 {
+    if (!MayCreateMatch(s, cid)) return;
     Match& match = CreateMatch(MatchKind::Relayed, 100);
+    match.creatorSessionId = s.id;
     match.relayed.push_back({s.userId, s.id, s.username});
     s.matches.insert(match.id);
     Reply(s, cid, Json{{"match", MatchJson(match, s)}});
@@ -531,8 +562,29 @@ void GameServer::Impl::Relay(Match& match, const Presence& sender, int64_t opCod
     }
 }
 
+bool GameServer::Impl::TakeMatchDataToken(ClientSession& s)
+{
+    if (options.matchDataPerSecond <= 0) return true;
+    auto now = Clock::now();
+    s.matchDataTokens = std::min(options.matchDataBurst, s.matchDataTokens + Seconds(now - s.refilled) * options.matchDataPerSecond);
+    s.refilled = now;
+    if (s.matchDataTokens >= 1) {
+        s.matchDataTokens -= 1;
+        return true;
+    }
+    ++s.unloggedDrops;
+    if (Seconds(now - s.lastDropLog) >= 1.0) {
+        Debug::LogWarning("[GameServer]: session " + s.id + " sends match data too fast: dropped " +
+                          std::to_string(s.unloggedDrops));
+        s.unloggedDrops = 0;
+        s.lastDropLog = now;
+    }
+    return false;
+}
+
 void GameServer::Impl::HandleMatchDataSend(ClientSession& s, const Json& body)
 {
+    if (!TakeMatchDataToken(s)) return;
     std::string matchId = Codec::StringOr(body, "match_id");
     auto it = matches.find(matchId);
     if (it == matches.end() || !s.matches.count(matchId)) {
@@ -557,7 +609,13 @@ void GameServer::Impl::HandleMatchDataSend(ClientSession& s, const Json& body)
         return;
     }
     Match& match = it->second;
-    if (match.kind == MatchKind::Relayed) return Relay(match, {s.userId, s.id, s.username}, *opCode, data, targets);
+    if (match.kind == MatchKind::Relayed) {
+        if (ServerOpcode(*opCode)) {
+            Debug::LogWarning("[GameServer]: dropped server opcode " + std::to_string(*opCode) + " from session " + s.id);
+            return;
+        }
+        return Relay(match, {s.userId, s.id, s.username}, *opCode, data, targets);
+    }
     Row* row = match.FindRow(s.userId);
     if (!row || row->sessionId != s.id) return;
     HandleKovraData(match, *row, *opCode, data, targets);
@@ -839,7 +897,15 @@ void GameServer::Impl::Tick()
                 it = matches.erase(it);
                 continue;
             }
+        } else if (match.kind == MatchKind::Room && match.phase == MatchPhase::Gathering && match.OnlineCount() == 0 &&
+                   match.emptySince && Seconds(now - *match.emptySince) >= options.emptyRoomSeconds) {
+            Debug::Log("[GameServer]: room " + match.id + " expired: nobody in it");
+            EndMatch(match, 0);
         } else if (match.kind != MatchKind::Relayed) {
+            if (match.kind == MatchKind::Room) {
+                if (match.OnlineCount() > 0) match.emptySince.reset();
+                else if (!match.emptySince) match.emptySince = now;
+            }
             // A room waits for its players without limit; its time-out counts from when it filled,
             // or, for a lobby whose members announced themselves, from the lobby's start.
             std::optional<Clock::time_point> since = match.created;
@@ -894,8 +960,10 @@ void GameServer::Impl::HandleRpc(ClientSession& s, const std::string& cid, const
         auto size = parsed && parsed->is_object() && parsed->contains("roomSize") ? Codec::ReadInteger((*parsed)["roomSize"])
                                                                                   : std::nullopt;
         if (!size || *size < 2 || *size > 100) return ReplyError(s, cid, kErrorBadInput, "Invalid room size");
+        if (!MayCreateMatch(s, cid)) return;
         Match& match = CreateMatch(MatchKind::Room, size_t(*size));
         match.creatorUserId = s.userId;
+        match.creatorSessionId = s.id;
         match.settings = Json{{"room", *parsed}};
         Changed(match);
         Debug::Log("[GameServer]: room " + match.id + " created for " + std::to_string(*size));

@@ -1,5 +1,6 @@
-// The relay under bursts: every member gets every message of every sender, whole and in
-// send order, and a peer that stops reading is cut off without holding up the others.
+// The relay under bursts and hostile peers: every member gets every message of every sender,
+// whole and in send order; a peer that stops reading is cut off without holding up the others;
+// what one session may hold or send on the server is bounded.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -28,6 +29,8 @@ std::string Payload(const std::string& sender, int sequence, size_t size)
 
 class GameServerRelayTest : public GameServerFixture {
 protected:
+    // These tests send bursts far above a match's rate on purpose.
+    void Configure(Servers::GameServer::GameServerOptions& o) override { o.matchDataPerSecond = 0; }
     // Everyone in one relayed match; returns its id.
     std::string Gather(const std::vector<Peer*>& members)
     {
@@ -227,7 +230,11 @@ class GameServerStuckPeerTest : public GameServerRelayTest {
 protected:
     // One writer for every connection: a write that waited for the stuck peer would hold up
     // the others.
-    void Configure(Servers::GameServer::GameServerOptions& o) override { o.writerThreads = 1; }
+    void Configure(Servers::GameServer::GameServerOptions& o) override
+    {
+        GameServerRelayTest::Configure(o);
+        o.writerThreads = 1;
+    }
 };
 
 TEST_F(GameServerStuckPeerTest, PeerThatStopsReadingIsClosedAndOthersKeepReceiving)
@@ -260,6 +267,177 @@ TEST_F(GameServerStuckPeerTest, PeerThatStopsReadingIsClosedAndOthersKeepReceivi
     reader.client->Ping([&](Platform::Result<bool> r) { pong = std::move(r); });
     ASSERT_TRUE(PumpUntil([&] { return pong.has_value(); }));
     EXPECT_TRUE(pong->IsOk());
+}
+
+class GameServerByteCapTest : public GameServerRelayTest {
+protected:
+    void Configure(Servers::GameServer::GameServerOptions& o) override
+    {
+        GameServerRelayTest::Configure(o);
+        o.maxOutboxBytes = size_t(1) << 20;
+    }
+};
+
+TEST_F(GameServerByteCapTest, PeerThatNeverReadsIsClosedByBytesLongBeforeTheMessageCap)
+{
+    Peer& sender = AddPeer("sender");
+    Peer& reader = AddPeer("reader");
+    std::string matchId = Gather({&sender, &reader});
+    GameServerClient signIn(ClientSettings());
+    auto stuckSession = SignIn(signIn, "device-stuck-0002", "stuck___abc13");
+    ASSERT_TRUE(stuckSession.IsOk()) << stuckSession.Error();
+    RawClient stuck;
+    ASSERT_TRUE(stuck.Open(options_.port, stuckSession.Value().token));
+    ASSERT_TRUE(stuck.SendText(R"({"cid":"1","match_join":{"match_id":")" + matchId + R"("}})"));
+    ASSERT_TRUE(PumpUntil([&] { return !reader.presenceEvents.empty(); }));
+
+    Platform::LogCapture log;
+    // 6 MiB in 100 messages: far below the message cap, far above the byte cap and the socket buffers.
+    constexpr int kCount = 100;
+    for (int i = 0; i < kCount; ++i) ASSERT_TRUE(sender.client->SendMatchState(matchId, 400, Payload("s", i, 64000), {}));
+    ASSERT_TRUE(PumpUntil([&] { return reader.data.size() >= kCount; }, 30)) << reader.data.size() << " arrived";
+    bool cutOff = false;
+    for (const auto& line : log.Lines()) cutOff |= line.text.find("peer too slow") != std::string::npos;
+    EXPECT_TRUE(cutOff);
+}
+
+// Sends raw bytes on a fresh connection and returns the first answer line.
+std::string RawRequest(uint16_t port, const std::string& request)
+{
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string answer;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == ssize_t(request.size())) {
+        while (answer.find("\r\n") == std::string::npos) {
+            pollfd p{fd, POLLIN, 0};
+            char chunk[512];
+            if (::poll(&p, 1, 5000) <= 0) break;
+            ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+            if (n <= 0) break;
+            answer.append(chunk, size_t(n));
+        }
+    }
+    ::close(fd);
+    return answer.substr(0, answer.find("\r\n"));
+}
+
+TEST_F(GameServerRelayTest, RefusedUpgradesWithAValidTokenLeaveNoSession)
+{
+    Peer& p = AddPeer("p");
+    auto before = server_->CurrentLoad();
+    ASSERT_EQ(before.sessions, 1u);
+    // An upgrade without its key: the token is good, the handshake is not.
+    std::string request = "GET /ws?token=" + Platform::Net::UrlEncode(p.session.token) +
+                          " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                          "Sec-WebSocket-Version: 13\r\n\r\n";
+    for (int i = 0; i < 50; ++i) {
+        std::string answer = RawRequest(options_.port, request);
+        ASSERT_EQ(answer.find("HTTP/1.1 101"), std::string::npos) << answer;
+    }
+    EXPECT_EQ(server_->CurrentLoad().sessions, before.sessions);
+}
+
+TEST_F(GameServerRelayTest, ServerOpcodesFromAClientAreNotRelayed)
+{
+    Peer& a = AddPeer("a");
+    Peer& b = AddPeer("b");
+    std::string matchId = Gather({&a, &b});
+    for (int op : {9090, 143, 199, 185, 6969, 6970, 173, 251}) ASSERT_TRUE(a.client->SendMatchState(matchId, op, "[]", {}));
+    ASSERT_TRUE(a.client->SendMatchState(matchId, 400, "marker", {}));
+    ASSERT_TRUE(PumpUntil([&] { return !b.data.empty(); }));
+    PumpFor(0.05);
+    ASSERT_EQ(b.data.size(), 1u) << "opcode " << b.data[0].opCode << " was relayed";
+    EXPECT_EQ(b.data[0].data, "marker");
+}
+
+class GameServerSessionCapTest : public GameServerRelayTest {
+protected:
+    void Configure(Servers::GameServer::GameServerOptions& o) override
+    {
+        GameServerRelayTest::Configure(o);
+        o.maxMatchesPerSession = 3;
+        o.emptyRoomSeconds = 0.2;
+    }
+    Platform::Result<std::string> Call(Peer& p, const std::string& id, const std::string& payload)
+    {
+        std::optional<Platform::Result<std::string>> r;
+        p.client->Rpc(id, payload, [&](Platform::Result<std::string> x) { r = std::move(x); });
+        EXPECT_TRUE(PumpUntil([&] { return r.has_value(); }));
+        return r.value_or(Platform::Result<std::string>::Failure("no answer"));
+    }
+    bool Alive(Peer& p, const std::string& matchId)
+    {
+        return Call(p, "get_match_alive", GsJson{{"match_id", matchId}}.dump()).Value() == R"({"is_alive":true})";
+    }
+};
+
+TEST_F(GameServerSessionCapTest, RoomsAndRelayedMatchesAreCappedPerSessionAndEmptyRoomsExpire)
+{
+    Peer& p = AddPeer("p");
+    Peer& other = AddPeer("other");
+    const std::string room = R"({"roomSize":2})";
+    auto first = Call(p, "create_room", room);
+    ASSERT_TRUE(first.IsOk());
+    std::string kept = (*GameServerCodec::Parse(Call(p, "create_room", room).Value()))["match_id"];
+    ASSERT_TRUE(Join(other, kept).IsOk());
+    std::optional<Platform::Result<MatchInfo>> relayed;
+    p.client->CreateMatch([&](Platform::Result<MatchInfo> r) { relayed = std::move(r); });
+    ASSERT_TRUE(PumpUntil([&] { return relayed.has_value(); }));
+    ASSERT_TRUE(relayed->IsOk());
+    // The cap counts both kinds; another session has its own.
+    auto refused = Call(p, "create_room", room);
+    EXPECT_FALSE(refused.IsOk());
+    EXPECT_NE(refused.Error().find("Too many open matches"), std::string::npos) << refused.Error();
+    relayed.reset();
+    p.client->CreateMatch([&](Platform::Result<MatchInfo> r) { relayed = std::move(r); });
+    ASSERT_TRUE(PumpUntil([&] { return relayed.has_value(); }));
+    EXPECT_FALSE(relayed->IsOk());
+    EXPECT_TRUE(Call(other, "create_room", room).IsOk());
+
+    // The room nobody joined expires and frees its place; the one with a member stays.
+    std::string empty = (*GameServerCodec::Parse(first.Value()))["match_id"];
+    ASSERT_TRUE(PumpUntil([&] { return !Alive(p, empty); }, 5));
+    EXPECT_TRUE(Alive(p, kept));
+    EXPECT_TRUE(Call(p, "create_room", room).IsOk());
+}
+
+class GameServerRateTest : public GameServerRelayTest {
+protected:
+    void Configure(Servers::GameServer::GameServerOptions& o) override
+    {
+        o.matchDataPerSecond = 20;
+        o.matchDataBurst = 20;
+    }
+};
+
+TEST_F(GameServerRateTest, MatchDataAboveTheRateIsDroppedAndLoggedThenFlowsAgain)
+{
+    Peer& a = AddPeer("a");
+    Peer& b = AddPeer("b");
+    std::string matchId = Gather({&a, &b});
+    Platform::LogCapture log;
+    constexpr size_t kBurst = 300;
+    for (size_t i = 0; i < kBurst; ++i) ASSERT_TRUE(a.client->SendMatchState(matchId, 400, "burst", {}));
+    ASSERT_TRUE(a.client->SendMatchState(matchId, 401, "", {}));
+    // Each marker is sent on a later frame; one gets through once the bucket refills.
+    ASSERT_TRUE(PumpUntil([&] {
+        bool marked = false;
+        for (const auto& m : b.data) marked |= m.opCode == 402;
+        if (!marked) a.client->SendMatchState(matchId, 402, "", {});
+        return marked;
+    }, 10));
+    size_t burst = 0;
+    for (const auto& m : b.data) burst += m.opCode == 400;
+    EXPECT_GE(burst, 20u) << "the burst allowance was not served";
+    EXPECT_LT(burst, kBurst) << "nothing was dropped";
+    size_t logged = 0;
+    for (const auto& line : log.Lines()) logged += line.text.find("sends match data too fast") != std::string::npos;
+    EXPECT_GE(logged, 1u);
+    EXPECT_LT(logged, 10u) << "a drop log line per message, not per second";
 }
 
 }  // namespace
