@@ -13,10 +13,12 @@
 #include <functional>
 #include <future>
 #include <mutex>
+#include <tuple>
 
 #include "platform/core/Debug.h"
 #include "platform/net/Url.h"
 #include "servers/gameserver/GameServerImpl.h"
+#include "servers/gameserver/GameServerRequests.h"
 
 namespace Servers::GameServer {
 
@@ -492,25 +494,6 @@ private:
     bool finished_ = false;
 };
 
-std::map<std::string, std::string> ParseQuery(const std::string& query)
-{
-    std::map<std::string, std::string> out;
-    size_t start = 0;
-    while (start <= query.size()) {
-        size_t end = query.find('&', start);
-        if (end == std::string::npos) end = query.size();
-        std::string pair = query.substr(start, end - start);
-        if (!pair.empty()) {
-            auto eq = pair.find('=');
-            auto key = Platform::Net::UrlDecode(pair.substr(0, eq));
-            auto value = Platform::Net::UrlDecode(eq == std::string::npos ? "" : pair.substr(eq + 1));
-            if (key && value) out[*key] = *value;
-        }
-        start = end + 1;
-    }
-    return out;
-}
-
 bool ConstantTimeEquals(const std::string& a, const std::string& b)
 {
     if (a.size() != b.size()) return false;
@@ -525,7 +508,8 @@ Json ErrorBody(int code, const std::string& message) { return Json{{"error", mes
 
 bool ValidUsername(const std::string& name)
 {
-    if (name.empty() || name.size() > 128) return false;
+    // Names go into every presence the server sends: they must be whole UTF-8.
+    if (name.empty() || name.size() > 128 || !ValidUtf8(name)) return false;
     for (unsigned char c : name)
         if (c < 0x20 || c == 0x7f || c == ' ') return false;
     return true;
@@ -595,13 +579,8 @@ private:
 
     bool CheckServerKey(const http::request<http::string_body>& request)
     {
-        std::string auth(request[http::field::authorization]);
-        static const std::string basic = "Basic ";
-        if (auth.rfind(basic, 0) != 0) return false;
-        auto decoded = Codec::DecodeBase64Loose(auth.substr(basic.size()));
-        if (!decoded) return false;
-        auto colon = decoded->find(':');
-        return ConstantTimeEquals(decoded->substr(0, colon), server_.options.serverKey);
+        auto key = BasicServerKey(std::string(request[http::field::authorization]));
+        return key && ConstantTimeEquals(*key, server_.options.serverKey);
     }
 
     std::optional<std::string> BearerUser(const http::request<http::string_body>& request)
@@ -695,13 +674,9 @@ private:
         }
         std::string afterUser, afterKey;
         if (!query["cursor"].empty()) {
-            auto decoded = Codec::DecodeBase64Loose(query["cursor"]);
-            auto cursor = decoded ? Codec::Parse(*decoded, 4096) : std::nullopt;
-            if (!cursor || !cursor->is_array() || cursor->size() != 2 || !(*cursor)[0].is_string() ||
-                !(*cursor)[1].is_string())
-                return Respond(http::status::bad_request, ErrorBody(3, "Malformed cursor was used."));
-            afterUser = (*cursor)[0].get<std::string>();
-            afterKey = (*cursor)[1].get<std::string>();
+            auto cursor = ParseStorageCursor(query["cursor"]);
+            if (!cursor) return Respond(http::status::bad_request, ErrorBody(3, "Malformed cursor was used."));
+            std::tie(afterUser, afterKey) = *cursor;
         }
         // A match's history is readable by the players of that match only.
         bool matchCollection = server_.db->IsMatchCollection(collection);
@@ -736,34 +711,13 @@ private:
     {
         auto writer = BearerUser(request);
         if (!writer) return Respond(http::status::unauthorized, ErrorBody(16, "Auth token invalid"));
-        auto body = Codec::Parse(request.body());
-        if (!body || !body->is_object() || !body->contains("objects") || !body->at("objects").is_array() ||
-            body->at("objects").empty() || body->at("objects").size() > 100)
-            return Respond(http::status::bad_request, ErrorBody(3, "Invalid objects"));
-        std::vector<StorageObject> objects;
-        for (const auto& item : body->at("objects")) {
-            StorageObject o;
-            o.collection = Codec::StringOr(item, "collection");
-            o.key = Codec::StringOr(item, "key");
-            o.value = Codec::StringOr(item, "value");
-            o.userId = *writer;
-            auto value = Codec::Parse(o.value);
-            if (o.collection.empty() || o.collection.size() > 128 || o.key.empty() || o.key.size() > 128 || !value ||
-                !value->is_object())
-                return Respond(http::status::bad_request, ErrorBody(3, "Invalid object"));
-            // Match histories are written by the server alone.
+        auto write = ParseStorageWrite(request.body(), *writer, GameServer::Impl::UnixNow());
+        if (!write.error.empty()) return Respond(http::status::bad_request, ErrorBody(3, write.error));
+        // Match histories are written by the server alone.
+        for (const auto& o : write.objects)
             if (server_.db->IsMatchCollection(o.collection) || server_.matches.count(o.collection))
                 return Respond(http::status::forbidden, ErrorBody(7, "Collection is reserved."));
-            auto readPermission = item.contains("permission_read") ? Codec::ReadInteger(item["permission_read"]) : int64_t(1);
-            auto writePermission = item.contains("permission_write") ? Codec::ReadInteger(item["permission_write"]) : int64_t(1);
-            if (!readPermission || *readPermission < 0 || *readPermission > 2 || !writePermission ||
-                *writePermission < 0 || *writePermission > 1)
-                return Respond(http::status::bad_request, ErrorBody(3, "Invalid permission"));
-            o.permissionRead = int(*readPermission);
-            o.permissionWrite = int(*writePermission);
-            o.createTime = o.updateTime = GameServer::Impl::UnixNow();
-            objects.push_back(std::move(o));
-        }
+        const auto& objects = write.objects;
         Json acks = Json::array();
         for (const auto& o : objects) {
             auto version = server_.db->WriteObject(o);
@@ -803,6 +757,8 @@ GameServer::Impl::Impl(GameServerOptions o)
     : options(std::move(o)), writers(std::make_unique<WriterPool>(ioc, options.writerThreads)), rng(std::random_device{}())
 {
 }
+
+GameServer::Impl::~Impl() = default;
 
 int64_t GameServer::Impl::UnixNow()
 {

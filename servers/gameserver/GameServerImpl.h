@@ -118,6 +118,7 @@ struct Match {
 
 struct GameServer::Impl {
     explicit Impl(GameServerOptions o);
+    ~Impl();  // where WriterPool is whole (GameServer.cpp)
 
     GameServerOptions options;
     std::string error;
@@ -181,7 +182,7 @@ struct GameServer::Impl {
     void ChooseHost(Match& match, const Row* previousHost);
     void CheckStart(Match& match);
     void EndMatch(Match& match, int64_t opCode);
-    void StoreHistory(Match& match, const std::string& data);
+    bool StoreHistory(Match& match, const std::string& data);  // false: not stored
     void HandleLobby(Match& match, Row& sender, int64_t opCode, const std::string& data, const Json& targets);
     void SendLobbyReadiness(Match& match);
     void HandleChat(Match& match, Row& sender, int64_t opCode, const std::string& data);

@@ -5,6 +5,7 @@
 
 #include "platform/core/Debug.h"
 #include "servers/gameserver/GameServerImpl.h"
+#include "servers/gameserver/GameServerRequests.h"
 
 namespace Servers::GameServer {
 
@@ -640,7 +641,10 @@ void GameServer::Impl::HandleKovraData(Match& match, Row& sender, int64_t op, co
             return;
         }
         // Stored before it is relayed: no player holds a command that a restarted server lacks.
-        if (isHost && op != kOpPlayerMessage && op != kOpSendGameData && op != kOpSendReact) StoreHistory(match, data);
+        if (isHost && op != kOpPlayerMessage && op != kOpSendGameData && op != kOpSendReact && !StoreHistory(match, data)) {
+            Debug::LogWarning("[GameServer]: dropped command " + std::to_string(op) + " that could not be stored" + from);
+            return;
+        }
         Relay(match, RowPresence(sender), op, data, targets);
         return;
     }
@@ -848,8 +852,10 @@ void GameServer::Impl::HandleChat(Match& match, Row& sender, int64_t op, const s
     Debug::LogWarning("[GameServer]: dropped chat opcode " + std::to_string(op) + from);
 }
 
-void GameServer::Impl::StoreHistory(Match& match, const std::string& data)
+bool GameServer::Impl::StoreHistory(Match& match, const std::string& data)
 {
+    // A command is JSON text; bytes that are not UTF-8 cannot go into the stored record.
+    if (!ValidUtf8(data)) return false;
     char key[24];
     std::snprintf(key, sizeof key, "%012lld", (long long)++match.historySequence);
     StorageObject object;
@@ -860,7 +866,10 @@ void GameServer::Impl::StoreHistory(Match& match, const std::string& data)
     object.permissionRead = 1;
     object.permissionWrite = 0;
     object.createTime = object.updateTime = UnixNow();
-    if (!db->WriteObject(object)) Debug::LogError("[GameServer]: history write failed for " + match.id);
+    if (db->WriteObject(object)) return true;
+    Debug::LogError("[GameServer]: history write failed for " + match.id);
+    --match.historySequence;
+    return false;
 }
 
 void GameServer::Impl::CheckStart(Match& match)

@@ -1,4 +1,6 @@
-// pardavel-gameserver --port P --db FILE [--server-key K] [--address A]
+// pardavel-gameserver --port P --db FILE [--server-key K] [--address A] [--match-data-rate N]
+#include <algorithm>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -25,8 +27,20 @@ int main(int argc, char** argv)
             options.serverKey = args.Value();
         } else if (arg == "--address") {
             options.address = args.Value();
+        } else if (arg == "--match-data-rate") {
+            // Match data a session may send per second; 0 lifts the limit (the relay benchmark).
+            char* end = nullptr;
+            std::string v = args.Value();
+            double rate = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !(rate >= 0)) {
+                std::cerr << "bad match data rate\n";
+                return 2;
+            }
+            options.matchDataPerSecond = rate;
+            options.matchDataBurst = std::max(rate * 2, options.matchDataBurst);
         } else {
-            std::cerr << "usage: pardavel-gameserver --port P --db FILE [--server-key K] [--address A]\n";
+            std::cerr << "usage: pardavel-gameserver --port P --db FILE [--server-key K] [--address A] "
+                         "[--match-data-rate N]\n";
             return 2;
         }
     }

@@ -102,6 +102,7 @@ TEST_F(GameServerTest, DeviceSignInCreatesOnceAndSurvivesRestart)
     EXPECT_NE(refused.Error().find("401"), std::string::npos) << refused.Error();
     EXPECT_FALSE(SignIn(client, "short", "short___1").IsOk()) << "device ids are 10 to 128 bytes";
     EXPECT_FALSE(SignIn(client, "another-device-01", "player___x1").IsOk()) << "user names are unique";
+    EXPECT_FALSE(SignIn(client, "another-device-02", "bad\xff___x1").IsOk()) << "user names are whole UTF-8";
 
     RestartServer();
     GameServerClient afterRestart(ClientSettings());
@@ -222,6 +223,13 @@ TEST_F(GameServerTest, HistoryKeepsHostCommandsInSendOrderAndPages)
         EXPECT_EQ((*value)["data"], expected[i]) << "at " << i;
     }
 
+    // A command that is not text is neither stored nor relayed, and the match goes on.
+    host.client->SendMatchState(matchId, 5, "\xff\xfe", {});
+    host.client->SendMatchState(matchId, 6, R"({"after":1})", {});
+    ASSERT_TRUE(PumpUntil([&] { return !guest.WithOp(6).empty() && guest.WithOp(6).back().data == R"({"after":1})"; }));
+    EXPECT_EQ(guest.WithOp(5).size(), 5u) << "the bytes that are not text were relayed";
+    EXPECT_EQ(ReadHistory(guest, matchId, pages).size(), expected.size() + 1);
+
     Peer& stranger = AddPeer("stranger");
     std::string error;
     ReadHistory(stranger, matchId, pages, &error);
@@ -334,6 +342,30 @@ TEST_F(GameServerTest, RestartedServerResumesARunningMatchFromItsStoredState)
     EXPECT_EQ((*GameServerCodec::Parse(history[1].value))["data"], R"({"n":2})");
     Servers::GameServer::GameServerDatabase db(options_.dbPath);
     EXPECT_EQ(db.FindMatchResult(matchId).value_or(""), R"({"result":"first"})");
+}
+
+TEST_F(GameServerTest, ServerLogsCarryNoPayloadTokenOrKey)
+{
+    Platform::LogCapture log;
+    std::string matchId = StartMatch(2);
+    Peer& host = HostOf(LastTable(*peers_[0]));
+    Peer& guest = &host == peers_[0].get() ? *peers_[1] : *peers_[0];
+    const std::string secret = "seat-1-is-the-godfather";
+    host.client->SendMatchState(matchId, 50, R"({"night":")" + secret + R"("})", {});
+    guest.client->SendMatchState(matchId, 5, secret, {});  // a forged command, dropped
+    guest.client->SendMatchState(matchId, 32, secret, {UserPresence{host.session.userId, "", ""}});
+    guest.client->SendMatchState(matchId, 320, R"({"message":")" + secret + R"(","sender":{"logicalId":9}})", {});
+    host.client->SendMatchState(matchId, 6969, R"({"roles":")" + secret + R"("})", {});
+    ASSERT_TRUE(PumpUntil([&] { return !guest.WithOp(50).empty() && !host.WithOp(32).empty() && !host.WithOp(6970).empty(); }));
+    size_t serverLines = 0;
+    for (const auto& line : log.Lines()) {
+        if (line.text.rfind("[GameServer", 0) != 0) continue;
+        ++serverLines;
+        for (const std::string& hidden : {secret, options_.serverKey, host.session.token, host.session.refreshToken,
+                                          guest.session.token, guest.session.refreshToken})
+            EXPECT_EQ(line.text.find(hidden), std::string::npos) << line.text;
+    }
+    EXPECT_GT(serverLines, 5u) << "the server logged nothing to look at";
 }
 
 TEST_F(GameServerTest, ServerCallsAnswer)
