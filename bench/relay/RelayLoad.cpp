@@ -730,6 +730,16 @@ std::optional<double> CpuSeconds(int pid)
     return double(utime + stime) / double(::sysconf(_SC_CLK_TCK));
 }
 
+// Resident memory of a process in KiB, from /proc; -1 when unreadable.
+long long RssKb(int pid)
+{
+    std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::strtoll(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
 void SleepUntil(int64_t ns)
 {
     int64_t left = ns - NowNs();
@@ -752,6 +762,7 @@ int main(int argc, char** argv)
         for (int m = t; m < matchCount; m += threads) mine.push_back(m);
         workers.push_back(std::make_unique<Worker>(shared, std::move(mine)));
     }
+    const long long idleRss = o.pid ? RssKb(o.pid) : -1;
     int64_t setupStart = NowNs();
     std::vector<std::thread> running;
     for (auto& w : workers) running.emplace_back([&w] { w->Run(); });
@@ -778,6 +789,7 @@ int main(int argc, char** argv)
     SleepUntil(shared.windowEnd);
     auto targetCpu1 = o.pid ? CpuSeconds(o.pid) : std::nullopt;
     auto selfCpu1 = CpuSeconds(0);
+    const long long loadedRss = o.pid ? RssKb(o.pid) : -1;
     for (auto& t : running) t.join();
     for (auto& w : workers) w->CloseAll();
     if (shared.failed) {
@@ -825,13 +837,13 @@ int main(int argc, char** argv)
     std::printf("result name=%s clients=%d matches=%d rate=%g window_s=%g sent=%llu expected=%llu delivered=%llu "
                 "lost=%llu disorder=%llu foreign=%llu malformed=%llu closed=%llu offered_per_s=%.0f "
                 "delivered_per_s=%.0f p50_ms=%s p90_ms=%s p99_ms=%s p999_ms=%s max_ms=%s "
-                "target_cpu_pct=%.0f load_cpu_pct=%.0f\n",
+                "target_cpu_pct=%.0f load_cpu_pct=%.0f target_idle_rss_kb=%lld target_rss_kb=%lld\n",
                 o.name.c_str(), o.clients, matchCount, o.rate, o.seconds, (unsigned long long)total.sentInWindow,
                 (unsigned long long)total.expected, (unsigned long long)delivered, (unsigned long long)lost,
                 (unsigned long long)total.disorder, (unsigned long long)total.foreign,
                 (unsigned long long)total.malformed, (unsigned long long)total.closedEarly, offered, perSecond,
                 pick(0.50).c_str(), pick(0.90).c_str(), pick(0.99).c_str(), pick(0.999).c_str(), pick(1.0).c_str(),
-                targetCpu, selfCpu);
+                targetCpu, selfCpu, idleRss, loadedRss);
     std::fprintf(stderr,
                  "relay-load %s: %.0f msgs/s delivered of %.0f offered, p50 %s ms, p99 %s ms, max %s ms, "
                  "not arrived %llu, out of order %llu, target CPU %.0f%%, load CPU %.0f%%\n",
