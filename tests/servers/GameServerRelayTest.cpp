@@ -42,6 +42,14 @@ protected:
         for (size_t i = 1; i < members.size(); ++i) EXPECT_TRUE(Join(*members[i], matchId).IsOk());
         return matchId;
     }
+    // A session token for a player that talks to the server on a raw socket.
+    std::string RawPlayerToken(const std::string& device, const std::string& name)
+    {
+        GameServerClient signIn(ClientSettings());
+        auto session = SignIn(signIn, device, name);
+        EXPECT_TRUE(session.IsOk()) << session.Error();
+        return session ? session.Value().token : "";
+    }
 };
 
 TEST_F(GameServerRelayTest, BurstsFromSeveralSendersArriveWholeAndInOrder)
@@ -205,11 +213,8 @@ TEST_F(GameServerRelayTest, PeerThatFallsBehindGetsEverythingOnceItReads)
     Peer& sender = AddPeer("sender");
     std::string matchId = Gather({&sender});
     ASSERT_FALSE(matchId.empty());
-    GameServerClient signIn(ClientSettings());
-    auto session = SignIn(signIn, "device-behind-0001", "behind___abc12");
-    ASSERT_TRUE(session.IsOk()) << session.Error();
     RawClient behind;
-    ASSERT_TRUE(behind.Open(options_.port, session.Value().token));
+    ASSERT_TRUE(behind.Open(options_.port, RawPlayerToken("device-behind-0001", "behind___abc12")));
     ASSERT_TRUE(behind.SendText(R"({"cid":"1","match_join":{"match_id":")" + matchId + R"("}})"));
     auto joined = behind.ReadTexts(1);
     ASSERT_EQ(joined.size(), 1u);
@@ -226,7 +231,39 @@ TEST_F(GameServerRelayTest, PeerThatFallsBehindGetsEverythingOnceItReads)
     for (int i = 0; i < kCount; ++i) ASSERT_EQ(MatchDataOf(texts[size_t(i)]), Payload("s", i, sizeOf(i))) << i;
 }
 
+// A sender, a reader and a peer that joins and never reads: `count` messages of `size` bytes
+// reach the reader whole and in order, the stuck peer is cut off with a log line, and the
+// server goes on serving.
 class GameServerStuckPeerTest : public GameServerRelayTest {
+protected:
+    void StuckPeerIsCutOff(int count, size_t size)
+    {
+        Peer& sender = AddPeer("sender");
+        Peer& reader = AddPeer("reader");
+        std::string matchId = Gather({&sender, &reader});
+        ASSERT_FALSE(matchId.empty());
+
+        RawClient stuck;
+        ASSERT_TRUE(stuck.Open(options_.port, RawPlayerToken("device-stuck-0001", "stuck___abc12")));
+        ASSERT_TRUE(stuck.SendText(R"({"cid":"1","match_join":{"match_id":")" + matchId + R"("}})"));
+        ASSERT_TRUE(PumpUntil([&] { return !reader.presenceEvents.empty(); }));
+
+        Platform::LogCapture log;
+        for (int i = 0; i < count; ++i) ASSERT_TRUE(sender.client->SendMatchState(matchId, 400, Payload("s", i, size), {}));
+        ASSERT_TRUE(PumpUntil([&] { return reader.data.size() >= size_t(count); }, 30)) << reader.data.size() << " arrived";
+        for (int i = 0; i < count; ++i) ASSERT_EQ(reader.data[size_t(i)].data, Payload("s", i, size)) << i;
+
+        bool cutOff = false;
+        for (const auto& line : log.Lines()) cutOff |= line.text.find("peer too slow") != std::string::npos;
+        EXPECT_TRUE(cutOff);
+        std::optional<Platform::Result<bool>> pong;
+        reader.client->Ping([&](Platform::Result<bool> r) { pong = std::move(r); });
+        ASSERT_TRUE(PumpUntil([&] { return pong.has_value(); }));
+        EXPECT_TRUE(pong->IsOk());
+    }
+};
+
+class GameServerOneWriterTest : public GameServerStuckPeerTest {
 protected:
     // One writer for every connection: a write that waited for the stuck peer would hold up
     // the others.
@@ -237,39 +274,13 @@ protected:
     }
 };
 
-TEST_F(GameServerStuckPeerTest, PeerThatStopsReadingIsClosedAndOthersKeepReceiving)
+TEST_F(GameServerOneWriterTest, PeerThatStopsReadingIsClosedAndOthersKeepReceiving)
 {
-    Peer& sender = AddPeer("sender");
-    Peer& reader = AddPeer("reader");
-    std::string matchId = Gather({&sender, &reader});
-    ASSERT_FALSE(matchId.empty());
-
-    GameServerClient signIn(ClientSettings());
-    auto stuckSession = SignIn(signIn, "device-stuck-0001", "stuck___abc12");
-    ASSERT_TRUE(stuckSession.IsOk()) << stuckSession.Error();
-    RawClient stuck;
-    ASSERT_TRUE(stuck.Open(options_.port, stuckSession.Value().token));
-    ASSERT_TRUE(stuck.SendText(R"({"cid":"1","match_join":{"match_id":")" + matchId + R"("}})"));
-    ASSERT_TRUE(PumpUntil([&] { return !reader.presenceEvents.empty(); }));
-
-    Platform::LogCapture log;
     // More messages than a peer may have waiting, of a size that fills the socket buffers soon.
-    constexpr int kCount = 8000;
-    for (int i = 0; i < kCount; ++i) ASSERT_TRUE(sender.client->SendMatchState(matchId, 400, Payload("s", i, 1500), {}));
-    ASSERT_TRUE(PumpUntil([&] { return reader.data.size() >= kCount; }, 30)) << reader.data.size() << " arrived";
-    for (int i = 0; i < kCount; ++i) ASSERT_EQ(reader.data[size_t(i)].data, Payload("s", i, 1500)) << i;
-
-    bool cutOff = false;
-    for (const auto& line : log.Lines()) cutOff |= line.text.find("peer too slow") != std::string::npos;
-    EXPECT_TRUE(cutOff);
-    // The server goes on serving.
-    std::optional<Platform::Result<bool>> pong;
-    reader.client->Ping([&](Platform::Result<bool> r) { pong = std::move(r); });
-    ASSERT_TRUE(PumpUntil([&] { return pong.has_value(); }));
-    EXPECT_TRUE(pong->IsOk());
+    StuckPeerIsCutOff(8000, 1500);
 }
 
-class GameServerByteCapTest : public GameServerRelayTest {
+class GameServerByteCapTest : public GameServerStuckPeerTest {
 protected:
     void Configure(Servers::GameServer::GameServerOptions& o) override
     {
@@ -280,25 +291,8 @@ protected:
 
 TEST_F(GameServerByteCapTest, PeerThatNeverReadsIsClosedByBytesLongBeforeTheMessageCap)
 {
-    Peer& sender = AddPeer("sender");
-    Peer& reader = AddPeer("reader");
-    std::string matchId = Gather({&sender, &reader});
-    GameServerClient signIn(ClientSettings());
-    auto stuckSession = SignIn(signIn, "device-stuck-0002", "stuck___abc13");
-    ASSERT_TRUE(stuckSession.IsOk()) << stuckSession.Error();
-    RawClient stuck;
-    ASSERT_TRUE(stuck.Open(options_.port, stuckSession.Value().token));
-    ASSERT_TRUE(stuck.SendText(R"({"cid":"1","match_join":{"match_id":")" + matchId + R"("}})"));
-    ASSERT_TRUE(PumpUntil([&] { return !reader.presenceEvents.empty(); }));
-
-    Platform::LogCapture log;
     // 6 MiB in 100 messages: far below the message cap, far above the byte cap and the socket buffers.
-    constexpr int kCount = 100;
-    for (int i = 0; i < kCount; ++i) ASSERT_TRUE(sender.client->SendMatchState(matchId, 400, Payload("s", i, 64000), {}));
-    ASSERT_TRUE(PumpUntil([&] { return reader.data.size() >= kCount; }, 30)) << reader.data.size() << " arrived";
-    bool cutOff = false;
-    for (const auto& line : log.Lines()) cutOff |= line.text.find("peer too slow") != std::string::npos;
-    EXPECT_TRUE(cutOff);
+    StuckPeerIsCutOff(100, 64000);
 }
 
 // Sends raw bytes on a fresh connection and returns the first answer line.
