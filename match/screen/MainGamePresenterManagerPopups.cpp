@@ -31,8 +31,14 @@ MainGamePresenterManagerPopups::MainGamePresenterManagerPopups(MainGamePresenter
     : manager_(manager), lastMoveCards_(&manager.Root().Add<LastMoveCardPresenterController>("LastMoveCardPresenterController")) {
     MatchPopup::visualRandom = &manager.VisualRandom();
     // Set-up step 6: a shown or cleared card resets the table's selectable seats.
-    lastMoveCards_->Setup([this] { manager_.playerInfoPresenterController.ResetSelectableSeats(); });
+    lastMoveCards_->Setup([&table = manager.playerInfoPresenterController] { table.ResetSelectableSeats(); });
     manager_.SetStickerPopupToggle([this] { ToggleStickerPopup(); });
+}
+
+MainGamePresenterManagerPopups::~MainGamePresenterManagerPopups() {
+    manager_.SetStickerPopupToggle(nullptr);
+    // The manager's generator goes with the manager.
+    if (MatchPopup::visualRandom == &manager_.VisualRandom()) MatchPopup::visualRandom = nullptr;
 }
 
 void MainGamePresenterManagerPopups::SetConfigs(const Logic::GameUIDataConfigurer& c) {
@@ -58,16 +64,28 @@ void MainGamePresenterManagerPopups::CloseIfOpen() {
     if (auto* popup = stack->GetPopup<P>()) popup->CloseByManager();
 }
 
+// Popups may outlive this object (they are destroyed by the stack, later): every callback
+// handed to one checks that it is still alive.
 MatchPopup::StopTimer MainGamePresenterManagerPopups::StopTimer() {
-    return [this](const std::any& answer, bool now) { manager_.StopTimerCallback(answer, now); };
+    return [this, alive = Alive()](const std::any& answer, bool now) {
+        if (!alive.expired()) manager_.StopTimerCallback(answer, now);
+    };
 }
 
 MatchPopup::SetTimeOutData MainGamePresenterManagerPopups::SetTimeOutData() {
-    return [this](const std::any& answer) { manager_.SetTimeoutData(answer); };
+    return [this, alive = Alive()](const std::any& answer) {
+        if (!alive.expired()) manager_.SetTimeoutData(answer);
+    };
 }
 
 MatchPopup::RemainTime MainGamePresenterManagerPopups::Remaining() {
-    return [this] { return static_cast<long>(manager_.RemainingWholeSeconds()); };
+    return [this, alive = Alive()] { return alive.expired() ? 0L : static_cast<long>(manager_.RemainingWholeSeconds()); };
+}
+
+std::function<void(bool)> MainGamePresenterManagerPopups::DiscardTouches() {
+    return [this, alive = Alive()](bool on) {
+        if (!alive.expired()) manager_.SetDiscardTouches(on);
+    };
 }
 
 // ---- night-and-day ----
@@ -83,9 +101,9 @@ void MainGamePresenterManagerPopups::OpenNightDialoguePopup(NightActionState sta
     }
     auto* popup = Open<Popup_NightDialogue>();
     if (!popup) return;
-    popup->Setup(art_.get(), *options, std::move(callbacks), Remaining(),
-                 [this](bool on) { manager_.SetDiscardTouches(on); },
-                 [this, state] {
+    popup->Setup(art_.get(), *options, std::move(callbacks), Remaining(), DiscardTouches(),
+                 [this, state, alive = Alive()] {
+                     if (alive.expired()) return;
                      Platform::Debug::Log("<color=orange>On close popup selector deactiver</color>");
                      if (state == NightActionState::MayorDecision) return;
                      for (auto* seat : manager_.playerInfoPresenterController.GetAllSeats())
@@ -98,8 +116,7 @@ void MainGamePresenterManagerPopups::OpenFixedNightDialoguePopup() {
     if (!options) return;
     auto callbacks = manager_.nightStateController.SetNightStates(NightActionState::YesNoChoice);
     if (auto* popup = Open<Popup_NightDialogue>())
-        popup->Setup(art_.get(), *options, std::move(callbacks), Remaining(),
-                     [this](bool on) { manager_.SetDiscardTouches(on); }, [] {});
+        popup->Setup(art_.get(), *options, std::move(callbacks), Remaining(), DiscardTouches(), [] {});
 }
 
 void MainGamePresenterManagerPopups::OpenGuessRolePopup(const std::vector<Logic::RoleList>& roleLists, int playerId) {
@@ -111,7 +128,9 @@ void MainGamePresenterManagerPopups::OpenGuessRolePopup(const std::vector<Logic:
 void MainGamePresenterManagerPopups::OpenNightEventsLogPopup(const std::vector<int>& killed, int silencedId,
                                                              bool hasDieHardInquired, const std::vector<int>& offline) {
     if (auto* popup = Open<Popup_NightEventsLog>())
-        popup->Setup(killed, silencedId, hasDieHardInquired, offline, [this] { OpenDiehardInquiryPopup(); });
+        popup->Setup(killed, silencedId, hasDieHardInquired, offline, [this, alive = Alive()] {
+            if (!alive.expired()) OpenDiehardInquiryPopup();
+        });
 }
 
 void MainGamePresenterManagerPopups::OpenDiehardInquiryPopup() {
@@ -189,7 +208,9 @@ void MainGamePresenterManagerPopups::ToggleStickerPopup() {
     }
     Foundation::EventManager::PropagateIfRegistered(Features::Global::MicroEvents::OnOpenStickerPanel{});
     auto* popup = stack->OpenPopup<Popup_Sticker>();
-    popup->Setup([this](const std::string& id) { manager_.playerInfoPresenterController.SendReact(id); }, nullptr);
+    popup->Setup([this, alive = Alive()](const std::string& id) {
+        if (!alive.expired()) manager_.playerInfoPresenterController.SendReact(id);
+    }, nullptr);
     if (popup->stickerIds().empty()) popup->HandleEmptyStickerInventory();
 }
 
@@ -307,7 +328,8 @@ void MainGamePresenterManagerPopups::OpenChancellorCandidatePopup() {
         for (auto* seat : table.GetAllSeats())
             if (seat) seat->selectButtonImage.spriteId = art_->GetSelectorSprite(Logic::SelectorType::Default);
     if (auto* p = Open<Popup_ChancellorCandidate>())
-        p->Setup([&table] {
+        p->Setup([&table, alive = Alive()] {
+            if (alive.expired()) return -1;
             auto* seat = table.GetChancellorCandidateSeat();
             return seat ? seat->GetPlayerData().userId : -1;
         });
@@ -349,7 +371,9 @@ void MainGamePresenterManagerPopups::OpenMatchResultPopup() {
     dto.GemCount = won ? r.winGemAmount : r.loseGemAmount;
     dto.MyLogicalId = me;
     if (const auto* mine = manager_.playerInfoPresenterController.GetPlayerData(me)) dto.MyRoleName = mine->playerName;
-    dto.OnChatButtonClick = [this] { manager_.ShowInGameChat(); };
+    dto.OnChatButtonClick = [this, alive = Alive()] {
+        if (!alive.expired()) manager_.ShowInGameChat();
+    };
     dto.IsKovraWin = manager_.HasKovraWon();
     if (auto* p = Open<Popup_MatchResult>()) p->Setup(std::move(dto));
 }
@@ -368,13 +392,15 @@ void MainGamePresenterManagerPopups::SetupRechargeSpeechTime(RechargeSpeechTimeO
         d.RechargeSpeechTimeTotalLimitAmount = consumer_->GetExtraSpeechPurchaseLimit();
         images = consumer_->GetCurrenciesImageConfig();
     }
-    button.Setup(d, images, minPlayers, [this](const MatchItemCurrency& c) { RequestPurchaseRechargeSpeechTime(c); });
+    button.Setup(d, images, minPlayers, [this, alive = Alive()](const MatchItemCurrency& c) {
+        if (!alive.expired()) RequestPurchaseRechargeSpeechTime(c);
+    });
 }
 
 void MainGamePresenterManagerPopups::RequestPurchaseRechargeSpeechTime(const MatchItemCurrency& currency) {
     if (!consumer_) return;
-    Screen::RequestPurchaseRechargeSpeechTime(*consumer_, currency, [this](const MatchItemCurrency& c) {
-        manager_.playerInfoPresenterController.RechargeSpeechTime(c.name);
+    Screen::RequestPurchaseRechargeSpeechTime(*consumer_, currency, [this, alive = Alive()](const MatchItemCurrency& c) {
+        if (!alive.expired()) manager_.playerInfoPresenterController.RechargeSpeechTime(c.name);
     });
 }
 

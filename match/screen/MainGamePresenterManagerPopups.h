@@ -1,7 +1,7 @@
 #pragma once
 // The popup rows of the match screen's manager: each opens its popup by type on the popup
 // stack and sets it up with the manager's callbacks; each close closes it only when it is open.
-// Built beside the manager (the ports reach the popups through it).
+// Built beside the manager and destroyed before it (the ports reach the popups through it).
 #include <any>
 #include <functional>
 #include <memory>
@@ -22,6 +22,9 @@ namespace BoardGame::Kovra::Screen {
 class MainGamePresenterManagerPopups {
 public:
     explicit MainGamePresenterManagerPopups(MainGamePresenterManager& manager);
+    ~MainGamePresenterManagerPopups();
+    MainGamePresenterManagerPopups(const MainGamePresenterManagerPopups&) = delete;
+    MainGamePresenterManagerPopups& operator=(const MainGamePresenterManagerPopups&) = delete;
 
     // The screen assets the popups read.
     void SetConfigs(const Logic::GameUIDataConfigurer& configs);
@@ -94,6 +97,8 @@ private:
     MatchPopup::StopTimer StopTimer();
     MatchPopup::SetTimeOutData SetTimeOutData();
     MatchPopup::RemainTime Remaining();
+    std::function<void(bool)> DiscardTouches();
+    std::weak_ptr<void> Alive() const { return alive_; }
 
     MainGamePresenterManager& manager_;
     std::shared_ptr<const Logic::InGameStaticConfigs> art_;
@@ -105,6 +110,7 @@ private:
     std::shared_ptr<InGameItemConsumer> consumer_;
     std::shared_ptr<const Logic::LastMoveConfig> lastMove_;
     LastMoveCardPresenterController* lastMoveCards_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace BoardGame::Kovra::Screen

@@ -148,6 +148,20 @@ TEST_F(ManagerPopupRows, TimedAnnouncementsCountDownAndCloseAfterTheirSeconds) {
     EXPECT_EQ(stack->GetPopup<Popup_AnnounceGovernmentCabinet>(), nullptr);
 }
 
+TEST_F(ManagerPopupRows, PopupsThatOutliveTheRowsCallNothingOfThem) {
+    EXPECT_EQ(MatchPopup::visualRandom, &manager->VisualRandom());
+    ClientTimer(5);
+    rows->OpenNightDialoguePopup(NightActionState::Heal);
+    auto* popup = stack->GetPopup<Popup_NightDialogue>();
+    ASSERT_NE(popup, nullptr);
+    rows.reset();
+    EXPECT_EQ(MatchPopup::visualRandom, nullptr);  // the manager's generator is not left behind
+    popup->DisableAllButtons();                   // its time-out and discard callbacks are the rows'
+    stack->CloseAllPopups(0);
+    Advance(1);
+    EXPECT_EQ(stack->GetPopup<Popup_NightDialogue>(), nullptr);
+}
+
 TEST_F(ManagerPopupRows, UnreadableRewardsShowNothingGranted) {
     manager->SetMatchResult(true, 0);
     Platform::LogCapture log;
