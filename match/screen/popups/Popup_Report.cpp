@@ -84,7 +84,8 @@ void Popup_Report::OnSendButton() {
         auto* guess = stack->OpenPopup<Popup_GuessRole>();
         guess->SetupReport(
             roleData_,
-            [this](Logic::RoleList chosen) {
+            [this, life = LifeToken()](Logic::RoleList chosen) {
+                if (life.expired()) return;  // the report was closed under the guess
                 if (chosen != roleData_.Role()) {
                     approved_.erase(std::remove(approved_.begin(), approved_.end(), roleExposeId_), approved_.end());
                     unproven_.push_back(roleExposeId_);
