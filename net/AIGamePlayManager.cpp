@@ -9,7 +9,6 @@
 #include "match/commands/MatchRules.h"
 #include "match/engine/GameLogicDataManager.h"
 #include "match/engine/MatchServices.h"
-#include "match/ports/BotPorts.h"
 #include "match/ports/TimersManagementService.h"
 #include "match/rules/GameScenarioRetriever.h"
 #include "match/rules/MatchStatsDataController.h"
@@ -39,11 +38,10 @@ AIGamePlayManager::~AIGamePlayManager()
 {
     *alive_ = false;
     StopAllRoutines();
-    for (auto& bot : bots_)
-        if (bot) bot->Detach();
+    for (auto& seat : ports_) BoardGame::Kovra::Port::Detach(*seat.agent, *seat.ports);
     // The rule sets go before the ports and agents they were built on.
     for (auto* model : Models()) model->DestroyRules();
-    bots_.clear();
+    ports_.clear();
     multipleAgent.reset();
     replayAgent_.reset();
     // Last, and newest first: the match's objects above may still look services up as they go.
@@ -154,13 +152,16 @@ void AIGamePlayManager::AttachRuleSet(BoardGame::Logic::GameModel& model, int se
     model.AdoptRules(BoardGame::Logic::MakeMatchRules(model, settings));
 }
 
-void AIGamePlayManager::AttachBot(BoardGame::Logic::SingleAgentGameplayController& agent)
+void AIGamePlayManager::AttachPorts(BoardGame::Logic::SingleAgentGameplayController& agent)
 {
-    const auto* repository = _gameLogicDataConfigurer ? _gameLogicDataConfigurer->aiBehaviorRepository.get() : nullptr;
-    BoardGame::Logic::TimersConfig timers = config_->timersConfig ? *config_->timersConfig : BoardGame::Logic::TimersConfig{};
-    auto ports = std::make_unique<BoardGame::Kovra::Port::BotPorts>(repository, timers);
-    ports->Attach(agent);
-    bots_.push_back(std::move(ports));
+    BoardGame::Kovra::Port::SeatPortsRequest request;
+    request.seat = agent.PlayerId();
+    request.localPlayer = request.seat == 0 && !replayAgent_;
+    request.behaviours = _gameLogicDataConfigurer ? _gameLogicDataConfigurer->aiBehaviorRepository.get() : nullptr;
+    request.timers = config_->timersConfig ? *config_->timersConfig : BoardGame::Logic::TimersConfig{};
+    auto ports = portsFactory(request);
+    BoardGame::Kovra::Port::Attach(agent, *ports);
+    ports_.push_back({&agent, std::move(ports)});
 }
 
 void AIGamePlayManager::InitializeAgent()
@@ -187,8 +188,8 @@ void AIGamePlayManager::InitializeAgent()
 
 void AIGamePlayManager::InitializeGameScene(BoardGame::Logic::MultipleAgentGameplayController& agents)
 {
-    // No screen yet: every seat, the person's included, plays through the bot ports.
-    for (auto& agent : agents.agents) AttachBot(*agent);
+    // The one place where seats get their ports: bots unless the factory says otherwise.
+    for (auto& agent : agents.agents) AttachPorts(*agent);
 }
 
 void AIGamePlayManager::SetupReplay(const std::vector<std::string>& history, int seat)
@@ -201,7 +202,7 @@ void AIGamePlayManager::SetupReplay(const std::vector<std::string>& history, int
     replayAgent_ = std::make_unique<SingleAgentGameplayController>(seat, std::move(network), ruleSet_);
     replayAgent_->gameModel->playerController->isBot = true;
     AttachRuleSet(*replayAgent_->gameModel, seat);
-    AttachBot(*replayAgent_);
+    AttachPorts(*replayAgent_);
     ObserveCommands(seat, *replayAgent_->gameModel);
     replayAgent_->gameModel->SetCommandInvoker(replayAgent_->invoker.get());
     replayAgent_->router->DecodeHistoryCommand(history);

@@ -14,12 +14,10 @@
 
 #include "match/engine/GameplayControllers.h"
 #include "match/engine/IMessageTransferer.h"
+#include "match/ports/SeatPorts.h"
 #include "match/rules/RulesAssets.h"
 #include "platform/core/Routine.h"
 
-namespace BoardGame::Kovra::Port {
-class BotPorts;
-}
 namespace BoardGame::Logic {
 class GameLogicDataManager;
 }  // namespace BoardGame::Logic
@@ -91,6 +89,9 @@ public:
     void InitializeGameScene(BoardGame::Logic::MultipleAgentGameplayController& agents) override;
     Platform::Routine HandleCommands(BoardGame::Logic::SingleAgentGameplayController& agent) override;
 
+    // Builds each seat's ports; bots at every seat unless set before Setup. Seat 0 is the
+    // person's.
+    BoardGame::Kovra::Port::SeatPortsFactory portsFactory = BoardGame::Kovra::Port::BotPortsFactory();
     // Called with each command agent 0 executes (the host's numbering, player messages too).
     std::function<void(const BoardGame::Command::ICommand&)> onHostCommand;
     // Called with each command any agent executes (the replaying one too), with its seat and
@@ -124,7 +125,7 @@ private:
     void ObserveCommands(int seat, BoardGame::Logic::GameModel& model);
     void BuildTable();
     void AttachRuleSet(BoardGame::Logic::GameModel& model, int seat);
-    void AttachBot(BoardGame::Logic::SingleAgentGameplayController& agent);
+    void AttachPorts(BoardGame::Logic::SingleAgentGameplayController& agent);
     void StopAllRoutines();
     // Every agent's model, the replaying one's too.
     std::vector<BoardGame::Logic::GameModel*> Models() const;
@@ -138,7 +139,11 @@ private:
     BoardGame::Logic::MatchRuleSet ruleSet_;
     std::shared_ptr<BoardGame::Logic::GameConfig> config_;
     std::shared_ptr<BoardGame::Logic::GameLogicDataManager> logicData_;
-    std::vector<std::unique_ptr<BoardGame::Kovra::Port::BotPorts>> bots_;
+    struct SeatPorts {
+        BoardGame::Logic::SingleAgentGameplayController* agent;
+        std::unique_ptr<BoardGame::Kovra::Port::ISeatPorts> ports;
+    };
+    std::vector<SeatPorts> ports_;
     std::vector<RecordingMessageTransferer> results_;
     std::vector<Platform::Routine> routines_;
     std::shared_ptr<Foundation::DataManager> data_;

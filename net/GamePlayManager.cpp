@@ -9,7 +9,7 @@
 #include "match/engine/CommandFlow.h"
 #include "match/engine/GameLogicDataManager.h"
 #include "match/engine/MatchServices.h"
-#include "match/ports/BotPorts.h"
+#include "match/ports/SeatPorts.h"
 #include "match/ports/TimersManagementService.h"
 #include "match/rules/GameScenarioRetriever.h"
 #include "net/KovraMetaGameplayPort.h"
@@ -43,9 +43,9 @@ GamePlayManager::~GamePlayManager()
     Platform::StopAllRoutines(this);
     if (manager_) manager_->RegisterOnSocketCloseInGameCallback(nullptr);
     if (auto* agent = Agent()) agent->invoker->Bind(nullptr);
-    if (bot_) bot_->Detach();
+    if (ports_) BoardGame::Kovra::Port::Detach(*Agent(), *ports_);
     if (auto* model = Model()) model->DestroyRules();
-    bot_.reset();
+    ports_.reset();
     multipleAgent.reset();
 }
 
@@ -238,8 +238,8 @@ Platform::Routine GamePlayManager::WaitABit()
 
 void GamePlayManager::InitializeGameScene(BoardGame::Logic::MultipleAgentGameplayController& agents)
 {
-    // No screen yet: the seat plays through the bot ports, which also bind the router's host
-    // callbacks to their common port.
+    // The seat's ports (the bot's unless a factory was given) also take the router's host
+    // callbacks.
     auto* agent = agents.GetAgent(0);
     // Shown until the first command arrives and is decoded.
     if (auto overlay = LoadingOverlay::Find()) {
@@ -249,10 +249,13 @@ void GamePlayManager::InitializeGameScene(BoardGame::Logic::MultipleAgentGamepla
     agent->router->stopLoadingOverlay = [] {
         if (auto overlay = LoadingOverlay::Find()) overlay->StopShowingLoadingOverlay();
     };
-    const auto* repository = assets_.logic ? assets_.logic->aiBehaviorRepository.get() : nullptr;
-    BoardGame::Logic::TimersConfig timers = config_->timersConfig ? *config_->timersConfig : BoardGame::Logic::TimersConfig{};
-    bot_ = std::make_unique<BoardGame::Kovra::Port::BotPorts>(repository, timers);
-    bot_->Attach(*agent);
+    BoardGame::Kovra::Port::SeatPortsRequest request;
+    request.seat = agent->PlayerId();
+    request.localPlayer = true;
+    request.behaviours = assets_.logic ? assets_.logic->aiBehaviorRepository.get() : nullptr;
+    request.timers = config_->timersConfig ? *config_->timersConfig : BoardGame::Logic::TimersConfig{};
+    ports_ = portsFactory(request);
+    BoardGame::Kovra::Port::Attach(*agent, *ports_);
     sceneBuilt_ = true;
 }
 
@@ -286,8 +289,7 @@ void GamePlayManager::PauseTimers()
     // meta scene, and a running one must not fire a time-out on the way.
     using BoardGame::Kovra::Featurs::Timer::TimersManagementService;
     for (const auto& timers : Foundation::ServiceLocator::FindAll<TimersManagementService>()) timers->OnApplicationPause(true);
-    if (bot_)
-        if (auto* own = dynamic_cast<TimersManagementService*>(&bot_->presenter.Timers())) own->OnApplicationPause(true);
+    if (ports_) ports_->OnApplicationPause();
 }
 
 }  // namespace EssentialServices::Network

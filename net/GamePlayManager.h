@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "match/engine/IVoiceChatService.h"
+#include "match/ports/SeatPorts.h"
 #include "match/rules/RulesAssets.h"
 #include "net/AIGamePlayManager.h"
 
@@ -36,6 +37,8 @@ public:
 
     // Asked to go back to the meta scene (the scene controller's part); mustWipeMatchId.
     std::function<void(bool mustWipeMatchId)> changeToMetaScene;
+    // Builds this player's ports; bots unless set before Setup.
+    BoardGame::Kovra::Port::SeatPortsFactory portsFactory = BoardGame::Kovra::Port::BotPortsFactory();
     // Every command this agent executes (player messages too).
     std::function<void(const BoardGame::Command::ICommand&)> onCommand;
 
@@ -64,7 +67,7 @@ private:
     std::shared_ptr<KovraMetaGameplayDataHolder> dataHolder_;
     std::shared_ptr<BoardGame::Logic::GameConfig> config_;
     std::shared_ptr<BoardGame::Logic::GameLogicDataManager> logicData_;
-    std::unique_ptr<BoardGame::Kovra::Port::BotPorts> bot_;
+    std::unique_ptr<BoardGame::Kovra::Port::ISeatPorts> ports_;
     // Kept while the match's flow points at it.
     std::shared_ptr<IVoiceChatService> voice_;
     bool rejoining_ = false;

@@ -1,6 +1,7 @@
 #include "match/ports/BotPorts.h"
 
 #include "match/engine/GameplayControllers.h"
+#include "match/ports/TimersManagementService.h"
 
 namespace BoardGame::Kovra::Port {
 
@@ -18,30 +19,22 @@ void BotPorts::Attach(Logic::SingleAgentGameplayController& agent)
 {
     Detach();
     agent_ = &agent;
-    auto& model = *agent.gameModel;
-    model.SetPorts(&common, &selection, &ability);
-    common.SetupGameScreen(model, nullptr);
-    Logic::AgentCommandRouter* router = agent.router.get();
-    if (!router) return;
-    router->asyncAbilities = common.Abilities();
-    router->bindHostTimeoutToPort = [this, router](std::function<void()> onTimeout) {
-        common.SetHostTimeoutCallbacks(std::move(onTimeout), [router] { return router->IsLocalPlayerHost(); });
-    };
-    router->BindCommonPortHostCallbacks();
+    Port::Attach(agent, *this);
 }
 
 void BotPorts::Detach()
 {
     if (!agent_) return;
-    auto& model = *agent_->gameModel;
-    if (model.commonPort == &common) model.SetPorts(nullptr, nullptr, nullptr);
-    if (auto* router = agent_->router.get()) {
-        if (router->asyncAbilities == common.Abilities()) router->asyncAbilities = nullptr;
-        router->bindHostTimeoutToPort = nullptr;
-    }
-    common.SetHostTimeoutCallbacks(nullptr, nullptr);
-    presenter.StopAllWaits();
+    Port::Detach(*agent_, *this);
     agent_ = nullptr;
+}
+
+Logic::IAsyncAbilities* BotPorts::Abilities() { return common.Abilities(); }
+
+void BotPorts::OnApplicationPause()
+{
+    using Featurs::Timer::TimersManagementService;
+    if (auto* own = dynamic_cast<TimersManagementService*>(&presenter.Timers())) own->OnApplicationPause(true);
 }
 
 }  // namespace BoardGame::Kovra::Port

@@ -7,6 +7,7 @@
 #include "match/ports/AICommonPort.h"
 #include "match/ports/AIPlayerSelectionPort.h"
 #include "match/ports/MainGamePresenterManager.h"
+#include "match/ports/SeatPorts.h"
 
 namespace BoardGame::Logic {
 class SingleAgentGameplayController;
@@ -14,10 +15,10 @@ class SingleAgentGameplayController;
 
 namespace BoardGame::Kovra::Port {
 
-class BotPorts {
+class BotPorts : public ISeatPorts {
 public:
     BotPorts(const Logic::AIBehaviorRepository* repository, Logic::TimersConfig timers = {});
-    ~BotPorts();
+    ~BotPorts() override;
     BotPorts(const BotPorts&) = delete;
     BotPorts& operator=(const BotPorts&) = delete;
 
@@ -26,6 +27,14 @@ public:
     // abilities, then sets the screen up.
     void Attach(Logic::SingleAgentGameplayController& agent);
     void Detach();
+
+    // ---- ISeatPorts ----
+    ICommonPort& Common() override { return common; }
+    IPlayerSelectionPort& Selection() override { return selection; }
+    IAbilityUsePort& AbilityUse() override { return ability; }
+    Logic::IAsyncAbilities* Abilities() override;
+    void StopAllWaits() override { presenter.StopAllWaits(); }
+    void OnApplicationPause() override;
 
     MainGamePresenterManager presenter;
     AICommonPort common;

@@ -111,31 +111,12 @@ void PolicyMatchSim::Build(int seat, bool rejoining)
     }
     const auto* repository = BotBehaviours();
     Logic::TimersConfig timers = PolicyCardConfig()->timersConfig ? *PolicyCardConfig()->timersConfig : Logic::TimersConfig{};
-    if (options_.silent || options_.contrary) {
-        Kovra::Port::ICommonPort* common = nullptr;
-        Kovra::Port::AICommonPort* ai = nullptr;
-        Kovra::Port::IPlayerSelectionPort* selection = nullptr;
-        Kovra::Port::IAbilityUsePort* ability = nullptr;
-        if (options_.silent) {
-            silent_[seat] = std::make_unique<SilentPorts>(repository, timers);
-            ai = &silent_[seat]->common;
-            selection = &silent_[seat]->selection;
-            ability = &silent_[seat]->ability;
-        } else {
-            contrary_[seat] = std::make_unique<ContraryPorts>(repository, timers);
-            ai = &contrary_[seat]->common;
-            selection = &contrary_[seat]->selection;
-            ability = &contrary_[seat]->ability;
-        }
-        common = ai;
-        auto& model = *agent->gameModel;
-        model.SetPorts(common, selection, ability);
-        ai->SetupGameScreen(model, nullptr);
-        auto* router = agent->router.get();
-        router->bindHostTimeoutToPort = [ai, router](std::function<void()> onTimeout) {
-            ai->SetHostTimeoutCallbacks(std::move(onTimeout), [router] { return router->IsLocalPlayerHost(); });
-        };
-        router->BindCommonPortHostCallbacks();
+    if (options_.silent) {
+        silent_[seat] = std::make_unique<SilentPorts>(repository, timers);
+        Kovra::Port::Attach(*agent, *silent_[seat]);
+    } else if (options_.contrary) {
+        contrary_[seat] = std::make_unique<ContraryPorts>(repository, timers);
+        Kovra::Port::Attach(*agent, *contrary_[seat]);
     } else {
         bots_[seat] = std::make_unique<Kovra::Port::BotPorts>(repository, timers);
         bots_[seat]->Attach(*agent);
@@ -162,18 +143,8 @@ void PolicyMatchSim::Destroy(int seat)
     matches_[seat].reset();
     if (bots_[seat]) bots_[seat]->Detach();
     bots_[seat].reset();
-    if (silent_[seat] && agent) {
-        agent->gameModel->SetPorts(nullptr, nullptr, nullptr);
-        agent->router->bindHostTimeoutToPort = nullptr;
-        silent_[seat]->common.SetHostTimeoutCallbacks(nullptr, nullptr);
-        silent_[seat]->presenter.StopAllWaits();
-    }
-    if (contrary_[seat] && agent) {
-        agent->gameModel->SetPorts(nullptr, nullptr, nullptr);
-        agent->router->bindHostTimeoutToPort = nullptr;
-        contrary_[seat]->common.SetHostTimeoutCallbacks(nullptr, nullptr);
-        contrary_[seat]->presenter.StopAllWaits();
-    }
+    if (silent_[seat] && agent) Kovra::Port::Detach(*agent, *silent_[seat]);
+    if (contrary_[seat] && agent) Kovra::Port::Detach(*agent, *contrary_[seat]);
     silent_[seat].reset();
     contrary_[seat].reset();
     agent.reset();

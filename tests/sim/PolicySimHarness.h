@@ -93,24 +93,34 @@ public:
     }
 };
 
-struct ContraryPorts {
+// Attached through the seam without the bot's anytime abilities.
+struct ContraryPorts : Kovra::Port::ISeatPorts {
     explicit ContraryPorts(const Logic::AIBehaviorRepository* repository, Logic::TimersConfig timers)
         : presenter(nullptr, std::move(timers)), common(presenter, repository), selection(presenter, repository),
           ability(presenter, repository)
     {
     }
+    Kovra::Port::ICommonPort& Common() override { return common; }
+    Kovra::Port::IPlayerSelectionPort& Selection() override { return selection; }
+    Kovra::Port::IAbilityUsePort& AbilityUse() override { return ability; }
+    void StopAllWaits() override { presenter.StopAllWaits(); }
     Kovra::Port::MainGamePresenterManager presenter;
     ContraryCommonPort common;
     Kovra::Port::AIPlayerSelectionPort selection;
     Kovra::Port::AIAbilityUsePort ability;
 };
 
-struct SilentPorts {
+// Attached through the seam without the bot's anytime abilities.
+struct SilentPorts : Kovra::Port::ISeatPorts {
     explicit SilentPorts(const Logic::AIBehaviorRepository* repository, Logic::TimersConfig timers)
         : presenter(nullptr, std::move(timers)), common(presenter, repository), selection(presenter, repository),
           ability(presenter, repository)
     {
     }
+    Kovra::Port::ICommonPort& Common() override { return common; }
+    Kovra::Port::IPlayerSelectionPort& Selection() override { return selection; }
+    Kovra::Port::IAbilityUsePort& AbilityUse() override { return ability; }
+    void StopAllWaits() override { presenter.StopAllWaits(); }
     Kovra::Port::MainGamePresenterManager presenter;
     SilentCommonPort common;
     SilentSelectionPort selection;

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
+
+#include "app/OfflineMatch.h"
+#include "foundation/ServiceLocator.h"
+#include "match/engine/GameModel.h"
+#include "match/engine/GameplayControllers.h"
+#include "match/ports/BotPorts.h"
+#include "net/AIGamePlayManager.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Loop.h"
+#include "platform/core/Random.h"
+#include "platform/core/UtcClock.h"
+#include "tests/ShippedAssets.h"
+
+namespace {
+
+using BoardGame::Kovra::Port::BotPorts;
+using BoardGame::Kovra::Port::ISeatPorts;
+using BoardGame::Kovra::Port::SeatPortsRequest;
+using BoardGame::Logic::MatchRuleSet;
+
+// The seats' ports come from the factory handed to the bootstrap, and a factory that builds
+// bots plays the very match the default one does.
+TEST(SeatPorts, TheBootstrapTakesEverySeatsPortsFromItsFactory)
+{
+    const auto& assets = TestSupport::ShippedAssets();
+    for (bool policy : {true, false}) {
+        SCOPED_TRACE(policy ? "policy-card" : "night-and-day");
+        const int seats = policy ? 5 : 6;
+        const auto expected = App::RunBotMatch(assets, policy, seats, 3);
+        ASSERT_TRUE(expected.finished);
+
+        std::vector<SeatPortsRequest> requests;
+        std::vector<ISeatPorts*> built;
+        std::vector<std::string> history;
+        bool finished = false;
+        {
+            Platform::Debug::SetStderrSink(false);
+            Platform::Loop::Main().Reset();
+            Platform::UtcClock::UseSimulated(std::chrono::system_clock::time_point(std::chrono::seconds(1767139200)));
+            Platform::Random::Shared().Seed(3);
+            EssentialServices::Network::AIGamePlayManager manager(
+                assets, policy ? MatchRuleSet::PolicyCard : MatchRuleSet::NightAndDay, seats);
+            manager.portsFactory = [&](const SeatPortsRequest& request) -> std::unique_ptr<ISeatPorts> {
+                requests.push_back(request);
+                auto ports = std::make_unique<BotPorts>(request.behaviours, request.timers);
+                built.push_back(ports.get());
+                return ports;
+            };
+            manager.onHostCommand = [&history](const BoardGame::Command::ICommand& command) {
+                const int op = command.GetCommandOpCode();
+                if (op != 32 && op != 39 && op != 43) history.push_back(command.ToString());  // as stored
+            };
+            manager.Setup();
+            for (int seat = 0; seat < seats; ++seat)
+                EXPECT_EQ(manager.multipleAgent->GetAgent(seat)->gameModel->commonPort, &built.at(seat)->Common());
+            for (int frame = 0; frame < 200000 && !manager.IsFinished(); ++frame) Platform::Loop::Main().Tick(0.25);
+            finished = manager.IsFinished();
+        }
+        Platform::Loop::Main().Reset();
+        Platform::UtcClock::UseSystem();
+        Foundation::ServiceLocator::Clear();
+        Platform::Debug::SetStderrSink(true);
+
+        ASSERT_EQ(requests.size(), static_cast<size_t>(seats));
+        for (int seat = 0; seat < seats; ++seat) {
+            EXPECT_EQ(requests[seat].seat, seat);
+            EXPECT_EQ(requests[seat].localPlayer, seat == 0) << "seat 0 is the person's";
+            EXPECT_NE(requests[seat].behaviours, nullptr);
+        }
+        EXPECT_TRUE(finished);
+        EXPECT_EQ(history, expected.commandTexts);
+    }
+}
+
+}  // namespace
