@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "platform/core/ThreadScope.h"
+
 namespace Foundation {
 
 namespace {
@@ -34,7 +36,7 @@ std::mutex& ServiceLocator::Mutex() {
 
 std::vector<ServiceLocator::Entry>& ServiceLocator::Entries() {
     static std::vector<Entry> entries;
-    return entries;
+    return Platform::PerThread(entries);
 }
 
 void ServiceLocator::Init() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Loop.h"
+#include "platform/core/ThreadScope.h"
 
 namespace BoardGame::Kovra::Featurs::Timer {
 namespace {
@@ -27,10 +28,11 @@ struct State {
     bool dirty = false;
 };
 
-// Never destroyed: the loop's system keeps calling into it until the process ends.
+// Never destroyed: the loop's system keeps calling into it until the process ends. A thread
+// with a scope of its own has its own, for its own loop.
 State& S() {
     static State* state = new State();
-    return *state;
+    return Platform::PerThread(*state);
 }
 
 // The fixed steps the loop runs in the current frame: the frame's clock has advanced, its fixed

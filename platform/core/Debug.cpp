@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <map>
 
+#include "platform/core/ThreadScope.h"
+
 namespace Platform {
 namespace {
 
@@ -17,7 +19,7 @@ struct LogState {
 
 LogState& State() {
     static LogState state;
-    return state;
+    return PerThread(state);
 }
 
 const char* Prefix(LogLevel level) {

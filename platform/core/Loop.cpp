@@ -1,4 +1,5 @@
 #include "platform/core/Loop.h"
+#include "platform/core/ThreadScope.h"
 
 #include <atomic>
 #include <chrono>
@@ -102,6 +103,10 @@ Loop::Loop() : s_(std::make_unique<State>()) {}
 Loop::~Loop() = default;
 
 Loop& Loop::Main() {
+    if (auto* scope = ThreadScope::Current()) {
+        static const int key = 0;
+        return scope->Own<Loop>(&key, [] { return std::make_shared<Loop>(); });
+    }
     static Loop loop;
     return loop;
 }

@@ -1,4 +1,5 @@
 #include "platform/core/Random.h"
+#include "platform/core/ThreadScope.h"
 
 namespace Platform {
 namespace {
@@ -27,6 +28,10 @@ void Mul128(uint64_t a, uint64_t b, uint64_t& hi, uint64_t& lo) {
 Random::Random(uint64_t seed) { Seed(seed); }
 
 Random& Random::Shared() {
+    if (auto* scope = ThreadScope::Current()) {
+        static const int key = 0;
+        return scope->Own<Random>(&key, [] { return std::make_shared<Random>(0x5EEDull); });
+    }
     static Random shared(0x5EEDull);
     return shared;
 }

@@ -1,4 +1,5 @@
 #include "platform/core/Routine.h"
+#include "platform/core/ThreadScope.h"
 
 #include <algorithm>
 
@@ -117,6 +118,10 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 RoutineScheduler& RoutineScheduler::Main() {
+    if (auto* scope = ThreadScope::Current()) {
+        static const int key = 0;
+        return scope->Own<RoutineScheduler>(&key, [] { return std::make_shared<RoutineScheduler>(Loop::Main()); });
+    }
     static RoutineScheduler scheduler(Loop::Main());
     return scheduler;
 }

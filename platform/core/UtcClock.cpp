@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/core/Loop.h"
+#include "platform/core/ThreadScope.h"
 
 namespace Platform {
 namespace {
@@ -27,12 +28,12 @@ struct ClockState {
 
 constinit ClockState state;
 
-ClockState& State() { return state; }
+ClockState& State() { return PerThread(state); }
 
 // Guarded by the state's mutex.
 std::function<UtcClock::TimePoint()>& Custom() {
     static std::function<UtcClock::TimePoint()> custom;
-    return custom;
+    return PerThread(custom);
 }
 
 UtcClock::TimePoint SimulatedAt(UtcClock::TimePoint::rep start, double base, double unscaled) {
