@@ -5,35 +5,11 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "platform/core/JsonScan.h"
+
 namespace Foundation {
 
 namespace {
-
-// Nesting depth of a JSON text, counted outside strings; stops early past the cap.
-bool DepthWithin(std::string_view text, int cap) {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        switch (c) {
-            case '"': inString = true; break;
-            case '[':
-            case '{':
-                if (++depth > cap) return false;
-                break;
-            case ']':
-            case '}': --depth; break;
-            default: break;
-        }
-    }
-    return true;
-}
 
 bool Digits(std::string_view s, size_t pos, size_t count, int& value) {
     if (pos + count > s.size()) return false;
@@ -140,7 +116,7 @@ JsonSerializer::ParseResult JsonSerializer::Parse(std::string_view text, size_t 
                        std::to_string(maxSize);
         return result;
     }
-    if (!DepthWithin(text, MaxDepth)) {
+    if (!Platform::JsonDepthWithin(text, MaxDepth)) {
         result.error = "JSON text nests deeper than " + std::to_string(MaxDepth);
         return result;
     }

@@ -2,27 +2,14 @@
 
 #include <charconv>
 
+#include "platform/core/JsonScan.h"
+
 namespace EssentialServices::Network {
 
 std::optional<GsJson> GameServerCodec::Parse(std::string_view text, size_t maxSize)
 {
     if (text.size() > maxSize) return std::nullopt;
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') inString = true;
-        else if (c == '[' || c == '{') {
-            if (++depth > MaxJsonDepth) return std::nullopt;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
+    if (!Platform::JsonDepthWithin(text, MaxJsonDepth)) return std::nullopt;
     GsJson parsed = GsJson::parse(text.begin(), text.end(), nullptr, false);
     if (parsed.is_discarded()) return std::nullopt;
     return parsed;

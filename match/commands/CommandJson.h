@@ -45,17 +45,12 @@ public:
 
 namespace json_detail {
 
-template <typename T> struct IsVector : std::false_type {};
-template <typename T, typename A> struct IsVector<std::vector<T, A>> : std::true_type {};
-template <typename T> struct IsMap : std::false_type {};
-template <typename K, typename V, typename C, typename A>
-struct IsMap<std::map<K, V, C, A>> : std::true_type {};
-template <typename T> struct IsOptional : std::false_type {};
-template <typename T> struct IsOptional<std::optional<T>> : std::true_type {};
-template <typename T> struct IsPair : std::false_type {};
-template <typename A, typename B> struct IsPair<std::pair<A, B>> : std::true_type {};
-template <typename T> struct IsTuple : std::false_type {};
-template <typename... Ts> struct IsTuple<std::tuple<Ts...>> : std::true_type {};
+// The container traits are the serializer's.
+using Foundation::detail::IsMap;
+using Foundation::detail::IsOptional;
+using Foundation::detail::IsPair;
+using Foundation::detail::IsTuple;
+using Foundation::detail::IsVector;
 
 // Types owned elsewhere that speak nlohmann's to_json/from_json.
 template <typename T>

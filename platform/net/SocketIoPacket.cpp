@@ -2,35 +2,15 @@
 
 #include <charconv>
 
+#include "platform/core/JsonScan.h"
+
 namespace Platform::Net {
 
 namespace {
 
-// Rejects nesting deeper than maxDepth before the parser sees it.
-bool DepthWithin(std::string_view text, size_t maxDepth)
-{
-    size_t depth = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') inString = true;
-        else if (c == '[' || c == '{') {
-            if (++depth > maxDepth) return false;
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return true;
-}
-
 std::optional<SioJson> ParseJson(std::string_view text, size_t maxDepth)
 {
-    if (!DepthWithin(text, maxDepth)) return std::nullopt;
+    if (!Platform::JsonDepthWithin(text, maxDepth)) return std::nullopt;
     SioJson parsed = SioJson::parse(text.begin(), text.end(), nullptr, false);
     if (parsed.is_discarded()) return std::nullopt;
     return parsed;
