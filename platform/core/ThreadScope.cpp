@@ -2,9 +2,7 @@
 
 namespace Platform {
 
-namespace {
-thread_local ThreadScope* current = nullptr;
-}
+using ThreadScopeDetail::current;
 
 ThreadScope::ThreadScope() : outer_(current) { current = this; }
 
@@ -18,7 +16,5 @@ ThreadScope::~ThreadScope()
     }
     current = outer_;
 }
-
-ThreadScope* ThreadScope::Current() { return current; }
 
 }  // namespace Platform

@@ -11,6 +11,14 @@
 
 namespace Platform {
 
+class ThreadScope;
+
+namespace ThreadScopeDetail {
+// Read on every look-up of the main loop, the clock and the generator: constant-initialised so
+// that a read is a plain thread-local load.
+constinit inline thread_local ThreadScope* current = nullptr;
+}  // namespace ThreadScopeDetail
+
 class ThreadScope {
 public:
     ThreadScope();
@@ -19,7 +27,7 @@ public:
     ThreadScope& operator=(const ThreadScope&) = delete;
 
     // The scope of the calling thread, or null.
-    static ThreadScope* Current();
+    static ThreadScope* Current() { return ThreadScopeDetail::current; }
 
     // This scope's stand-in for the process-wide object `key`, made by `make` on first use.
     template <typename T, typename Make>
@@ -38,13 +46,21 @@ private:
     ThreadScope* outer_;
 };
 
-// `processWide`, or the calling thread's own copy of it while the thread has a scope.
 template <typename T>
-T& PerThread(T& processWide)
+[[gnu::noinline]] T& OwnPerThread(ThreadScope& scope, T& processWide)
 {
-    ThreadScope* scope = ThreadScope::Current();
-    if (!scope) return processWide;
-    return scope->Own<T>(&processWide, [] { return std::make_shared<T>(); });
+    return scope.Own<T>(&processWide, [] { return std::make_shared<T>(); });
+}
+
+// `processWide`, or the calling thread's own copy of it while the thread has a scope. Inline
+// and cheap without a scope: the clock is read on every timer step.
+template <typename T>
+inline T& PerThread(T& processWide)
+{
+    ThreadScope* scope = ThreadScopeDetail::current;
+    if (!scope) [[likely]]
+        return processWide;
+    return OwnPerThread(*scope, processWide);
 }
 
 }  // namespace Platform
