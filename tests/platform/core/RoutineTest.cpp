@@ -254,8 +254,13 @@ TEST_F(RoutineTest, CancelledWorkIsDroppedAndContinuationsAreGuarded) {
         throw std::runtime_error("continuation boom");
     });
     task.Cancel();
-    loop.Tick(0);
-    loop.Tick(0);
+    // Until the worker has seen the cancellation and the continuation ran, however late the
+    // worker is scheduled; the bound only guards a hang.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (calls == 0 && std::chrono::steady_clock::now() < giveUp) {
+        loop.Tick(0);
+        std::this_thread::yield();
+    }
     EXPECT_TRUE(task.IsCanceled());
     EXPECT_THROW(task.Get(), TaskCanceledError);
     EXPECT_EQ(calls, 1);
