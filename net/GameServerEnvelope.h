@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "net/GameServerCodec.h"
+#include "platform/net/GameServerCodec.h"
 #include "platform/io/Result.h"
 
 namespace EssentialServices::Network {

@@ -5,7 +5,7 @@
 #include "foundation/Utility.h"
 #include "match/engine/GameLogicDataManager.h"
 #include "match/engine/MatchServices.h"
-#include "net/GameServerCodec.h"
+#include "platform/net/GameServerCodec.h"
 #include "net/NakamaManager.h"
 #include "net/NakamaMatchPresenceManager.h"
 #include "net/NakamaServicesUtility_PrefsKeyManager.h"

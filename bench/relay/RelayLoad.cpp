@@ -39,7 +39,7 @@
 #include <thread>
 #include <vector>
 
-#include "net/GameServerCodec.h"
+#include "platform/net/GameServerCodec.h"
 #include "platform/net/Url.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "net/GameServerCodec.h"
+#include "platform/net/GameServerCodec.h"
 #include "net/ListenerHandle.h"
 
 namespace EssentialServices::Network {

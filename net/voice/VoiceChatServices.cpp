@@ -6,7 +6,7 @@
 
 #include "foundation/DataManager.h"
 #include "foundation/PrefsKeyManager.h"
-#include "net/GameServerCodec.h"
+#include "platform/net/GameServerCodec.h"
 #include "platform/core/Debug.h"
 #include "platform/core/UtcClock.h"
 #include "platform/core/Loop.h"

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "net/GameServerCodec.h"
+#include "platform/net/GameServerCodec.h"
 #include "servers/gameserver/GameServer.h"
 #include "servers/gameserver/GameServerDatabase.h"
 #include "servers/gameserver/MatchmakerQuery.h"

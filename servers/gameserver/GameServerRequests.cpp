@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "net/GameServerCodec.h"
+#include "platform/net/GameServerCodec.h"
 #include "platform/net/Url.h"
 
 namespace Servers::GameServer {

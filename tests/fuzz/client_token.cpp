@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "net/GameServerCodec.h"
+#include "platform/net/GameServerCodec.h"
 #include "platform/core/Debug.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -1,4 +1,4 @@
-#include "net/GameServerCodec.h"
+#include "platform/net/GameServerCodec.h"
 
 #include <charconv>
 
