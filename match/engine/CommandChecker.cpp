@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "match/commands/messages/PlayerMessageKinds.h"
 #include "platform/core/Debug.h"
 
 namespace BoardGame::Logic {
@@ -54,48 +55,13 @@ bool CommandChecker::IsValidIn(OpCode code, GameStates s)
     }
 }
 
-bool CommandChecker::IsAlwaysInSync(MessageOpcodes kind)
-{
-    return kind == MessageOpcodes::ElectionVote || kind == MessageOpcodes::RechargeSpeechTime ||
-           kind == MessageOpcodes::SendEmote;
-}
+// The kinds' traits are rows of the shared player-message table.
+bool CommandChecker::IsAlwaysInSync(MessageOpcodes kind) { return Command::PlayerMessageTraitsOf(kind).alwaysInSync; }
 
 bool CommandChecker::IsConcurrentAnswer(MessageOpcodes kind)
 {
-    switch (kind) {
-    case MessageOpcodes::DoctorAction:
-    case MessageOpcodes::ProfessionalAction:
-    case MessageOpcodes::DetectiveAction:
-    case MessageOpcodes::DieHardAction:
-    case MessageOpcodes::PsychiatristAction:
-    case MessageOpcodes::KovraAction:
-    case MessageOpcodes::DrLecterHealAction:
-    case MessageOpcodes::TempKovraAction:
-    case MessageOpcodes::InitialVote:
-    case MessageOpcodes::FinalVote:
-    case MessageOpcodes::HandshakeSelect:
-    case MessageOpcodes::ElectionVote:
-        return true;
-    default:
-        return false;
-    }
+    return Command::PlayerMessageTraitsOf(kind).concurrentAnswer;
 }
-
-namespace {
-
-// The phases in which a concurrently answered kind is expected.
-bool ExpectedNow(MessageOpcodes kind, S s)
-{
-    switch (kind) {
-    case MessageOpcodes::InitialVote: return s == S::Voting;
-    case MessageOpcodes::FinalVote: return s == S::FinalVote;
-    case MessageOpcodes::HandshakeSelect: return s == S::Handshake;
-    case MessageOpcodes::ElectionVote: return s == S::Voting;
-    default: return s == S::Night;  // night actions
-    }
-}
-
-}  // namespace
 
 bool CommandChecker::IsInSync(const PlayerMessageInfo& m, int hostReceiveNumber, int hostDay) const
 {
@@ -103,33 +69,26 @@ bool CommandChecker::IsInSync(const PlayerMessageInfo& m, int hostReceiveNumber,
     // kinds are accepted only when that number equals the host's own. Kinds that many players
     // answer at once are accepted by phase, day and sender instead: each accepted answer makes
     // the host send an update that moves its number, so concurrent answers would be lost.
-    if (IsAlwaysInSync(m.kind)) return true;
-    if (IsConcurrentAnswer(m.kind))
-        return m.senderId >= 0 && m.dayNumber == hostDay && ExpectedNow(m.kind, currentState_);
+    const auto& traits = Command::PlayerMessageTraitsOf(m.kind);
+    if (traits.alwaysInSync) return true;
+    if (traits.concurrentAnswer)
+        return m.senderId >= 0 && m.dayNumber == hostDay && currentState_ == traits.expectedPhase;
     return m.receiveCommandNumber == hostReceiveNumber;
 }
 
 bool CommandChecker::PassesDuplicateRule(const PlayerMessageInfo& m)
 {
     const int kind = static_cast<int>(m.kind);
-    switch (m.kind) {
-    case MessageOpcodes::RequestChallenge:
-    case MessageOpcodes::FinalVote:
-    case MessageOpcodes::ReserveVoiceChat:
-    case MessageOpcodes::CancelVoiceChatReserve:
-    case MessageOpcodes::KovraAction:
-    case MessageOpcodes::RechargeSpeechTime:
-    case MessageOpcodes::SendEmote:
+    const auto& traits = Command::PlayerMessageTraitsOf(m.kind);
+    if (traits.duplicateExempt) {
         Debug::Log("This opcode is in excludedMessageOpCodes, so we dont check it");
         return true;
-    default:
-        break;
     }
     bool duplicate = std::any_of(seen_.begin(), seen_.end(), [&](const Seen& s) {
         return s.day == m.dayNumber && s.kind == kind && s.payload == m.payload;
     });
     if (duplicate) {
-        if (m.kind == MessageOpcodes::InitialVote || m.kind == MessageOpcodes::HandshakeSelect) {
+        if (traits.repeatHarmless) {
             Debug::Log("redundant " + std::to_string(kind) + " but ok");
             return true;
         }

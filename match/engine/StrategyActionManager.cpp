@@ -1,10 +1,12 @@
 #include "match/engine/StrategyActionManager.h"
 
-#include <stdexcept>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "match/engine/CommandFlow.h"
 #include "match/engine/GameModel.h"
+#include "match/engine/IMatchRules.h"
 #include "platform/core/Debug.h"
 
 namespace BoardGame::Logic {
@@ -13,28 +15,20 @@ using Platform::Debug;
 
 int StrategyActionManager::SpeakerIdOf(const Command::MessageCommandData& message)
 {
-    auto parsed = Foundation::JsonSerializer::Parse(message.message, 64 * 1024);
-    if (!parsed || !parsed.value->is_object()) return -1;
-    const Json& payload = *parsed.value;
-    int id = -1;
-    switch (message.messageOpcode) {
-    case MessageOpcodes::InitialVote:       // (vote, voter, player on trial)
+    return SpeakerIdOf(Command::ReadPlayerMessage(message));
+}
+
+int StrategyActionManager::SpeakerIdOf(const Command::PlayerMessage& message)
+{
+    if (!message.readable) return -1;
+    switch (message.data.messageOpcode) {
+    case MessageOpcodes::InitialVote:  // (vote, voter, player on trial)
+        return std::get<1>(message.As<std::tuple<int, int, int>>());
     case MessageOpcodes::RequestChallenge:  // (requester, speaker)
     case MessageOpcodes::AcceptChallenge:
-        return Foundation::JsonSerializer::Read(payload, "Item2", id) ? id : -1;
-    case MessageOpcodes::ActivateVoice: {
-        // The voice record keeps the id as decimal text; a number is read as well.
-        if (Foundation::JsonSerializer::Read(payload, "playerId", id)) return id;
-        std::string text;
-        if (!Foundation::JsonSerializer::Read(payload, "playerId", text) || text.empty() || text.size() > 6) return -1;
-        try {
-            size_t used = 0;
-            id = std::stoi(text, &used);
-            return used == text.size() ? id : -1;
-        } catch (const std::exception&) {
-            return -1;
-        }
-    }
+        return message.As<std::pair<int, int>>().second;
+    case MessageOpcodes::ActivateVoice:
+        return message.As<Command::ActivateVoiceRecord>().speaker;
     default:
         return -1;
     }
@@ -52,26 +46,29 @@ bool StrategyActionManager::AcceptAndHandle(const Command::MessageCommandData& m
 
 bool StrategyActionManager::HandleMessage(const Command::MessageCommandData& message, int senderId)
 {
-    switch (message.messageOpcode) {
+    return Handle(Command::ReadPlayerMessage(message), senderId);
+}
+
+bool StrategyActionManager::Handle(const Command::PlayerMessage& message, int senderId)
+{
+    const MessageOpcodes kind = message.data.messageOpcode;
+    switch (kind) {
     case MessageOpcodes::ActivateVoice:
         if (SpeakerIdOf(message) != model_.commandFlow->currentSpeakerId) {
             Debug::LogWarning("activate voice message invalid");
             return false;
         }
         break;
-    case MessageOpcodes::PresidentDiscardCard: {
-        auto parsed = Foundation::JsonSerializer::Parse(message.message, 64 * 1024);
-        PolicySelection selection;
-        if (!parsed || !selection.FromJson(*parsed.value)) {
+    case MessageOpcodes::PresidentDiscardCard:
+        if (!message.readable) {
             Debug::LogError("[StrategyActionManager] president's cards unreadable; dropped");
             return false;
         }
-        if (selection.selectedCards.size() > 2) {
+        if (message.As<PolicySelection>().selectedCards.size() > 2) {
             Debug::LogError("[StrategyActionManager]: President Chose More than Two Cards to give to Chancellor");
             return false;
         }
         break;
-    }
     case MessageOpcodes::ChancellorDiscardPolicy:
         Debug::Log("ChancellorDiscardedPolicy Message Recived");
         break;
@@ -81,9 +78,15 @@ bool StrategyActionManager::HandleMessage(const Command::MessageCommandData& mes
     default:
         break;
     }
-    auto it = steps_.find(message.messageOpcode);
-    if (it == steps_.end() || !it->second) return true;  // no step for this kind
-    it->second(message, senderId);
+    if (auto it = steps_.find(kind); it != steps_.end()) {
+        if (it->second) it->second(message.data, senderId);
+        return true;
+    }
+    IMatchRules* rules = model_.Rules();
+    if (!rules) return true;
+    const auto* handler = rules->MessageHandlers().Find(kind);
+    if (!handler || !message.readable) return true;  // no step for this kind
+    handler->act(*rules, message, senderId);
     return true;
 }
 

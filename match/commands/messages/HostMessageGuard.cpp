@@ -1,6 +1,8 @@
 #include "match/commands/messages/HostMessageGuard.h"
 
 #include <algorithm>
+#include <any>
+#include <array>
 #include <charconv>
 #include <optional>
 #include <set>
@@ -44,66 +46,238 @@ std::unique_ptr<TData> LastStep(const Logic::GameModel& host, OpCode code)
 
 std::string Num(int v) { return std::to_string(v); }
 
-class Checker {
+}  // namespace
+
+// What the checks of one message see: the host, the message and who sent it.
+class HostGuardScope {
 public:
-    Checker(const Logic::GameModel& host, const MessageCommandData& message, int sender)
+    HostGuardScope(const Logic::GameModel& host, const MessageCommandData& message, int sender)
         : host_(host), message_(message), sender_(sender), known_(sender != HostMessageGuard::UnknownSender),
           hooks_(host.hostMessageGuardHooks)
     {
     }
 
-    GuardVerdict Run()
+    // ---- night-and-day ----
+
+    GuardVerdict NightAction(const RoleActionsData& action) const { return SameSender(action.selectorId, "selectorId"); }
+
+    GuardVerdict Mayor(const Logic::MayorAbilityData&) const
     {
-        switch (message_.messageOpcode) {
-        case MessageOpcodes::DoctorAction:
-        case MessageOpcodes::ProfessionalAction:
-        case MessageOpcodes::DetectiveAction:
-        case MessageOpcodes::DieHardAction:
-        case MessageOpcodes::PsychiatristAction:
-        case MessageOpcodes::KovraAction:
-        case MessageOpcodes::DrLecterHealAction:
-        case MessageOpcodes::TempKovraAction: return NightAction();
-        case MessageOpcodes::MayorAction: return Mayor();
-        case MessageOpcodes::InitialVote: return InitialVote();
-        case MessageOpcodes::FinalVote: return FinalVote();
-        case MessageOpcodes::LastMoveSelect: return LastMove();
-        case MessageOpcodes::VertigoSelect: return ExitTarget<WaitForVertigoSelectCommandData>(OpCode::WaitForVertigoSelect);
-        case MessageOpcodes::GreenPathSelect:
-            return ExitTarget<WaitForGreenPathSelectCommandData>(OpCode::WaitForGreenPathSelect);
-        case MessageOpcodes::RedCarpetSelect:
-            return ExitTarget<WaitForRedCarpetSelectCommandData>(OpCode::WaitForRedCarpetSelect);
-        case MessageOpcodes::BeautifulMindSelect: return BeautifulMind();
-        case MessageOpcodes::RequestChallenge: return RequestChallenge();
-        case MessageOpcodes::AcceptChallenge: return AcceptChallenge();
-        case MessageOpcodes::HandshakeSelect: return Handshake();
-        case MessageOpcodes::ActivateVoice: return ActivateVoice();
-        case MessageOpcodes::ChancellorCandidate: return ChancellorCandidate();
-        case MessageOpcodes::ElectionVote: return ElectionVote();
-        case MessageOpcodes::PresidentDiscardCard: return PresidentDiscard();
-        case MessageOpcodes::ChancellorDiscardPolicy: return ChancellorPolicy();
-        case MessageOpcodes::ExecutePlayer: return Execute();
-        case MessageOpcodes::InspectSelect: return Inspect();
-        case MessageOpcodes::VetoConfirm: return VetoConfirm();
-        case MessageOpcodes::ReserveVoiceChat: return TextId<ReserveVoiceChatMessageData>();
-        case MessageOpcodes::CancelVoiceChatReserve: return TextId<CancelVoiceChatMessageData>();
-        case MessageOpcodes::DeclarePlayerPartyType: return DeclareParty();
-        case MessageOpcodes::SpecialElection: return SpecialElection();
-        case MessageOpcodes::ChangeChancellor: return ChangeChancellor();
-        case MessageOpcodes::RechargeSpeechTime: return Recharge();
-        case MessageOpcodes::SendEmote: return Emote();
-        default: return Accept();  // chat and history requests name no player
-        }
+        if (auto step = LastStep<WaitForMayorActionCommandData>(host_, OpCode::WaitForMayorAction))
+            return Holder(step->mayorId, "mayor");
+        if (known_ && host_.playerController->GetRoleTypeOfPlayer(sender_) != Logic::RoleList::Mayor)
+            return Refuse("sender " + Num(sender_) + " is not the mayor");
+        return Accept();
     }
+
+    GuardVerdict InitialVote(const std::tuple<int, int, int>& vote) const  // (vote, voter, candidate)
+    {
+        if (auto r = SameSender(std::get<1>(vote), "voter"); !r) return r;
+        auto step = LastStep<WaitForInitialVoteCommandData>(host_, OpCode::WaitForInitialVote);
+        if (!step) return Refuse("no initial vote is open");
+        if (std::get<2>(vote) != step->toBeVoted)
+            return Refuse("vote for " + Num(std::get<2>(vote)) + ", but " + Num(step->toBeVoted) + " is on trial");
+        if (std::get<0>(vote) != 0 && std::get<0>(vote) != 1) return Refuse("vote value not 0 or 1");
+        return Accept();
+    }
+
+    GuardVerdict FinalVote(const std::pair<int, int>& vote) const  // (voter, chosen or -1)
+    {
+        if (auto r = SameSender(vote.first, "voter"); !r) return r;
+        if (vote.second == -1) return Accept();
+        auto step = LastStep<WaitForFinalVoteCommandData>(host_, OpCode::WaitForFinalVote);
+        if (!step) return Refuse("no final vote is open");
+        if (!Contains(step->inDefensePlayers, vote.second))
+            return Refuse("final vote for " + Num(vote.second) + ", who is not in defence");
+        return Accept();
+    }
+
+    GuardVerdict LastMove(const std::pair<int, Command::LastMove>& choice) const
+    {
+        if (auto r = SameSender(choice.first, "exiting player"); !r) return r;
+        return Exiting(OpCode::WaitForLastMoveSelect);
+    }
+
+    GuardVerdict ExitTargetOf(OpCode code, int target) const
+    {
+        // Targets of the exiting player's cards: players still in the game but himself, or -1.
+        if (auto r = Exiting(code); !r) return r;
+        int exiting = ExitingPlayer(code);
+        if (target == -1) return Accept();
+        if (target == exiting || !Contains(InGame(), target)) return Refuse("target " + Num(target) + " is not offered");
+        return Accept();
+    }
+
+    GuardVerdict BeautifulMind(const std::pair<int, Logic::RoleList>& guess) const
+    {
+        return ExitTargetOf(OpCode::WaitForBeautifulMindSelect, guess.first);
+    }
+
+    GuardVerdict RequestChallenge(const std::pair<int, int>& ids) const  // (getter = requester, giver = speaker)
+    {
+        if (auto r = SameSender(ids.first, "requester"); !r) return r;
+        if (ids.second != host_.commandFlow->currentSpeakerId)
+            return Refuse("challenge asked of " + Num(ids.second) + ", who is not speaking");
+        return Accept();
+    }
+
+    GuardVerdict AcceptChallenge(const std::pair<int, int>& ids) const
+    {
+        if (auto r = SameSender(ids.second, "giver"); !r) return r;
+        if (ids.second != host_.commandFlow->currentSpeakerId)
+            return Refuse("challenge given by " + Num(ids.second) + ", who is not speaking");
+        return Accept();
+    }
+
+    GuardVerdict Handshake(const std::pair<int, int>& choice) const  // (chooser, chosen)
+    {
+        if (auto r = SameSender(choice.first, "chooser"); !r) return r;
+        auto step = LastStep<WaitForHandshakeCommandData>(host_, OpCode::WaitForHandshake);
+        if (!step) return Refuse("no handshake is open");
+        if (choice.first != step->voterId) return Refuse(Num(choice.first) + " is not the current chooser");
+        if (!Contains(step->inGames, choice.second)) return Refuse("handshake target " + Num(choice.second) + " not offered");
+        return Accept();
+    }
+
+    GuardVerdict ActivateVoice(const ActivateVoiceRecord& voice) const { return SameSender(voice.sender, "speaker"); }
+
+    // ---- policy-card ----
+
+    GuardVerdict ChancellorCandidate(int candidate) const
+    {
+        int president = ActingPresident();
+        if (auto r = Holder(president, "president"); !r) return r;
+        auto step = LastStep<WaitForChancellorCandidateCommandData>(host_, OpCode::WaitForChancellorCandidate);
+        if (!step) return Refuse("no chancellor nomination is open");
+        if (candidate == president || Contains(step->unavaiablePlayer, candidate) ||
+            !Contains(host_.playerController->GetPlayerIds(true), candidate))
+            return Refuse("candidate " + Num(candidate) + " is not offered");
+        return Accept();
+    }
+
+    GuardVerdict ElectionVote(const PlayerVoteData& vote) const
+    {
+        if (auto r = SameSender(vote.PlayerId, "voter"); !r) return r;
+        if (host_.commandChecker.GetGameState() != GameStates::Voting) return Refuse("no election vote is open");
+        if (message_.dayNumber != host_.GetDayCounter())
+            return Refuse("vote of day " + Num(message_.dayNumber) + ", today is " + Num(host_.GetDayCounter()));
+        return Accept();
+    }
+
+    GuardVerdict PresidentDiscard(const PolicySelection& selection) const
+    {
+        auto step = LastStep<WaitForPresidentDiscardCommandData>(host_, OpCode::WaitForPresidentDiscardCard);
+        if (!step) return Refuse("no president's discard is open");
+        if (auto r = Holder(step->presidentId, "president"); !r) return r;
+        if (!hooks_.presidentCards) return Accept();
+        auto offered = hooks_.presidentCards();
+        if (offered.empty()) return Accept();
+        return Cards(selection, offered, 1, offered.size() - 1);
+    }
+
+    GuardVerdict ChancellorPolicy(const PolicySelection& selection) const
+    {
+        auto step = LastStep<WaitForChancellorEnactPolicyCommandData>(host_, OpCode::WaitForChancellorEnactPolicy);
+        if (!step) return Refuse("no chancellor's enactment is open");
+        if (auto r = Holder(step->id, "chancellor"); !r) return r;
+        if (selection.vetoInfo.state == Logic::VetoState::Requested) {
+            if (!VetoActive()) return Refuse("veto asked while the veto is not active");
+            return Accept();
+        }
+        if (selection.vetoInfo.state != Logic::VetoState::None) return Refuse("chancellor may only ask for a veto");
+        if (step->cards.empty()) return Accept();
+        return Cards(selection, step->cards, step->cards.size() - 1, 1);
+    }
+
+    GuardVerdict VetoConfirm(const PolicySelection& selection) const
+    {
+        auto step = LastStep<WaitForPresidentConfirmVetoCommandData>(host_, OpCode::WaitForPresidentConfirmVeto);
+        if (!step) return Refuse("no veto decision is open");
+        if (auto r = Holder(step->presidentId, "president"); !r) return r;
+        if (!VetoActive()) return Refuse("veto decision while the veto is not active");
+        auto state = selection.vetoInfo.state;
+        if (state != Logic::VetoState::Confirmed && state != Logic::VetoState::Declined)
+            return Refuse("veto decision neither confirms nor declines");
+        return Accept();
+    }
+
+    GuardVerdict Execute(int target) const
+    {
+        auto step = LastStep<WaitForExecutePlayerCommandData>(host_, OpCode::WaitForExecutePlayer);
+        if (!step) return Refuse("no execution is open");
+        if (auto r = Holder(step->presidentId, "president"); !r) return r;
+        // A president who let the prompt run out names himself.
+        if (target != step->presidentId && !Contains(step->avaiableplayer, target))
+            return Refuse("execution target " + Num(target) + " is not offered");
+        return Accept();
+    }
+
+    GuardVerdict Inspect(const WaitForSelectPlayerForInspectMessageData& answer) const
+    {
+        auto step = LastStep<WaitForSelectPlayerForInspectCommandData>(host_, OpCode::WaitForSelectPlayerForInspect);
+        if (!step) return Refuse("no inspection is open");
+        if (auto r = Holder(step->presidentId, "president"); !r) return r;
+        if (answer.selectedPlayer != -1 && !Contains(step->availablePlayer, answer.selectedPlayer))
+            return Refuse("inspection target " + Num(answer.selectedPlayer) + " is not offered");
+        return Accept();
+    }
+
+    GuardVerdict DeclareParty(const WaitForPresidentDeclaresPlayerPartyTypeMessageData& answer) const
+    {
+        auto step = LastStep<WaitForPresidentDeclaresPlayerPartyTypeCommandData>(
+            host_, OpCode::WaitForPresidentSelectPlayerPartyType);
+        if (!step) return Refuse("no party declaration is open");
+        if (auto r = Holder(step->presidentId, "president"); !r) return r;
+        if (answer.selectedPlayerId != step->selectedPlayerForInspect)
+            return Refuse("declaration about " + Num(answer.selectedPlayerId) + ", who was not inspected");
+        if (answer.selectedPartyType < -1 || answer.selectedPartyType > 1) return Refuse("party type out of range");
+        return Accept();
+    }
+
+    GuardVerdict SpecialElection(const WaitForSpecialElectionMessageData& answer) const
+    {
+        auto step = LastStep<WaitForSpecialElectionCommandData>(host_, OpCode::WaitForSpecialElection);
+        if (!step) return Refuse("no special election is open");
+        if (auto r = Holder(step->presidentId, "president"); !r) return r;
+        int chosen = answer.selectedPlayerForSpecialElection;
+        if (chosen != -1 && !Contains(step->availablePlayerForSpecialElection, chosen))
+            return Refuse("special-election target " + Num(chosen) + " is not offered");
+        return Accept();
+    }
+
+    GuardVerdict ChangeChancellor(const WaitForChangeChancellorMessageData& answer) const
+    {
+        auto step = LastStep<WaitForChangeChancellorCandidateCommandData>(host_, OpCode::WaitForChangeChancellor);
+        if (!step) return Refuse("no change of candidate is open");
+        if (auto r = Holder(step->presidentId, "president"); !r) return r;
+        int chosen = answer.newChancellorId;
+        if (chosen == -1) return Accept();
+        if (chosen == step->presidentId || Contains(step->unavailablePlayers, chosen) || !Contains(InGame(), chosen))
+            return Refuse("new candidate " + Num(chosen) + " is not offered");
+        return Accept();
+    }
+
+    GuardVerdict VoiceRequest(const VoiceRequestRecord& request) const
+    {
+        return SameSender(request.playerId, request.named ? "playerId" : "Item1");
+    }
+
+    GuardVerdict Recharge(const RechargeRecord& request) const
+    {
+        if (auto r = SameSender(request.playerId, "playerId"); !r) return r;
+        if (hooks_.purchasedExtraTimes && hooks_.extraTimePurchaseLimit) {
+            int bought = hooks_.purchasedExtraTimes(request.playerId);
+            int limit = hooks_.extraTimePurchaseLimit();
+            if (bought >= limit)
+                return Refuse("player " + Num(request.playerId) + " already bought " + Num(bought) + " of " + Num(limit) +
+                              " extra times");
+        }
+        return Accept();
+    }
+
+    GuardVerdict Emote(const SendEmoteMessageData& emote) const { return SameSender(emote.SenderId, "SenderId"); }
 
 private:
-    template <typename T>
-    std::optional<T> Payload() const
-    {
-        return FromPayloadText<T>(message_.message);
-    }
-
-    GuardVerdict Unreadable() const { return Refuse("payload unreadable"); }
-
     // The ids inside the payload must name the sender.
     GuardVerdict SameSender(int named, const char* field) const
     {
@@ -125,51 +299,6 @@ private:
     }
 
     std::vector<int> InGame() const { return host_.playerController->GetPlayerIds(true); }
-
-    // ---- night-and-day ----
-
-    GuardVerdict NightAction() const
-    {
-        auto action = Payload<RoleActionsData>();
-        if (!action) return Unreadable();
-        return SameSender(action->selectorId, "selectorId");
-    }
-
-    GuardVerdict Mayor() const
-    {
-        if (!Payload<Logic::MayorAbilityData>()) return Unreadable();
-        if (auto step = LastStep<WaitForMayorActionCommandData>(host_, OpCode::WaitForMayorAction))
-            return Holder(step->mayorId, "mayor");
-        if (known_ && host_.playerController->GetRoleTypeOfPlayer(sender_) != Logic::RoleList::Mayor)
-            return Refuse("sender " + Num(sender_) + " is not the mayor");
-        return Accept();
-    }
-
-    GuardVerdict InitialVote() const
-    {
-        auto vote = Payload<std::tuple<int, int, int>>();  // (vote, voter, candidate)
-        if (!vote) return Unreadable();
-        if (auto r = SameSender(std::get<1>(*vote), "voter"); !r) return r;
-        auto step = LastStep<WaitForInitialVoteCommandData>(host_, OpCode::WaitForInitialVote);
-        if (!step) return Refuse("no initial vote is open");
-        if (std::get<2>(*vote) != step->toBeVoted)
-            return Refuse("vote for " + Num(std::get<2>(*vote)) + ", but " + Num(step->toBeVoted) + " is on trial");
-        if (std::get<0>(*vote) != 0 && std::get<0>(*vote) != 1) return Refuse("vote value not 0 or 1");
-        return Accept();
-    }
-
-    GuardVerdict FinalVote() const
-    {
-        auto vote = Payload<std::pair<int, int>>();  // (voter, chosen or -1)
-        if (!vote) return Unreadable();
-        if (auto r = SameSender(vote->first, "voter"); !r) return r;
-        if (vote->second == -1) return Accept();
-        auto step = LastStep<WaitForFinalVoteCommandData>(host_, OpCode::WaitForFinalVote);
-        if (!step) return Refuse("no final vote is open");
-        if (!Contains(step->inDefensePlayers, vote->second))
-            return Refuse("final vote for " + Num(vote->second) + ", who is not in defence");
-        return Accept();
-    }
 
     int ExitingPlayer(OpCode code) const
     {
@@ -201,125 +330,6 @@ private:
         return Holder(exiting, "exiting player");
     }
 
-    GuardVerdict LastMove() const
-    {
-        auto choice = Payload<std::pair<int, Command::LastMove>>();
-        if (!choice) return Unreadable();
-        if (auto r = SameSender(choice->first, "exiting player"); !r) return r;
-        return Exiting(OpCode::WaitForLastMoveSelect);
-    }
-
-    // Targets of the exiting player's cards: players still in the game but himself, or -1.
-    GuardVerdict ExitTargetOf(OpCode code, int target) const
-    {
-        if (auto r = Exiting(code); !r) return r;
-        int exiting = ExitingPlayer(code);
-        if (target == -1) return Accept();
-        if (target == exiting || !Contains(InGame(), target))
-            return Refuse("target " + Num(target) + " is not offered");
-        return Accept();
-    }
-
-    template <typename TData>
-    GuardVerdict ExitTarget(OpCode code) const
-    {
-        auto target = Payload<int>();
-        if (!target) return Unreadable();
-        return ExitTargetOf(code, *target);
-    }
-
-    GuardVerdict BeautifulMind() const
-    {
-        auto guess = Payload<std::pair<int, Logic::RoleList>>();
-        if (!guess) return Unreadable();
-        return ExitTargetOf(OpCode::WaitForBeautifulMindSelect, guess->first);
-    }
-
-    GuardVerdict RequestChallenge() const
-    {
-        auto ids = Payload<std::pair<int, int>>();  // (getter = requester, giver = speaker)
-        if (!ids) return Unreadable();
-        if (auto r = SameSender(ids->first, "requester"); !r) return r;
-        if (ids->second != host_.commandFlow->currentSpeakerId)
-            return Refuse("challenge asked of " + Num(ids->second) + ", who is not speaking");
-        return Accept();
-    }
-
-    GuardVerdict AcceptChallenge() const
-    {
-        auto ids = Payload<std::pair<int, int>>();
-        if (!ids) return Unreadable();
-        if (auto r = SameSender(ids->second, "giver"); !r) return r;
-        if (ids->second != host_.commandFlow->currentSpeakerId)
-            return Refuse("challenge given by " + Num(ids->second) + ", who is not speaking");
-        return Accept();
-    }
-
-    GuardVerdict Handshake() const
-    {
-        auto choice = Payload<std::pair<int, int>>();  // (chooser, chosen)
-        if (!choice) return Unreadable();
-        if (auto r = SameSender(choice->first, "chooser"); !r) return r;
-        auto step = LastStep<WaitForHandshakeCommandData>(host_, OpCode::WaitForHandshake);
-        if (!step) return Refuse("no handshake is open");
-        if (choice->first != step->voterId) return Refuse(Num(choice->first) + " is not the current chooser");
-        if (!Contains(step->inGames, choice->second)) return Refuse("handshake target " + Num(choice->second) + " not offered");
-        return Accept();
-    }
-
-    GuardVerdict ActivateVoice() const
-    {
-        auto parsed = Foundation::JsonSerializer::Parse(message_.message, 64 * 1024);
-        if (!parsed || !parsed.value->is_object()) return Unreadable();
-        const Json& j = *parsed.value;
-        int speaker = -1;
-        if (const Json* id = Foundation::JsonSerializer::FindMember(j, "playerId")) {
-            if (id->is_string()) {
-                try {
-                    speaker = std::stoi(id->get<std::string>());
-                } catch (const std::exception&) {
-                    return Unreadable();
-                }
-            } else if (id->is_number_integer()) {
-                speaker = id->get<int>();
-            } else {
-                return Unreadable();
-            }
-        } else if (auto legacy = Payload<std::tuple<bool, int, bool>>()) {
-            speaker = std::get<1>(*legacy);
-        } else {
-            return Unreadable();
-        }
-        return SameSender(speaker, "speaker");
-    }
-
-    // ---- policy-card ----
-
-    GuardVerdict ChancellorCandidate() const
-    {
-        auto candidate = Payload<int>();
-        if (!candidate) return Unreadable();
-        int president = ActingPresident();
-        if (auto r = Holder(president, "president"); !r) return r;
-        auto step = LastStep<WaitForChancellorCandidateCommandData>(host_, OpCode::WaitForChancellorCandidate);
-        if (!step) return Refuse("no chancellor nomination is open");
-        if (*candidate == president || Contains(step->unavaiablePlayer, *candidate) ||
-            !Contains(host_.playerController->GetPlayerIds(true), *candidate))
-            return Refuse("candidate " + Num(*candidate) + " is not offered");
-        return Accept();
-    }
-
-    GuardVerdict ElectionVote() const
-    {
-        auto vote = Payload<PlayerVoteData>();
-        if (!vote) return Unreadable();
-        if (auto r = SameSender(vote->PlayerId, "voter"); !r) return r;
-        if (host_.commandChecker.GetGameState() != GameStates::Voting) return Refuse("no election vote is open");
-        if (message_.dayNumber != host_.GetDayCounter())
-            return Refuse("vote of day " + Num(message_.dayNumber) + ", today is " + Num(host_.GetDayCounter()));
-        return Accept();
-    }
-
     // Every card named once, all of them offered and together exactly the offer, with the
     // counts the step asks.
     static GuardVerdict Cards(const PolicySelection& selection, const std::vector<PolicyCardModel>& offered,
@@ -340,163 +350,7 @@ private:
         return Accept();
     }
 
-    GuardVerdict PresidentDiscard() const
-    {
-        auto selection = Payload<PolicySelection>();
-        if (!selection) return Unreadable();
-        auto step = LastStep<WaitForPresidentDiscardCommandData>(host_, OpCode::WaitForPresidentDiscardCard);
-        if (!step) return Refuse("no president's discard is open");
-        if (auto r = Holder(step->presidentId, "president"); !r) return r;
-        if (!hooks_.presidentCards) return Accept();
-        auto offered = hooks_.presidentCards();
-        if (offered.empty()) return Accept();
-        return Cards(*selection, offered, 1, offered.size() - 1);
-    }
-
     bool VetoActive() const { return host_.vetoInfo.isAbilityActive; }
-
-    GuardVerdict ChancellorPolicy() const
-    {
-        auto selection = Payload<PolicySelection>();
-        if (!selection) return Unreadable();
-        auto step = LastStep<WaitForChancellorEnactPolicyCommandData>(host_, OpCode::WaitForChancellorEnactPolicy);
-        if (!step) return Refuse("no chancellor's enactment is open");
-        if (auto r = Holder(step->id, "chancellor"); !r) return r;
-        if (selection->vetoInfo.state == Logic::VetoState::Requested) {
-            if (!VetoActive()) return Refuse("veto asked while the veto is not active");
-            return Accept();
-        }
-        if (selection->vetoInfo.state != Logic::VetoState::None) return Refuse("chancellor may only ask for a veto");
-        if (step->cards.empty()) return Accept();
-        return Cards(*selection, step->cards, step->cards.size() - 1, 1);
-    }
-
-    GuardVerdict VetoConfirm() const
-    {
-        auto selection = Payload<PolicySelection>();
-        if (!selection) return Unreadable();
-        auto step = LastStep<WaitForPresidentConfirmVetoCommandData>(host_, OpCode::WaitForPresidentConfirmVeto);
-        if (!step) return Refuse("no veto decision is open");
-        if (auto r = Holder(step->presidentId, "president"); !r) return r;
-        if (!VetoActive()) return Refuse("veto decision while the veto is not active");
-        auto state = selection->vetoInfo.state;
-        if (state != Logic::VetoState::Confirmed && state != Logic::VetoState::Declined)
-            return Refuse("veto decision neither confirms nor declines");
-        return Accept();
-    }
-
-    GuardVerdict Execute() const
-    {
-        auto target = Payload<int>();
-        if (!target) return Unreadable();
-        auto step = LastStep<WaitForExecutePlayerCommandData>(host_, OpCode::WaitForExecutePlayer);
-        if (!step) return Refuse("no execution is open");
-        if (auto r = Holder(step->presidentId, "president"); !r) return r;
-        // A president who let the prompt run out names himself.
-        if (*target != step->presidentId && !Contains(step->avaiableplayer, *target))
-            return Refuse("execution target " + Num(*target) + " is not offered");
-        return Accept();
-    }
-
-    GuardVerdict Inspect() const
-    {
-        auto answer = Payload<WaitForSelectPlayerForInspectMessageData>();
-        if (!answer) return Unreadable();
-        auto step = LastStep<WaitForSelectPlayerForInspectCommandData>(host_, OpCode::WaitForSelectPlayerForInspect);
-        if (!step) return Refuse("no inspection is open");
-        if (auto r = Holder(step->presidentId, "president"); !r) return r;
-        if (answer->selectedPlayer != -1 && !Contains(step->availablePlayer, answer->selectedPlayer))
-            return Refuse("inspection target " + Num(answer->selectedPlayer) + " is not offered");
-        return Accept();
-    }
-
-    GuardVerdict DeclareParty() const
-    {
-        auto answer = Payload<WaitForPresidentDeclaresPlayerPartyTypeMessageData>();
-        if (!answer) return Unreadable();
-        auto step = LastStep<WaitForPresidentDeclaresPlayerPartyTypeCommandData>(
-            host_, OpCode::WaitForPresidentSelectPlayerPartyType);
-        if (!step) return Refuse("no party declaration is open");
-        if (auto r = Holder(step->presidentId, "president"); !r) return r;
-        if (answer->selectedPlayerId != step->selectedPlayerForInspect)
-            return Refuse("declaration about " + Num(answer->selectedPlayerId) + ", who was not inspected");
-        if (answer->selectedPartyType < -1 || answer->selectedPartyType > 1) return Refuse("party type out of range");
-        return Accept();
-    }
-
-    GuardVerdict SpecialElection() const
-    {
-        auto answer = Payload<WaitForSpecialElectionMessageData>();
-        if (!answer) return Unreadable();
-        auto step = LastStep<WaitForSpecialElectionCommandData>(host_, OpCode::WaitForSpecialElection);
-        if (!step) return Refuse("no special election is open");
-        if (auto r = Holder(step->presidentId, "president"); !r) return r;
-        int chosen = answer->selectedPlayerForSpecialElection;
-        if (chosen != -1 && !Contains(step->availablePlayerForSpecialElection, chosen))
-            return Refuse("special-election target " + Num(chosen) + " is not offered");
-        return Accept();
-    }
-
-    GuardVerdict ChangeChancellor() const
-    {
-        auto answer = Payload<WaitForChangeChancellorMessageData>();
-        if (!answer) return Unreadable();
-        auto step = LastStep<WaitForChangeChancellorCandidateCommandData>(host_, OpCode::WaitForChangeChancellor);
-        if (!step) return Refuse("no change of candidate is open");
-        if (auto r = Holder(step->presidentId, "president"); !r) return r;
-        int chosen = answer->newChancellorId;
-        if (chosen == -1) return Accept();
-        if (chosen == step->presidentId || Contains(step->unavailablePlayers, chosen) || !Contains(InGame(), chosen))
-            return Refuse("new candidate " + Num(chosen) + " is not offered");
-        return Accept();
-    }
-
-    static std::optional<int> IdText(const std::string& text)
-    {
-        int value = 0;
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-        return value;
-    }
-
-    template <typename T>
-    GuardVerdict TextId() const
-    {
-        auto request = Payload<T>();
-        if (!request) {
-            // The router's own reservation names the player as Item1.
-            auto named = Payload<std::tuple<int>>();
-            if (!named) return Unreadable();
-            return SameSender(std::get<0>(*named), "Item1");
-        }
-        auto id = IdText(request->playerId);
-        if (!id) return Unreadable();
-        return SameSender(*id, "playerId");
-    }
-
-    GuardVerdict Recharge() const
-    {
-        auto request = Payload<RechargeSpeechTimeForVoiceChatMessageData>();
-        if (!request) return Unreadable();
-        auto id = IdText(request->playerId);
-        if (!id) return Unreadable();
-        if (auto r = SameSender(*id, "playerId"); !r) return r;
-        if (hooks_.purchasedExtraTimes && hooks_.extraTimePurchaseLimit) {
-            int bought = hooks_.purchasedExtraTimes(*id);
-            int limit = hooks_.extraTimePurchaseLimit();
-            if (bought >= limit)
-                return Refuse("player " + Num(*id) + " already bought " + Num(bought) + " of " + Num(limit) +
-                              " extra times");
-        }
-        return Accept();
-    }
-
-    GuardVerdict Emote() const
-    {
-        auto emote = Payload<SendEmoteMessageData>();
-        if (!emote) return Unreadable();
-        return SameSender(emote->SenderId, "SenderId");
-    }
 
     const Logic::GameModel& host_;
     const MessageCommandData& message_;
@@ -505,12 +359,230 @@ private:
     const HostMessageGuardHooks& hooks_;
 };
 
+namespace {
+
+// ---- readers: the payload into the kind's record ----
+
+template <typename T>
+bool ReadAs(const std::string& payload, std::any& record)
+{
+    auto value = FromPayloadText<T>(payload);
+    if (!value) return false;
+    record = std::move(*value);
+    return true;
+}
+
+std::optional<int> IdText(const std::string& text)
+{
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// The voice record keeps the id as decimal text; a number and the older (bool, id, bool)
+// form name the speaker as well.
+bool ReadActivateVoice(const std::string& payload, std::any& record)
+{
+    auto parsed = Foundation::JsonSerializer::Parse(payload, 64 * 1024);
+    if (!parsed || !parsed.value->is_object()) return false;
+    const Json& j = *parsed.value;
+    ActivateVoiceRecord voice;
+    if (const Json* id = Foundation::JsonSerializer::FindMember(j, "playerId")) {
+        if (id->is_string()) {
+            const std::string text = id->get<std::string>();
+            try {
+                voice.sender = std::stoi(text);
+            } catch (const std::exception&) {
+                return false;
+            }
+            // The id the turn's end names: the whole text, at most six digits.
+            if (!text.empty() && text.size() <= 6) {
+                size_t used = 0;
+                int whole = std::stoi(text, &used);
+                if (used == text.size()) voice.speaker = whole;
+            }
+        } else if (id->is_number_integer()) {
+            voice.sender = id->get<int>();
+            voice.speaker = voice.sender;
+        } else {
+            return false;
+        }
+    } else if (auto legacy = FromPayloadText<std::tuple<bool, int, bool>>(payload)) {
+        voice.sender = std::get<1>(*legacy);
+    } else {
+        return false;
+    }
+    record = voice;
+    return true;
+}
+
+template <typename T>
+bool ReadVoiceRequest(const std::string& payload, std::any& record)
+{
+    VoiceRequestRecord request;
+    if (auto named = FromPayloadText<T>(payload)) {
+        auto id = IdText(named->playerId);
+        if (!id) return false;
+        request.playerId = *id;
+        request.named = true;
+        if constexpr (std::is_same_v<T, ReserveVoiceChatMessageData>) request.isReserve = named->isPlayerReserve;
+    } else if (auto item = FromPayloadText<std::tuple<int>>(payload)) {
+        // The router's own reservation names the player as Item1.
+        request.playerId = std::get<0>(*item);
+    } else {
+        return false;
+    }
+    record = request;
+    return true;
+}
+
+bool ReadRecharge(const std::string& payload, std::any& record)
+{
+    auto parsed = Foundation::JsonSerializer::Parse(payload, 64 * 1024);
+    if (!parsed) return false;
+    RechargeSpeechTimeForVoiceChatMessageData request;
+    try {
+        DecodeValue(*parsed.value, request, "message");
+    } catch (const std::exception&) {
+        return false;
+    }
+    auto id = IdText(request.playerId);
+    if (!id) return false;
+    RechargeRecord recharge;
+    recharge.playerId = *id;
+    // The currency goes on as the player sent it.
+    if (parsed.value->contains("currency") && parsed.value->at("currency").is_object())
+        recharge.currency.value = parsed.value->at("currency");
+    record = std::move(recharge);
+    return true;
+}
+
+// ---- the shared table ----
+
+template <typename T, GuardVerdict (HostGuardScope::*Check)(const T&) const>
+GuardVerdict CheckAs(const HostGuardScope& scope, const PlayerMessage& message)
+{
+    return (scope.*Check)(message.As<T>());
+}
+
+template <OpCode Code>
+GuardVerdict CheckExitTarget(const HostGuardScope& scope, const PlayerMessage& message)
+{
+    return scope.ExitTargetOf(Code, message.As<int>());
+}
+
+GuardVerdict CheckCandidate(const HostGuardScope& scope, const PlayerMessage& message)
+{
+    return scope.ChancellorCandidate(message.As<int>());
+}
+
+GuardVerdict CheckExecute(const HostGuardScope& scope, const PlayerMessage& message)
+{
+    return scope.Execute(message.As<int>());
+}
+
+using K = MessageOpcodes;
+using S = GameStates;
+using G = HostGuardScope;
+using Sel = PolicySelection;
+
+constexpr PlayerMessageTraits Plain{};
+constexpr PlayerMessageTraits NightAnswer{true, false, false, false, S::Night};
+constexpr PlayerMessageTraits Exempt{false, false, true, false, S::Night};
+
+const PlayerMessageKind kKinds[] = {
+    {K::DoctorAction, NightAnswer, &ReadAs<RoleActionsData>, &CheckAs<RoleActionsData, &G::NightAction>},
+    {K::ProfessionalAction, NightAnswer, &ReadAs<RoleActionsData>, &CheckAs<RoleActionsData, &G::NightAction>},
+    {K::DetectiveAction, NightAnswer, &ReadAs<RoleActionsData>, &CheckAs<RoleActionsData, &G::NightAction>},
+    {K::DieHardAction, NightAnswer, &ReadAs<RoleActionsData>, &CheckAs<RoleActionsData, &G::NightAction>},
+    {K::PsychiatristAction, NightAnswer, &ReadAs<RoleActionsData>, &CheckAs<RoleActionsData, &G::NightAction>},
+    {K::KovraAction, {true, false, true, false, S::Night}, &ReadAs<RoleActionsData>,
+     &CheckAs<RoleActionsData, &G::NightAction>},
+    {K::DrLecterHealAction, NightAnswer, &ReadAs<RoleActionsData>, &CheckAs<RoleActionsData, &G::NightAction>},
+    {K::TempKovraAction, NightAnswer, &ReadAs<RoleActionsData>, &CheckAs<RoleActionsData, &G::NightAction>},
+    {K::MayorAction, Plain, &ReadAs<Logic::MayorAbilityData>, &CheckAs<Logic::MayorAbilityData, &G::Mayor>},
+    {K::InitialVote, {true, false, false, true, S::Voting}, &ReadAs<std::tuple<int, int, int>>,
+     &CheckAs<std::tuple<int, int, int>, &G::InitialVote>},
+    {K::FinalVote, {true, false, true, false, S::FinalVote}, &ReadAs<std::pair<int, int>>,
+     &CheckAs<std::pair<int, int>, &G::FinalVote>},
+    {K::LastMoveSelect, Plain, &ReadAs<std::pair<int, Command::LastMove>>,
+     &CheckAs<std::pair<int, Command::LastMove>, &G::LastMove>},
+    {K::VertigoSelect, Plain, &ReadAs<int>, &CheckExitTarget<OpCode::WaitForVertigoSelect>},
+    {K::GreenPathSelect, Plain, &ReadAs<int>, &CheckExitTarget<OpCode::WaitForGreenPathSelect>},
+    {K::RedCarpetSelect, Plain, &ReadAs<int>, &CheckExitTarget<OpCode::WaitForRedCarpetSelect>},
+    {K::BeautifulMindSelect, Plain, &ReadAs<std::pair<int, Logic::RoleList>>,
+     &CheckAs<std::pair<int, Logic::RoleList>, &G::BeautifulMind>},
+    {K::RequestChallenge, Exempt, &ReadAs<std::pair<int, int>>, &CheckAs<std::pair<int, int>, &G::RequestChallenge>},
+    {K::AcceptChallenge, Plain, &ReadAs<std::pair<int, int>>, &CheckAs<std::pair<int, int>, &G::AcceptChallenge>},
+    {K::HandshakeSelect, {true, false, false, true, S::Handshake}, &ReadAs<std::pair<int, int>>,
+     &CheckAs<std::pair<int, int>, &G::Handshake>},
+    {K::ActivateVoice, Plain, &ReadActivateVoice, &CheckAs<ActivateVoiceRecord, &G::ActivateVoice>},
+    {K::ChancellorCandidate, Plain, &ReadAs<int>, &CheckCandidate},
+    {K::ElectionVote, {true, true, false, false, S::Voting}, &ReadAs<PlayerVoteData>,
+     &CheckAs<PlayerVoteData, &G::ElectionVote>},
+    {K::PresidentDiscardCard, Plain, &ReadAs<Sel>, &CheckAs<Sel, &G::PresidentDiscard>},
+    {K::ChancellorDiscardPolicy, Plain, &ReadAs<Sel>, &CheckAs<Sel, &G::ChancellorPolicy>},
+    {K::ExecutePlayer, Plain, &ReadAs<int>, &CheckExecute},
+    {K::InspectSelect, Plain, &ReadAs<WaitForSelectPlayerForInspectMessageData>,
+     &CheckAs<WaitForSelectPlayerForInspectMessageData, &G::Inspect>},
+    {K::VetoConfirm, Plain, &ReadAs<Sel>, &CheckAs<Sel, &G::VetoConfirm>},
+    {K::ReserveVoiceChat, Exempt, &ReadVoiceRequest<ReserveVoiceChatMessageData>,
+     &CheckAs<VoiceRequestRecord, &G::VoiceRequest>},
+    {K::CancelVoiceChatReserve, Exempt, &ReadVoiceRequest<CancelVoiceChatMessageData>,
+     &CheckAs<VoiceRequestRecord, &G::VoiceRequest>},
+    {K::DeclarePlayerPartyType, Plain, &ReadAs<WaitForPresidentDeclaresPlayerPartyTypeMessageData>,
+     &CheckAs<WaitForPresidentDeclaresPlayerPartyTypeMessageData, &G::DeclareParty>},
+    {K::SpecialElection, Plain, &ReadAs<WaitForSpecialElectionMessageData>,
+     &CheckAs<WaitForSpecialElectionMessageData, &G::SpecialElection>},
+    {K::ChangeChancellor, Plain, &ReadAs<WaitForChangeChancellorMessageData>,
+     &CheckAs<WaitForChangeChancellorMessageData, &G::ChangeChancellor>},
+    {K::RechargeSpeechTime, {false, true, true, false, S::Night}, &ReadRecharge, &CheckAs<RechargeRecord, &G::Recharge>},
+    {K::SendEmote, {false, true, true, false, S::Night}, &ReadAs<SendEmoteMessageData>,
+     &CheckAs<SendEmoteMessageData, &G::Emote>},
+};
+
+const std::array<const PlayerMessageKind*, Logic::MessageOpcodesCount> kIndex = [] {
+    std::array<const PlayerMessageKind*, Logic::MessageOpcodesCount> index{};
+    for (const auto& row : kKinds) index[static_cast<size_t>(row.kind)] = &row;
+    return index;
+}();
+
 }  // namespace
+
+const PlayerMessageKind* FindPlayerMessageKind(MessageOpcodes kind)
+{
+    const auto i = static_cast<int>(kind);
+    if (i < 0 || i >= Logic::MessageOpcodesCount) return nullptr;
+    return kIndex[static_cast<size_t>(i)];
+}
+
+const PlayerMessageTraits& PlayerMessageTraitsOf(MessageOpcodes kind)
+{
+    static constexpr PlayerMessageTraits none{};
+    const auto* row = FindPlayerMessageKind(kind);
+    return row ? row->traits : none;
+}
+
+PlayerMessage ReadPlayerMessage(const MessageCommandData& data)
+{
+    PlayerMessage message{data, {}, false};
+    if (const auto* row = FindPlayerMessageKind(data.messageOpcode)) message.readable = row->read(data.message, message.record);
+    return message;
+}
 
 GuardVerdict HostMessageGuard::Check(const Logic::GameModel& host, const MessageCommandData& message, int senderId)
 {
+    return Check(host, ReadPlayerMessage(message), senderId);
+}
+
+GuardVerdict HostMessageGuard::Check(const Logic::GameModel& host, const PlayerMessage& message, int senderId)
+{
     if (!host.playerController || !host.commandFlow) return Accept();
-    return Checker(host, message, senderId).Run();
+    const auto* row = FindPlayerMessageKind(message.data.messageOpcode);
+    if (!row) return Accept();  // chat and history requests name no player
+    if (!message.readable) return Refuse("payload unreadable");
+    return row->check(HostGuardScope(host, message.data, senderId), message);
 }
 
 void HostMessageGuard::BindHooks(Logic::GameModel& host, HostMessageGuardHooks hooks)

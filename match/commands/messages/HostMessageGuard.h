@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "match/commands/PlayerMessageCommandData.h"
+#include "match/commands/messages/PlayerMessageKinds.h"
 #include "match/engine/PolicyStateModels.h"
 
 namespace BoardGame::Logic {
@@ -43,6 +44,8 @@ public:
     static constexpr int UnknownSender = -1;  // the transport's kUnknownSender
 
     static GuardVerdict Check(const Logic::GameModel& host, const MessageCommandData& message, int senderId);
+    // The same for a message already read (the kind's row of the shared table runs the checks).
+    static GuardVerdict Check(const Logic::GameModel& host, const PlayerMessage& message, int senderId);
 
     // The hooks live on the host's model.
     static void BindHooks(Logic::GameModel& host, HostMessageGuardHooks hooks);

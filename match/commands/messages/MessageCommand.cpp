@@ -6,6 +6,7 @@
 #include "match/engine/CommandFlow.h"
 #include "match/engine/GameModel.h"
 #include "match/engine/IMessageTransferer.h"
+#include "match/engine/IMatchRules.h"
 #include "match/engine/StrategyActionManager.h"
 #include "match/ports/ICommonPort.h"
 #include "platform/core/Debug.h"
@@ -40,9 +41,11 @@ void MessageCommand::Execute()
     auto& manager = gameModel->commandManager;
     Debug::Log("our command count " + std::to_string(manager.recieveCommandNumber) + " and message command count " +
                std::to_string(data.receiveCommandNumber));
+    // The payload is read once, into the kind's record; every check and the handler use it.
+    const PlayerMessage read = ReadPlayerMessage(data);
     // Who sent it first: a forged copy must not enter the checker's duplicate memory, or the
     // real answer with the same payload would be refused after it.
-    GuardVerdict verdict = HostMessageGuard::Check(*gameModel, data, senderLogicalId_);
+    GuardVerdict verdict = HostMessageGuard::Check(*gameModel, read, senderLogicalId_);
     if (!verdict) {
         Debug::LogError("[MessageCommand] refused " + std::string(Logic::MessageOpcodesName(data.messageOpcode)) +
                         " from " + std::to_string(senderLogicalId_) + ": " + verdict.reason);
@@ -62,8 +65,10 @@ void MessageCommand::Execute()
         // A copy: the step may rebind the dispatch.
         auto dispatch = gameModel->messageDispatch;
         dispatch(data, senderLogicalId_);
+    } else if (Logic::IMatchRules* rules = gameModel->Rules()) {
+        rules->Strategy().Handle(read, senderLogicalId_);
     } else {
-        Debug::LogWarning("[MessageCommand] no message dispatch bound; " +
+        Debug::LogWarning("[MessageCommand] no rule set on the model; " +
                           std::string(Logic::MessageOpcodesName(data.messageOpcode)) + " starts nothing");
     }
 }
@@ -71,13 +76,6 @@ void MessageCommand::Execute()
 void MessageCommand::BindDispatch(Logic::GameModel& model, Dispatch dispatch)
 {
     model.messageDispatch = std::move(dispatch);
-}
-
-void MessageCommand::BindDispatch(Logic::GameModel& model, Logic::StrategyActionManager& manager)
-{
-    BindDispatch(model, [&manager](const MessageCommandData& message, int senderId) {
-        manager.HandleMessage(message, senderId);
-    });
 }
 
 void MessageCommand::UnbindDispatch(Logic::GameModel& model) { BindDispatch(model, Dispatch{}); }

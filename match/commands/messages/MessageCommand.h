@@ -15,7 +15,6 @@
 
 namespace BoardGame::Logic {
 class GameModel;
-class StrategyActionManager;
 }  // namespace BoardGame::Logic
 
 namespace BoardGame::Command {
@@ -72,11 +71,11 @@ public:
     int SenderLogicalId() const { return senderLogicalId_; }
 
 
-    // The host's dispatch of one game model (its rule set's message steps), kept on the model.
-    // A model without one logs accepted messages and starts nothing.
+    // An accepted message goes to the rule set's StrategyActionManager and from there to the
+    // rule set's handler of its kind. A dispatch bound here takes their place (a test that
+    // counts what passed the checks); a model with neither logs it and starts nothing.
     using Dispatch = std::function<void(const MessageCommandData& message, int senderId)>;
     static void BindDispatch(Logic::GameModel& model, Dispatch dispatch);
-    static void BindDispatch(Logic::GameModel& model, Logic::StrategyActionManager& manager);
     static void UnbindDispatch(Logic::GameModel& model);
 
 private:

@@ -36,16 +36,6 @@ Platform::Routine AfterSeconds(double seconds, std::function<void()> action)
     Platform::Loop::Guard("night-and-day host timer", action);
 }
 
-template <typename T>
-std::optional<T> Payload(const MessageCommandData& message)
-{
-    auto value = Command::FromPayloadText<T>(message.message);
-    if (!value)
-        Debug::LogError("[NightDayFlow] message of kind " + std::to_string(static_cast<int>(message.messageOpcode)) +
-                        " unreadable; dropped");
-    return value;
-}
-
 // The role a night message of this kind may carry.
 bool KindFitsRole(MessageOpcodes kind, RoleList role)
 {
@@ -72,7 +62,6 @@ NightDayFlow::~NightDayFlow()
     Platform::StopAllRoutines(this);
     if (!bound_) return;
     // The model may outlive this match: nothing of it may call back into the flow.
-    Command::MessageCommand::UnbindDispatch(match_.model);
     if (CommandFlow* flow = match_.model.commandFlow.get()) {
         flow->startStep = nullptr;
         flow->nextStepHandler = nullptr;
@@ -89,15 +78,6 @@ void NightDayFlow::Bind()
     };
     flow.nextStepHandler = [this](Command::ICommand& command) { OnCommandFinished(command); };
 
-    using K = MessageOpcodes;
-    StrategyActionManager& strategy = *match_.strategy;
-    for (K kind : {K::DoctorAction, K::ProfessionalAction, K::DetectiveAction, K::DieHardAction, K::PsychiatristAction,
-                   K::KovraAction, K::DrLecterHealAction, K::MayorAction, K::InitialVote, K::FinalVote,
-                   K::LastMoveSelect, K::VertigoSelect, K::GreenPathSelect, K::RedCarpetSelect,
-                   K::BeautifulMindSelect, K::TempKovraAction, K::RequestChallenge, K::AcceptChallenge,
-                   K::HandshakeSelect, K::ActivateVoice})
-        strategy.SetStep(kind, [this](const MessageCommandData& message, int sender) { OnMessage(message, sender); });
-    Command::MessageCommand::BindDispatch(model, strategy);
     if (model.agentCommandRouter)
         model.agentCommandRouter->hostRotationRecovery = [this](const CommandPtr& last) {
             return RecoverAfterHostChange(last);
@@ -719,61 +699,103 @@ void NightDayFlow::SendFinish()
 
 // ---------------------------------------------------------------- answers
 
-void NightDayFlow::OnMessage(const MessageCommandData& message, int senderId)
+// The flow's handler of each player-message kind it acts on. The message has passed the
+// host's checks and the checker; the handlers test what only the flow knows.
+const Command::PlayerMessageHandlerTable& NightDayFlow::MessageHandlers()
 {
-    if (!IsHost() || finishSent_) return;
-    if (senderId >= 0) lastAnsweredRound_[senderId] = round_;
+    using Command::PlayerMessage;
+    using Command::PlayerMessageHandler;
     using K = MessageOpcodes;
-    switch (message.messageOpcode) {
-    case K::DoctorAction:
-    case K::ProfessionalAction:
-    case K::DetectiveAction:
-    case K::DieHardAction:
-    case K::PsychiatristAction:
-    case K::KovraAction:
-    case K::DrLecterHealAction:
-    case K::TempKovraAction: return OnNightAction(message, senderId);
-    case K::ActivateVoice: return OnSpeechEnded(match_.model.commandFlow->currentSpeakerId);
-    case K::RequestChallenge:
-        if (auto ids = Payload<std::pair<int, int>>(message)) OnChallengeRequest(ids->first, ids->second);
-        return;
-    case K::AcceptChallenge:
-        if (auto ids = Payload<std::pair<int, int>>(message)) OnChallengeAccepted(ids->first, ids->second);
-        return;
-    case K::InitialVote:
-        if (auto vote = Payload<std::tuple<int, int, int>>(message))
-            OnInitialVote(std::get<0>(*vote), std::get<1>(*vote), std::get<2>(*vote));
-        return;
-    case K::FinalVote:
-        if (auto vote = Payload<std::pair<int, int>>(message)) OnFinalVote(vote->first, vote->second);
-        return;
-    case K::MayorAction:
-        if (!Waiting(OpCode::WaitForMayorAction)) return;
-        if (senderId != Command::HostMessageGuard::UnknownSender &&
-            senderId != match_.model.playerController->GetFirstPlayerIdWithRole(RoleList::Mayor))
-            return;
-        if (auto decision = Payload<MayorAbilityData>(message)) OnMayorDecision(*decision);
-        return;
-    case K::LastMoveSelect:
-        if (auto choice = Payload<std::pair<int, LastMove>>(message)) OnLastMove(choice->first, choice->second);
-        return;
-    case K::VertigoSelect:
-        if (auto target = Payload<int>(message)) OnCardTarget(OpCode::WaitForVertigoSelect, *target);
-        return;
-    case K::GreenPathSelect:
-        if (auto target = Payload<int>(message)) OnCardTarget(OpCode::WaitForGreenPathSelect, *target);
-        return;
-    case K::RedCarpetSelect:
-        if (auto target = Payload<int>(message)) OnCardTarget(OpCode::WaitForRedCarpetSelect, *target);
-        return;
-    case K::BeautifulMindSelect:
-        if (auto guess = Payload<std::pair<int, RoleList>>(message)) OnBeautifulMind(guess->first, guess->second);
-        return;
-    case K::HandshakeSelect:
-        if (auto choice = Payload<std::pair<int, int>>(message)) OnHandshake(choice->first, choice->second);
-        return;
-    default: return;
-    }
+    using Msg = const PlayerMessage&;
+    // The host's flow, or null when this agent does not act on messages (it does not host, or
+    // the match is decided); a player who answers is present this round.
+    static constexpr auto Ready = [](IMatchRules& rules, int senderId) -> NightDayFlow* {
+        auto* flow = static_cast<NightDayMatch&>(rules).flow.get();
+        if (!flow || !flow->IsHost() || flow->finishSent_) return nullptr;
+        if (senderId >= 0) flow->lastAnsweredRound_[senderId] = flow->round_;
+        return flow;
+    };
+    static constexpr auto Night = [](IMatchRules& rules, Msg message, int senderId) {
+        if (auto* flow = Ready(rules, senderId))
+            flow->OnNightAction(message.data.messageOpcode, message.As<Command::RoleActionsData>(), senderId);
+    };
+    static constexpr auto CardTarget = [](IMatchRules& rules, Msg message, int senderId, OpCode step) {
+        if (auto* flow = Ready(rules, senderId)) flow->OnCardTarget(step, message.As<int>());
+    };
+    using Pair = std::pair<int, int>;
+    static const PlayerMessageHandler rows[] = {
+        {K::DoctorAction, Night},
+        {K::ProfessionalAction, Night},
+        {K::DetectiveAction, Night},
+        {K::DieHardAction, Night},
+        {K::PsychiatristAction, Night},
+        {K::KovraAction, Night},
+        {K::DrLecterHealAction, Night},
+        {K::TempKovraAction, Night},
+        {K::ActivateVoice,
+         [](IMatchRules& rules, Msg, int senderId) {
+             if (auto* flow = Ready(rules, senderId)) flow->OnSpeechEnded(flow->match_.model.commandFlow->currentSpeakerId);
+         }},
+        {K::RequestChallenge,
+         [](IMatchRules& rules, Msg message, int senderId) {
+             const auto& ids = message.As<Pair>();
+             if (auto* flow = Ready(rules, senderId)) flow->OnChallengeRequest(ids.first, ids.second);
+         }},
+        {K::AcceptChallenge,
+         [](IMatchRules& rules, Msg message, int senderId) {
+             const auto& ids = message.As<Pair>();
+             if (auto* flow = Ready(rules, senderId)) flow->OnChallengeAccepted(ids.first, ids.second);
+         }},
+        {K::InitialVote,
+         [](IMatchRules& rules, Msg message, int senderId) {
+             const auto& vote = message.As<std::tuple<int, int, int>>();
+             if (auto* flow = Ready(rules, senderId))
+                 flow->OnInitialVote(std::get<0>(vote), std::get<1>(vote), std::get<2>(vote));
+         }},
+        {K::FinalVote,
+         [](IMatchRules& rules, Msg message, int senderId) {
+             const auto& vote = message.As<Pair>();
+             if (auto* flow = Ready(rules, senderId)) flow->OnFinalVote(vote.first, vote.second);
+         }},
+        {K::MayorAction,
+         [](IMatchRules& rules, Msg message, int senderId) {
+             auto* flow = Ready(rules, senderId);
+             if (!flow || !flow->Waiting(OpCode::WaitForMayorAction)) return;
+             if (senderId != Command::HostMessageGuard::UnknownSender &&
+                 senderId != flow->match_.model.playerController->GetFirstPlayerIdWithRole(RoleList::Mayor))
+                 return;
+             flow->OnMayorDecision(message.As<MayorAbilityData>());
+         }},
+        {K::LastMoveSelect,
+         [](IMatchRules& rules, Msg message, int senderId) {
+             const auto& choice = message.As<std::pair<int, LastMove>>();
+             if (auto* flow = Ready(rules, senderId)) flow->OnLastMove(choice.first, choice.second);
+         }},
+        {K::VertigoSelect,
+         [](IMatchRules& rules, Msg message, int senderId) {
+             CardTarget(rules, message, senderId, OpCode::WaitForVertigoSelect);
+         }},
+        {K::GreenPathSelect,
+         [](IMatchRules& rules, Msg message, int senderId) {
+             CardTarget(rules, message, senderId, OpCode::WaitForGreenPathSelect);
+         }},
+        {K::RedCarpetSelect,
+         [](IMatchRules& rules, Msg message, int senderId) {
+             CardTarget(rules, message, senderId, OpCode::WaitForRedCarpetSelect);
+         }},
+        {K::BeautifulMindSelect,
+         [](IMatchRules& rules, Msg message, int senderId) {
+             const auto& guess = message.As<std::pair<int, RoleList>>();
+             if (auto* flow = Ready(rules, senderId)) flow->OnBeautifulMind(guess.first, guess.second);
+         }},
+        {K::HandshakeSelect,
+         [](IMatchRules& rules, Msg message, int senderId) {
+             const auto& choice = message.As<Pair>();
+             if (auto* flow = Ready(rules, senderId)) flow->OnHandshake(choice.first, choice.second);
+         }},
+    };
+    static const Command::PlayerMessageHandlerTable table(rows);
+    return table;
 }
 
 void NightDayFlow::OnSpeechEnded(int speakerId)
@@ -843,22 +865,19 @@ void NightDayFlow::OnMayorDecision(const MayorAbilityData& received)
     Send(AnnounceMayorActionCommand::Build(model, model.finalVotes, defence, decision));
 }
 
-void NightDayFlow::OnNightAction(const MessageCommandData& message, int senderId)
+void NightDayFlow::OnNightAction(MessageOpcodes kind, const Command::RoleActionsData& action, int senderId)
 {
     if (!Waiting(OpCode::WaitForNightActions)) return;
-    auto action = Payload<Command::RoleActionsData>(message);
-    if (!action) return;
-    if (senderId != Command::HostMessageGuard::UnknownSender && senderId >= 0 && senderId != action->selectorId) {
-        Debug::LogWarning("[NightDayFlow] night action of " + std::to_string(action->selectorId) + " sent by " +
+    if (senderId != Command::HostMessageGuard::UnknownSender && senderId >= 0 && senderId != action.selectorId) {
+        Debug::LogWarning("[NightDayFlow] night action of " + std::to_string(action.selectorId) + " sent by " +
                           std::to_string(senderId) + "; dropped");
         return;
     }
-    if (!KindFitsRole(message.messageOpcode, action->role) || !match_.logic->IsAcceptedNightAction(*action)) {
-        Debug::LogWarning("[NightDayFlow] night action of kind " + std::to_string(static_cast<int>(message.messageOpcode)) +
-                          " refused");
+    if (!KindFitsRole(kind, action.role) || !match_.logic->IsAcceptedNightAction(action)) {
+        Debug::LogWarning("[NightDayFlow] night action of kind " + std::to_string(static_cast<int>(kind)) + " refused");
         return;
     }
-    Send(UpdateNightActionSelectionCommand::Build(match_.model, *action, match_.model.commandFlow->waitForStartTime));
+    Send(UpdateNightActionSelectionCommand::Build(match_.model, action, match_.model.commandFlow->waitForStartTime));
 }
 
 void NightDayFlow::OnLastMove(int exitPlayerId, LastMove card)

@@ -46,7 +46,9 @@
 #include <utility>
 #include <vector>
 
+#include "match/commands/CommandRecords.h"
 #include "match/commands/PlayerMessageCommandData.h"
+#include "match/commands/messages/PlayerMessageKinds.h"
 #include "match/engine/CommandManager.h"
 #include "match/engine/ICommand.h"
 #include "match/rules/PlayerRole.h"
@@ -54,6 +56,7 @@
 
 namespace BoardGame::Logic {
 
+class IMatchRules;
 class NightDayMatch;
 
 class NightDayFlow {
@@ -85,9 +88,11 @@ public:
 
     bool FinishSent() const { return finishSent_; }
 
+    // The handler of each player-message kind the flow acts on.
+    static const Command::PlayerMessageHandlerTable& MessageHandlers();
+
 private:
     bool Send(const CommandPtr& command);
-    void OnMessage(const Command::MessageCommandData& message, int senderId);
 
     // day
     void BeginDay();
@@ -119,7 +124,7 @@ private:
     void OnInitialVote(int vote, int voter, int onTrial);
     void OnFinalVote(int voter, int chosen);
     void OnMayorDecision(const MayorAbilityData& decision);
-    void OnNightAction(Command::MessageCommandData const& message, int senderId);
+    void OnNightAction(MessageOpcodes kind, const Command::RoleActionsData& action, int senderId);
     void OnLastMove(int exitPlayerId, Command::LastMove card);
     void OnCardTarget(Command::OpCode wait, int target);
     void OnBeautifulMind(int playerId, RoleList role);

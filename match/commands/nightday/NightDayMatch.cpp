@@ -49,6 +49,8 @@ NightDayMatch* NightDayMatch::Of(const GameModel& model)
     return rules && rules->RuleSet() == MatchRuleSet::NightAndDay ? static_cast<NightDayMatch*>(rules) : nullptr;
 }
 
+const Command::PlayerMessageHandlerTable& NightDayMatch::MessageHandlers() const { return NightDayFlow::MessageHandlers(); }
+
 const TimersConfig& NightDayMatch::Timers() const
 {
     if (settings.gameConfig && settings.gameConfig->timersConfig) return *settings.gameConfig->timersConfig;

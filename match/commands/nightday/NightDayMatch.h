@@ -47,6 +47,8 @@ public:
     // ---- IMatchRules ----
     MatchRuleSet RuleSet() const override { return MatchRuleSet::NightAndDay; }
     const Command::CommandTable& Commands() const override { return Command::NightDayCommandTable(); }
+    const Command::PlayerMessageHandlerTable& MessageHandlers() const override;
+    StrategyActionManager& Strategy() override { return *strategy; }
     const TimersConfig& Timers() const override;
     // The statistics record stored on the model by the finish command, sent by the host only,
     // once. False when this agent does not send it.

@@ -54,33 +54,6 @@ bool IsSideCommand(OpCode op)
     }
 }
 
-template <typename T>
-std::optional<T> ReadPayload(const std::string& text)
-{
-    auto parsed = Foundation::JsonSerializer::Parse(text, 64 * 1024);
-    if (!parsed) return std::nullopt;
-    T value{};
-    if (!value.FromJson(*parsed.value)) return std::nullopt;
-    return value;
-}
-
-std::optional<int> ReadInt(const std::string& text)
-{
-    auto parsed = Foundation::JsonSerializer::Parse(text, 1024);
-    if (!parsed || !parsed.value->is_number_integer()) return std::nullopt;
-    return parsed.value->get<int>();
-}
-
-// A player id carried as text ("3") or as a number.
-std::optional<int> ReadIdMember(const Command::Json& j, const char* key)
-{
-    if (!j.is_object() || !j.contains(key)) return std::nullopt;
-    const auto& v = j.at(key);
-    if (v.is_number_integer()) return v.get<int>();
-    if (v.is_string()) return QueueBaseVoiceChatPriorityProviderService::ParsePlayerId(v.get<std::string>());
-    return std::nullopt;
-}
-
 }  // namespace
 
 PolicyCardFlow::PolicyCardFlow(PolicyCardMatch& match) : match_(match)
@@ -93,7 +66,6 @@ PolicyCardFlow::~PolicyCardFlow()
     *alive_ = false;
     Platform::Loop::Main().RemoveFrameHook(frameHook_);
     auto& model = match_.model;
-    Command::MessageCommand::UnbindDispatch(model);
     Command::HostMessageGuard::UnbindHooks(model);
     Command::RolePrompts::BindActingPresident(model, nullptr);
     if (model.commandFlow) {
@@ -108,17 +80,6 @@ void PolicyCardFlow::Bind()
     auto& model = match_.model;
     model.commandFlow->startStep = [this] { StartGame(); };
     model.commandFlow->nextStepHandler = [this](Command::ICommand& command) { OnCommandFinished(command); };
-    for (MessageOpcodes kind :
-         {MessageOpcodes::ActivateVoice, MessageOpcodes::ChancellorCandidate, MessageOpcodes::ElectionVote,
-          MessageOpcodes::PresidentDiscardCard, MessageOpcodes::ChancellorDiscardPolicy, MessageOpcodes::ExecutePlayer,
-          MessageOpcodes::InspectSelect, MessageOpcodes::VetoConfirm, MessageOpcodes::ReserveVoiceChat,
-          MessageOpcodes::CancelVoiceChatReserve, MessageOpcodes::DeclarePlayerPartyType,
-          MessageOpcodes::SpecialElection, MessageOpcodes::ChangeChancellor, MessageOpcodes::RechargeSpeechTime,
-          MessageOpcodes::SendEmote})
-        match_.strategy->SetStep(kind, [this](const Command::MessageCommandData& message, int senderId) {
-            OnPlayerMessage(message, senderId);
-        });
-    Command::MessageCommand::BindDispatch(model, *match_.strategy);
     Command::HostMessageGuardHooks hooks;
     hooks.actingPresidentId = [this] { return match_.ActingPresidentId(); };
     hooks.presidentCards = [this] { return match_.states.presidentCardsModel.presidentCards; };
@@ -720,116 +681,155 @@ bool PolicyCardFlow::SenderIs(int senderId, int expected, const char* what) cons
     return false;
 }
 
-void PolicyCardFlow::OnPlayerMessage(const Command::MessageCommandData& message, int senderId)
+// The flow's handler of each player-message kind it acts on. The message has passed the
+// host's checks and the checker; the handlers test what only the flow knows.
+const Command::PlayerMessageHandlerTable& PolicyCardFlow::MessageHandlers()
 {
-    if (!IsHost()) return;
-    if (awaitingRotation_) {
-        // Answers that reach a new host before its rotation announcement ran wait for it.
-        heldMessages_.push_back({message, senderId});
-        return;
-    }
-    auto& model = match_.model;
-    const auto& cabinet = model.governmentCabinetModel;
-    const int acting = match_.ActingPresidentIdForCabinet();
-    switch (message.messageOpcode) {
-    case MessageOpcodes::ChancellorCandidate: {
-        auto choice = ReadInt(message.message);
-        if (!SenderIs(senderId, cabinet.presidentId, "candidate")) return;
-        return AnnounceChancellorCandidate(choice.value_or(-1));
-    }
-    case MessageOpcodes::ChangeChancellor: {
-        auto answer = ReadPayload<Command::WaitForChangeChancellorMessageData>(message.message);
-        if (!SenderIs(senderId, acting, "replacement candidate")) return;
-        return AnnounceChangedChancellor(answer ? answer->newChancellorId : -1);
-    }
-    case MessageOpcodes::ElectionVote: {
-        auto vote = ReadPayload<PlayerVoteData>(message.message);
-        if (!vote || !SenderIs(senderId, vote->PlayerId, "vote")) return;
-        return UpdateVote(*vote);
-    }
-    case MessageOpcodes::PresidentDiscardCard: {
-        auto selection = ReadPayload<PolicySelection>(message.message);
-        if (!selection || !SenderIs(senderId, cabinet.presidentId, "president's cards")) return;
-        return AnnouncePresidentDiscardCards(*selection);
-    }
-    case MessageOpcodes::ChancellorDiscardPolicy: {
-        auto selection = ReadPayload<PolicySelection>(message.message);
-        if (!selection || !SenderIs(senderId, cabinet.chancellorId, "chancellor's cards")) return;
-        return HandleChancellorSelection(*selection);
-    }
-    case MessageOpcodes::VetoConfirm: {
-        auto selection = ReadPayload<PolicySelection>(message.message);
-        if (!selection || !SenderIs(senderId, cabinet.presidentId, "veto decision")) return;
-        return SendVetoCommand(*selection);
-    }
-    case MessageOpcodes::ExecutePlayer: {
-        auto target = ReadInt(message.message);
-        if (!SenderIs(senderId, cabinet.presidentId, "execution")) return;
-        return AnnounceExecute(target.value_or(-1));
-    }
-    case MessageOpcodes::InspectSelect: {
-        auto answer = ReadPayload<Command::WaitForSelectPlayerForInspectMessageData>(message.message);
-        if (!SenderIs(senderId, cabinet.presidentId, "inspection")) return;
-        return AnnounceSelectedPlayerForInspect(answer ? answer->selectedPlayer : -1);
-    }
-    case MessageOpcodes::DeclarePlayerPartyType: {
-        auto answer = ReadPayload<Command::WaitForPresidentDeclaresPlayerPartyTypeMessageData>(message.message);
-        if (!answer || !SenderIs(senderId, cabinet.presidentId, "party declaration")) return;
-        return AnnounceInspectPlayerCard(answer->selectedPlayerId, static_cast<PartyType>(answer->selectedPartyType));
-    }
-    case MessageOpcodes::SpecialElection: {
-        auto answer = ReadPayload<Command::WaitForSpecialElectionMessageData>(message.message);
-        if (!SenderIs(senderId, cabinet.presidentId, "special election")) return;
-        return AnnounceSpecialElection(answer ? answer->selectedPlayerForSpecialElection : -1);
-    }
-    case MessageOpcodes::ActivateVoice: {
-        // The speaker ends his turn.
-        if (lastFlowOpCode_ != OpCode::ActivateVoice) return;
-        if (!SenderIs(senderId, model.commandFlow->currentSpeakerId, "end of turn")) return;
-        return HandleConversation();
-    }
-    case MessageOpcodes::ReserveVoiceChat: {
-        auto parsed = Foundation::JsonSerializer::Parse(message.message, 4096);
-        if (!parsed) return;
-        auto id = ReadIdMember(*parsed.value, "playerId");
-        if (!id) id = ReadIdMember(*parsed.value, "Item1");  // the router's short form
-        if (!id) return;
-        if (parsed.value->contains("isPlayerReserve") && parsed.value->at("isPlayerReserve").is_boolean() &&
-            !parsed.value->at("isPlayerReserve").get<bool>())
-            return;  // not a reservation
-        if (!SenderIs(senderId, *id, "reservation") || !match_.CanAct(*id)) return;
-        SendSide(Command::AnnounceReservePlayerVoiceChatCommand::Create(model, std::to_string(*id)));
-        return;
-    }
-    case MessageOpcodes::CancelVoiceChatReserve: {
-        auto parsed = Foundation::JsonSerializer::Parse(message.message, 4096);
-        if (!parsed) return;
-        auto id = ReadIdMember(*parsed.value, "playerId");
-        if (!id || !SenderIs(senderId, *id, "cancellation")) return;
-        SendSide(Command::AnnounceCancelReservePlayerVoiceChatCommand::Create(model, std::to_string(*id)));
-        return;
-    }
-    case MessageOpcodes::RechargeSpeechTime: {
-        auto parsed = Foundation::JsonSerializer::Parse(message.message, 4096);
-        if (!parsed) return;
-        auto id = ReadIdMember(*parsed.value, "playerId");
-        if (!id || !SenderIs(senderId, *id, "recharge")) return;
-        Command::RecordObject currency;
-        if (parsed.value->contains("currency") && parsed.value->at("currency").is_object())
-            currency.value = parsed.value->at("currency");
-        SendSide(Command::AnnounceRechargePlayerSpeechTimeForVoiceChatCommand::Create(model, std::to_string(*id),
-                                                                                     currency));
-        return;
-    }
-    case MessageOpcodes::SendEmote: {
-        auto emote = ReadPayload<Command::SendEmoteMessageData>(message.message);
-        if (!emote || !SenderIs(senderId, emote->SenderId, "emote")) return;
-        SendSide(Command::AnnounceSendEmoteCommand::Create(model, *emote));
-        return;
-    }
-    default:
-        return;
-    }
+    using Command::PlayerMessage;
+    using Command::PlayerMessageHandler;
+    using K = MessageOpcodes;
+    using Msg = const PlayerMessage&;
+    // The host's flow, or null when this agent does not act on the message now (it does not
+    // host, or it holds the message until its rotation announcement ran).
+    static constexpr auto Ready = [](IMatchRules& rules, Msg message, int senderId) -> PolicyCardFlow* {
+        auto* flow = static_cast<PolicyCardMatch&>(rules).flow.get();
+        if (!flow || !flow->IsHost()) return nullptr;
+        if (flow->awaitingRotation_) {
+            // Answers that reach a new host before its rotation announcement ran wait for it.
+            flow->heldMessages_.push_back({message, senderId});
+            return nullptr;
+        }
+        return flow;
+    };
+    static const PlayerMessageHandler rows[] = {
+        {K::ChancellorCandidate,
+         [](IMatchRules& rules, Msg message, int senderId) {
+             auto* flow = Ready(rules, message, senderId);
+             if (!flow || !flow->SenderIs(senderId, flow->match_.model.governmentCabinetModel.presidentId, "candidate"))
+                 return;
+             flow->AnnounceChancellorCandidate(message.As<int>());
+         }},
+        {K::ChangeChancellor,
+         [](IMatchRules& rules, Msg message, int senderId) {
+             auto* flow = Ready(rules, message, senderId);
+             if (!flow || !flow->SenderIs(senderId, flow->match_.ActingPresidentIdForCabinet(), "replacement candidate"))
+                 return;
+             flow->AnnounceChangedChancellor(message.As<Command::WaitForChangeChancellorMessageData>().newChancellorId);
+         }},
+        {K::ElectionVote,
+         [](IMatchRules& rules, Msg message, int senderId) {
+             auto* flow = Ready(rules, message, senderId);
+             const auto& vote = message.As<PlayerVoteData>();
+             if (!flow || !flow->SenderIs(senderId, vote.PlayerId, "vote")) return;
+             flow->UpdateVote(vote);
+         }},
+        {K::PresidentDiscardCard,
+         [](IMatchRules& rules, Msg message, int senderId) {
+             auto* flow = Ready(rules, message, senderId);
+             if (!flow ||
+                 !flow->SenderIs(senderId, flow->match_.model.governmentCabinetModel.presidentId, "president's cards"))
+                 return;
+             flow->AnnouncePresidentDiscardCards(message.As<PolicySelection>());
+         }},
+        {K::ChancellorDiscardPolicy,
+         [](IMatchRules& rules, Msg message, int senderId) {
+             auto* flow = Ready(rules, message, senderId);
+             if (!flow ||
+                 !flow->SenderIs(senderId, flow->match_.model.governmentCabinetModel.chancellorId, "chancellor's cards"))
+                 return;
+             flow->HandleChancellorSelection(message.As<PolicySelection>());
+         }},
+        {K::VetoConfirm,
+         [](IMatchRules& rules, Msg message, int senderId) {
+             auto* flow = Ready(rules, message, senderId);
+             if (!flow ||
+                 !flow->SenderIs(senderId, flow->match_.model.governmentCabinetModel.presidentId, "veto decision"))
+                 return;
+             flow->SendVetoCommand(message.As<PolicySelection>());
+         }},
+        {K::ExecutePlayer,
+         [](IMatchRules& rules, Msg message, int senderId) {
+             auto* flow = Ready(rules, message, senderId);
+             if (!flow || !flow->SenderIs(senderId, flow->match_.model.governmentCabinetModel.presidentId, "execution"))
+                 return;
+             flow->AnnounceExecute(message.As<int>());
+         }},
+        {K::InspectSelect,
+         [](IMatchRules& rules, Msg message, int senderId) {
+             auto* flow = Ready(rules, message, senderId);
+             if (!flow || !flow->SenderIs(senderId, flow->match_.model.governmentCabinetModel.presidentId, "inspection"))
+                 return;
+             flow->AnnounceSelectedPlayerForInspect(
+                 message.As<Command::WaitForSelectPlayerForInspectMessageData>().selectedPlayer);
+         }},
+        {K::DeclarePlayerPartyType,
+         [](IMatchRules& rules, Msg message, int senderId) {
+             auto* flow = Ready(rules, message, senderId);
+             if (!flow ||
+                 !flow->SenderIs(senderId, flow->match_.model.governmentCabinetModel.presidentId, "party declaration"))
+                 return;
+             const auto& answer = message.As<Command::WaitForPresidentDeclaresPlayerPartyTypeMessageData>();
+             flow->AnnounceInspectPlayerCard(answer.selectedPlayerId, static_cast<PartyType>(answer.selectedPartyType));
+         }},
+        {K::SpecialElection,
+         [](IMatchRules& rules, Msg message, int senderId) {
+             auto* flow = Ready(rules, message, senderId);
+             if (!flow ||
+                 !flow->SenderIs(senderId, flow->match_.model.governmentCabinetModel.presidentId, "special election"))
+                 return;
+             flow->AnnounceSpecialElection(
+                 message.As<Command::WaitForSpecialElectionMessageData>().selectedPlayerForSpecialElection);
+         }},
+        {K::ActivateVoice,
+         [](IMatchRules& rules, Msg message, int senderId) {
+             // The speaker ends his turn.
+             auto* flow = Ready(rules, message, senderId);
+             if (!flow || flow->lastFlowOpCode_ != OpCode::ActivateVoice) return;
+             if (!flow->SenderIs(senderId, flow->match_.model.commandFlow->currentSpeakerId, "end of turn")) return;
+             flow->HandleConversation();
+         }},
+        {K::ReserveVoiceChat,
+         [](IMatchRules& rules, Msg message, int senderId) {
+             auto* flow = Ready(rules, message, senderId);
+             const auto& request = message.As<Command::VoiceRequestRecord>();
+             if (!flow || !request.isReserve) return;  // not a reservation
+             if (!flow->SenderIs(senderId, request.playerId, "reservation") || !flow->match_.CanAct(request.playerId))
+                 return;
+             flow->SendSide(Command::AnnounceReservePlayerVoiceChatCommand::Create(flow->match_.model,
+                                                                                  std::to_string(request.playerId)));
+         }},
+        {K::CancelVoiceChatReserve,
+         [](IMatchRules& rules, Msg message, int senderId) {
+             auto* flow = Ready(rules, message, senderId);
+             const auto& request = message.As<Command::VoiceRequestRecord>();
+             if (!flow || !request.named || !flow->SenderIs(senderId, request.playerId, "cancellation")) return;
+             flow->SendSide(Command::AnnounceCancelReservePlayerVoiceChatCommand::Create(
+                 flow->match_.model, std::to_string(request.playerId)));
+         }},
+        {K::RechargeSpeechTime,
+         [](IMatchRules& rules, Msg message, int senderId) {
+             auto* flow = Ready(rules, message, senderId);
+             const auto& request = message.As<Command::RechargeRecord>();
+             if (!flow || !flow->SenderIs(senderId, request.playerId, "recharge")) return;
+             flow->SendSide(Command::AnnounceRechargePlayerSpeechTimeForVoiceChatCommand::Create(
+                 flow->match_.model, std::to_string(request.playerId), request.currency));
+         }},
+        {K::SendEmote,
+         [](IMatchRules& rules, Msg message, int senderId) {
+             auto* flow = Ready(rules, message, senderId);
+             const auto& emote = message.As<Command::SendEmoteMessageData>();
+             if (!flow || !flow->SenderIs(senderId, emote.SenderId, "emote")) return;
+             flow->SendSide(Command::AnnounceSendEmoteCommand::Create(flow->match_.model, emote));
+         }},
+    };
+    static const Command::PlayerMessageHandlerTable table(rows);
+    return table;
+}
+
+void PolicyCardFlow::OnPlayerMessage(const Command::PlayerMessage& message, int senderId)
+{
+    if (const auto* handler = MessageHandlers().Find(message.data.messageOpcode))
+        handler->act(match_, message, senderId);
 }
 
 // ---------------------------------------------------------------- host change and rejoin

@@ -30,11 +30,13 @@
 
 #include "match/commands/CommandRecords.h"
 #include "match/commands/PlayerMessageCommandData.h"
+#include "match/commands/messages/PlayerMessageKinds.h"
 #include "match/engine/CommandManager.h"
 #include "match/engine/PolicyStateModels.h"
 
 namespace BoardGame::Logic {
 
+class IMatchRules;
 class PolicyCardMatch;
 
 class PolicyCardFlow {
@@ -130,6 +132,9 @@ public:
     void CancelHostTimer();
     bool HasArmedTimer() const { return timerArmed_; }
 
+    // The handler of each player-message kind the flow acts on.
+    static const Command::PlayerMessageHandlerTable& MessageHandlers();
+
     // Counters a test or log can read.
     int SentFlowCommands() const { return flowSerial_; }
     Command::OpCode CurrentStep() const { return lastFlowOpCode_; }
@@ -137,7 +142,7 @@ public:
 
 private:
     struct HeldMessage {
-        Command::MessageCommandData message;
+        Command::PlayerMessage message;
         int senderId = -1;
     };
 
@@ -147,7 +152,8 @@ private:
     void FinishRotation();
     bool SendSide(const CommandPtr& command);
     void Defer(std::function<void()> step);
-    void OnPlayerMessage(const Command::MessageCommandData& message, int senderId);
+    // Runs the kind's handler (a held message, once the rotation announcement ran).
+    void OnPlayerMessage(const Command::PlayerMessage& message, int senderId);
     void ResumeFrom(const CommandPtr& command);
     CommandPtr LastFlowCommand() const;
     bool IsElectionAnnouncedToday() const;

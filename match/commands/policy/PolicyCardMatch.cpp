@@ -100,6 +100,8 @@ PolicyCardMatch* PolicyCardMatch::Of(const GameModel& gameModel)
     return rules && rules->RuleSet() == MatchRuleSet::PolicyCard ? static_cast<PolicyCardMatch*>(rules) : nullptr;
 }
 
+const Command::PlayerMessageHandlerTable& PolicyCardMatch::MessageHandlers() const { return PolicyCardFlow::MessageHandlers(); }
+
 const TimersConfig& PolicyCardMatch::Timers() const
 {
     if (settings.gameConfig && settings.gameConfig->timersConfig) return *settings.gameConfig->timersConfig;

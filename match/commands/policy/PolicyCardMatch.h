@@ -57,6 +57,8 @@ public:
     // ---- IMatchRules ----
     MatchRuleSet RuleSet() const override { return MatchRuleSet::PolicyCard; }
     const Command::CommandTable& Commands() const override { return Command::PolicyCardCommandTable(); }
+    const Command::PlayerMessageHandlerTable& MessageHandlers() const override;
+    StrategyActionManager& Strategy() override { return *strategy; }
     const TimersConfig& Timers() const override;
     bool SendMatchResults() override;
     bool HasSentMatchResults() const override { return statsSender && statsSender->HasSent(); }
