@@ -3,61 +3,25 @@
 #include <sqlite3.h>
 
 #include "platform/core/Debug.h"
+#include "servers/SqliteStatement.h"
 #include "servers/gameserver/GameServerSchema.h"
 
 namespace Servers::GameServer {
 
 namespace {
 
-// One prepared statement, finalized on scope exit.
-class Statement {
+// The shared statement, logging under this server's tag.
+class Statement : public Servers::Statement {
 public:
-    Statement(sqlite3* db, const char* sql)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
-            Platform::Debug::LogError(std::string("[GameServerDB]: prepare failed: ") + sqlite3_errmsg(db));
-            stmt_ = nullptr;
-        }
-    }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    explicit operator bool() const { return stmt_ != nullptr; }
-    Statement& Bind(int i, const std::string& v)
-    {
-        if (stmt_) sqlite3_bind_text(stmt_, i, v.data(), int(v.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Statement& Bind(int i, int64_t v)
-    {
-        if (stmt_) sqlite3_bind_int64(stmt_, i, v);
-        return *this;
-    }
-    // SQLITE_ROW, SQLITE_DONE or an error code.
-    int Step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
-    std::string Text(int col)
-    {
-        auto p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
-        return p ? std::string(p, size_t(sqlite3_column_bytes(stmt_, col))) : std::string();
-    }
-    int64_t Int(int col) { return sqlite3_column_int64(stmt_, col); }
-
-private:
-    sqlite3_stmt* stmt_ = nullptr;
+    Statement(sqlite3* db, const char* sql) : Servers::Statement(db, sql, "[GameServerDB]") {}
 };
 
 }  // namespace
 
 GameServerDatabase::GameServerDatabase(const std::string& file)
 {
-    if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) {
-        error_ = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        sqlite3_close(db_);
-        db_ = nullptr;
-        return;
-    }
-    sqlite3_busy_timeout(db_, 2000);
+    db_ = Servers::OpenDatabaseFile(file, error_);
+    if (!db_) return;
     if (!Exec("PRAGMA journal_mode=WAL;") || !Exec("PRAGMA synchronous=NORMAL;") || !Migrate()) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -69,9 +33,9 @@ bool GameServerDatabase::Migrate()
     int64_t found = 0;
     {
         Statement hasTable(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'schema_version';");
-        if (hasTable.Step() == SQLITE_ROW) {
+        if (hasTable.Step()) {
             Statement version(db_, "SELECT MAX(version) FROM schema_version;");
-            if (version.Step() == SQLITE_ROW) found = version.Int(0);
+            if (version.Step()) found = version.Int(0);
         }
     }
     if (found > kSchemaVersion) {
@@ -94,21 +58,11 @@ GameServerDatabase::~GameServerDatabase()
     if (db_) sqlite3_close(db_);
 }
 
-bool GameServerDatabase::Exec(const char* sql)
-{
-    char* message = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        error_ = message ? message : "sqlite error";
-        sqlite3_free(message);
-        Platform::Debug::LogError("[GameServerDB]: " + error_);
-        return false;
-    }
-    return true;
-}
+bool GameServerDatabase::Exec(const char* sql) { return Servers::Exec(db_, sql, error_, "[GameServerDB]"); }
 
 static std::optional<Account> ReadAccount(Statement& s)
 {
-    if (s.Step() != SQLITE_ROW) return std::nullopt;
+    if (!s.Step()) return std::nullopt;
     return Account{s.Text(0), s.Text(1), s.Text(2), s.Int(3)};
 }
 
@@ -130,14 +84,14 @@ bool GameServerDatabase::UsernameTaken(const std::string& username)
 {
     Statement s(db_, "SELECT 1 FROM users WHERE username = ?1;");
     s.Bind(1, username);
-    return s.Step() == SQLITE_ROW;
+    return s.Step();
 }
 
 bool GameServerDatabase::InsertAccount(const Account& a)
 {
     Statement s(db_, "INSERT INTO users (id, username, device_id, create_time) VALUES (?1, ?2, ?3, ?4);");
     s.Bind(1, a.userId).Bind(2, a.username).Bind(3, a.deviceId).Bind(4, a.createTime);
-    return s.Step() == SQLITE_DONE;
+    return s.Run();
 }
 
 bool GameServerDatabase::InsertSession(const std::string& token, const std::string& userId, const std::string& kind,
@@ -145,7 +99,7 @@ bool GameServerDatabase::InsertSession(const std::string& token, const std::stri
 {
     Statement s(db_, "INSERT OR REPLACE INTO sessions (token, user_id, kind, expires) VALUES (?1, ?2, ?3, ?4);");
     s.Bind(1, token).Bind(2, userId).Bind(3, kind).Bind(4, expires);
-    return s.Step() == SQLITE_DONE;
+    return s.Run();
 }
 
 std::optional<std::string> GameServerDatabase::FindSession(const std::string& token, const std::string& kind,
@@ -153,7 +107,7 @@ std::optional<std::string> GameServerDatabase::FindSession(const std::string& to
 {
     Statement s(db_, "SELECT user_id FROM sessions WHERE token = ?1 AND kind = ?2 AND expires > ?3;");
     s.Bind(1, token).Bind(2, kind).Bind(3, now);
-    if (s.Step() != SQLITE_ROW) return std::nullopt;
+    if (!s.Step()) return std::nullopt;
     return s.Text(0);
 }
 
@@ -163,7 +117,7 @@ std::optional<std::string> GameServerDatabase::WriteObject(const StorageObject& 
     {
         Statement s(db_, "SELECT version FROM storage WHERE collection = ?1 AND user_id = ?2 AND key = ?3;");
         s.Bind(1, o.collection).Bind(2, o.userId).Bind(3, o.key);
-        if (s.Step() == SQLITE_ROW) version = std::stoll("0" + s.Text(0)) + 1;
+        if (s.Step()) version = std::stoll("0" + s.Text(0)) + 1;
     }
     Statement s(db_,
                 "INSERT INTO storage (collection, key, user_id, value, version, permission_read, permission_write, "
@@ -174,7 +128,7 @@ std::optional<std::string> GameServerDatabase::WriteObject(const StorageObject& 
     std::string v = std::to_string(version);
     s.Bind(1, o.collection).Bind(2, o.key).Bind(3, o.userId).Bind(4, o.value).Bind(5, v);
     s.Bind(6, int64_t(o.permissionRead)).Bind(7, int64_t(o.permissionWrite)).Bind(8, o.updateTime);
-    if (s.Step() != SQLITE_DONE) return std::nullopt;
+    if (!s.Run()) return std::nullopt;
     return v;
 }
 
@@ -190,7 +144,7 @@ std::vector<StorageObject> GameServerDatabase::ListObjects(const std::string& co
     s.Bind(1, collection).Bind(2, int64_t(readAll ? 1 : 0)).Bind(3, readerId).Bind(4, afterUser).Bind(5, afterKey);
     s.Bind(6, int64_t(limit));
     std::vector<StorageObject> out;
-    while (s.Step() == SQLITE_ROW) {
+    while (s.Step()) {
         StorageObject o;
         o.collection = s.Text(0);
         o.key = s.Text(1);
@@ -210,21 +164,21 @@ bool GameServerDatabase::AddMatchPlayer(const std::string& matchId, const std::s
 {
     Statement s(db_, "INSERT OR IGNORE INTO match_players (match_id, user_id) VALUES (?1, ?2);");
     s.Bind(1, matchId).Bind(2, userId);
-    return s.Step() == SQLITE_DONE;
+    return s.Run();
 }
 
 bool GameServerDatabase::IsMatchPlayer(const std::string& matchId, const std::string& userId)
 {
     Statement s(db_, "SELECT 1 FROM match_players WHERE match_id = ?1 AND user_id = ?2;");
     s.Bind(1, matchId).Bind(2, userId);
-    return s.Step() == SQLITE_ROW;
+    return s.Step();
 }
 
 bool GameServerDatabase::IsMatchCollection(const std::string& collection)
 {
     Statement s(db_, "SELECT 1 FROM match_players WHERE match_id = ?1 LIMIT 1;");
     s.Bind(1, collection);
-    return s.Step() == SQLITE_ROW;
+    return s.Step();
 }
 
 bool GameServerDatabase::SaveMatchResult(const std::string& matchId, const std::string& userId,
@@ -232,14 +186,14 @@ bool GameServerDatabase::SaveMatchResult(const std::string& matchId, const std::
 {
     Statement s(db_, "INSERT OR IGNORE INTO match_results (match_id, user_id, payload, time) VALUES (?1, ?2, ?3, ?4);");
     s.Bind(1, matchId).Bind(2, userId).Bind(3, payload).Bind(4, time);
-    return s.Step() == SQLITE_DONE;
+    return s.Run();
 }
 
 std::optional<std::string> GameServerDatabase::FindMatchResult(const std::string& matchId)
 {
     Statement s(db_, "SELECT payload FROM match_results WHERE match_id = ?1;");
     s.Bind(1, matchId);
-    if (s.Step() != SQLITE_ROW) return std::nullopt;
+    if (!s.Step()) return std::nullopt;
     return s.Text(0);
 }
 
@@ -254,17 +208,17 @@ bool GameServerDatabase::SaveMatches(const std::vector<StoredMatch>& matches)
                         "stats_saved, lobby) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8);");
         match.Bind(1, m.id).Bind(2, int64_t(m.kind)).Bind(3, int64_t(m.phase)).Bind(4, m.capacity).Bind(5, m.settings);
         match.Bind(6, m.creatorUserId).Bind(7, int64_t(m.statsSaved ? 1 : 0)).Bind(8, m.lobby);
-        ok = ok && match.Step() == SQLITE_DONE;
+        ok = ok && match.Run();
         Statement clear(db_, "DELETE FROM match_rows WHERE match_id = ?1;");
         clear.Bind(1, m.id);
-        ok = ok && clear.Step() == SQLITE_DONE;
+        ok = ok && clear.Run();
         for (const auto& r : m.rows) {
             Statement row(db_,
                           "INSERT INTO match_rows (match_id, user_id, username, logical_id, status, sent_status, "
                           "ready) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7);");
             row.Bind(1, m.id).Bind(2, r.userId).Bind(3, r.username).Bind(4, int64_t(r.logicalId));
             row.Bind(5, int64_t(r.status)).Bind(6, int64_t(r.sentStatus)).Bind(7, int64_t(r.ready ? 1 : 0));
-            ok = ok && row.Step() == SQLITE_DONE;
+            ok = ok && row.Run();
         }
         if (!ok) break;
     }
@@ -281,7 +235,7 @@ std::vector<StoredMatch> GameServerDatabase::LoadMatches(int endedPhase)
                 "SELECT id, kind, phase, capacity, settings, creator_user_id, stats_saved, lobby FROM matches "
                 "WHERE phase != ?1 ORDER BY id;");
     s.Bind(1, int64_t(endedPhase));
-    while (s.Step() == SQLITE_ROW) {
+    while (s.Step()) {
         StoredMatch m;
         m.id = s.Text(0);
         m.kind = int(s.Int(1));
@@ -298,7 +252,7 @@ std::vector<StoredMatch> GameServerDatabase::LoadMatches(int endedPhase)
                        "SELECT user_id, username, logical_id, status, sent_status, ready FROM match_rows "
                        "WHERE match_id = ?1 ORDER BY logical_id;");
         rows.Bind(1, m.id);
-        while (rows.Step() == SQLITE_ROW)
+        while (rows.Step())
             m.rows.push_back(StoredRow{rows.Text(0), rows.Text(1), int(rows.Int(2)), int(rows.Int(3)), int(rows.Int(4)),
                                        rows.Int(5) != 0});
     }
@@ -309,7 +263,7 @@ std::string GameServerDatabase::LastHistoryKey(const std::string& matchId)
 {
     Statement s(db_, "SELECT MAX(key) FROM storage WHERE collection = ?1 AND user_id = '';");
     s.Bind(1, matchId);
-    return s.Step() == SQLITE_ROW ? s.Text(0) : std::string();
+    return s.Step() ? s.Text(0) : std::string();
 }
 
 }  // namespace Servers::GameServer

@@ -25,7 +25,7 @@
 namespace Servers::MainServer {
 
 // The control routes share one prefix, which scripted replies may not take over.
-inline std::string ControlPath(std::string_view name) { return std::string("/test") + "/" + std::string(name); }
+inline std::string ControlPath(std::string_view name) { return "/test/" + std::string(name); }
 
 struct MainServerOptions {
     std::string address = "127.0.0.1";

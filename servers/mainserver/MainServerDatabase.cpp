@@ -2,59 +2,7 @@
 
 #include <sqlite3.h>
 
-#include "platform/core/Debug.h"
-
 namespace Servers::MainServer {
-
-Statement::Statement(sqlite3* db, const char* sql) : db_(db) {
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
-        Platform::Debug::LogError(std::string("[MainServerDB]: ") + sqlite3_errmsg(db));
-        failed_ = true;
-    }
-}
-
-Statement::~Statement() { sqlite3_finalize(stmt_); }
-
-Statement& Statement::Bind(int index, std::string_view text) {
-    if (stmt_) sqlite3_bind_text(stmt_, index, text.data(), int(text.size()), SQLITE_TRANSIENT);
-    return *this;
-}
-
-Statement& Statement::Bind(int index, int64_t value) {
-    if (stmt_) sqlite3_bind_int64(stmt_, index, value);
-    return *this;
-}
-
-Statement& Statement::BindNull(int index) {
-    if (stmt_) sqlite3_bind_null(stmt_, index);
-    return *this;
-}
-
-bool Statement::Step() {
-    if (!stmt_ || failed_) return false;
-    const int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) {
-        Platform::Debug::LogError(std::string("[MainServerDB]: ") + sqlite3_errmsg(db_));
-        failed_ = true;
-    }
-    return false;
-}
-
-bool Statement::Run() {
-    while (Step()) {
-    }
-    return !failed_;
-}
-
-std::string Statement::Text(int column) const {
-    auto p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-    return p ? std::string(p, size_t(sqlite3_column_bytes(stmt_, column))) : std::string();
-}
-
-int64_t Statement::Int(int column) const { return sqlite3_column_int64(stmt_, column); }
-
-bool Statement::IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
 namespace {
 
@@ -97,13 +45,8 @@ static_assert(MigrationCount == MainServerDatabase::SchemaVersion);
 }  // namespace
 
 MainServerDatabase::MainServerDatabase(const std::string& file) {
-    if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) {
-        error_ = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        sqlite3_close(db_);
-        db_ = nullptr;
-        return;
-    }
-    sqlite3_busy_timeout(db_, 2000);
+    db_ = Servers::OpenDatabaseFile(file, error_);
+    if (!db_) return;
     const bool ok = Exec("PRAGMA foreign_keys=ON;") && (file == ":memory:" || Exec("PRAGMA journal_mode=WAL;")) &&
                     Exec("PRAGMA synchronous=FULL;") && Migrate();
     if (!ok) {
@@ -116,16 +59,7 @@ MainServerDatabase::~MainServerDatabase() {
     if (db_) sqlite3_close(db_);
 }
 
-bool MainServerDatabase::Exec(const char* sql) {
-    char* message = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        error_ = message ? message : "sqlite error";
-        sqlite3_free(message);
-        Platform::Debug::LogError("[MainServerDB]: " + error_);
-        return false;
-    }
-    return true;
-}
+bool MainServerDatabase::Exec(const char* sql) { return Servers::Exec(db_, sql, error_, "[MainServerDB]"); }
 
 void MainServerDatabase::Rollback() {
     if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK;");

@@ -5,39 +5,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
-struct sqlite3;
-struct sqlite3_stmt;
+#include "servers/SqliteStatement.h"
 
 namespace Servers::MainServer {
 
-class Statement {
+// The shared statement, logging under this server's tag.
+class Statement : public Servers::Statement {
 public:
-    Statement(sqlite3* db, const char* sql);
-    ~Statement();
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    Statement& Bind(int index, std::string_view text);
-    Statement& Bind(int index, const char* text) { return Bind(index, std::string_view(text)); }
-    Statement& Bind(int index, const std::string& text) { return Bind(index, std::string_view(text)); }
-    Statement& Bind(int index, int64_t value);
-    Statement& Bind(int index, int value) { return Bind(index, int64_t(value)); }
-    Statement& BindNull(int index);
-    // True while a row is ready; false at the end or on an error (Failed()).
-    bool Step();
-    // Runs to the end; false on an error.
-    bool Run();
-    bool Failed() const { return failed_; }
-    std::string Text(int column) const;
-    int64_t Int(int column) const;
-    bool IsNull(int column) const;
-
-private:
-    sqlite3* db_;
-    sqlite3_stmt* stmt_ = nullptr;
-    bool failed_ = false;
+    Statement(sqlite3* db, const char* sql) : Servers::Statement(db, sql, "[MainServerDB]") {}
 };
 
 class MainServerDatabase {

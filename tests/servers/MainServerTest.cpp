@@ -25,7 +25,11 @@
 #include <thread>
 #include <vector>
 
+#include <sqlite3.h>
+
+#include "servers/SqliteStatement.h"
 #include "servers/mainserver/MainServer.h"
+#include "servers/mainserver/MainServerDatabase.h"
 #include "ui/InputFieldChecker.h"
 
 using Servers::MainServer::ControlPath;
@@ -418,7 +422,29 @@ TEST(MainServerStore, ARestartLosesNothingAndTheFileHoldsNoSecret) {
                       .status,
                   200);
     }
-    // Tokens and codes are kept as hashes only: no file of the database holds one.
+    // Tokens and codes are kept as hashes only: no stored value is one, and no file of the
+    // database holds one.
+    {
+        Servers::MainServer::MainServerDatabase db(options.db);
+        ASSERT_TRUE(db.IsOpen()) << db.Error();
+        std::vector<std::string> tables;
+        for (Servers::Statement t(db.Handle(), "SELECT name FROM sqlite_master WHERE type = 'table';"); t.Step();)
+            tables.push_back(t.Text(0));
+        EXPECT_GE(tables.size(), 5u);
+        size_t values = 0;
+        for (const auto& table : tables) {
+            // The names come from the file's own schema, not from outside.
+            Servers::Statement rows(db.Handle(), ("SELECT * FROM \"" + table + "\";").c_str());
+            while (rows.Step()) {
+                for (int c = 0; c < sqlite3_column_count(rows.Handle()); ++c) {
+                    const std::string value = rows.Text(c);
+                    ++values;
+                    for (const auto& secret : secrets) EXPECT_NE(value, secret) << table << " holds a secret";
+                }
+            }
+        }
+        EXPECT_GT(values, 0u);
+    }
     for (const auto& entry : fs::directory_iterator(dir)) {
         std::ifstream in(entry.path(), std::ios::binary);
         std::stringstream bytes;
