@@ -22,6 +22,7 @@
 #include "platform/core/SecureRandom.h"
 #include "platform/io/HttpClient.h"
 #include "platform/io/PreferenceStore.h"
+#include "platform/net/Url.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
@@ -61,7 +62,7 @@ bool RunUntil(const std::function<bool()>& done, double seconds) {
 std::string CodeFor(const MetaOptions& o, const std::string& mobile, std::istream& in, std::ostream& out) {
     Platform::HttpClient client;
     Platform::HttpRequest request;
-    request.url = o.mainServer + "/test/sms?mobile=" + mobile;
+    request.url = o.mainServer + "/test/sms?mobile=" + Platform::Net::UrlEncode(mobile);
     std::optional<Platform::HttpResponse> answer;
     client.Send(request, [&](const Platform::HttpResponse& r) { answer = r; });
     RunUntil([&] { return answer.has_value(); }, 15);

@@ -11,7 +11,17 @@
 
 namespace Features::Core::Authentication {
 
-std::string CodeRequestBase::FakeQuery(bool mustIncludeFakeOTP) {
+std::string RouteSegment(const std::string& text) {
+    std::string out;
+    for (char c : Platform::Net::UrlEncode(text)) out += c == '.' ? std::string("%2E") : std::string(1, c);
+    return out;
+}
+
+std::string PlayerRoute(const std::string& id, const std::string& tail) {
+    return "/api/player/" + RouteSegment(id) + "/" + tail;
+}
+
+std::string FakeOtpQuery(bool mustIncludeFakeOTP) {
 #ifdef PARDAVEL_DEV_OPTIONS
     if (mustIncludeFakeOTP) return "?fake=" + Dev::FakeOtpSettings::Code();
 #else
@@ -20,24 +30,24 @@ std::string CodeRequestBase::FakeQuery(bool mustIncludeFakeOTP) {
     return "";
 }
 
-MobileCodeRequest::MobileCodeRequest(std::string mobileNumber, std::string deviceId, bool mustIncludeFakeOTP)
-    : AccountRequest(true), mobileNumber_(std::move(mobileNumber)), deviceId_(std::move(deviceId)),
-      mustIncludeFakeOTP_(mustIncludeFakeOTP) {}
+namespace {
+using HTTP = HTTPRequestType;
+constexpr auto Secrets = ReplyHolds::Secrets;
+}  // namespace
 
-void MobileCodeRequest::AddParametersToJsonObject(Foundation::JsonObject& body) {
-    body.Add("mobile_number", mobileNumber_);
-    body.Add("device_id", deviceId_);
-}
+SignupMobileRequest::SignupMobileRequest(std::string mobileNumber, std::string deviceId, bool mustIncludeFakeOTP)
+    : AccountRequest(true, HTTP::POST, "/api/player/signup/mobile/" + FakeOtpQuery(mustIncludeFakeOTP),
+                     {{"mobile_number", mobileNumber}, {"device_id", deviceId}}) {}
 
+SigninMobileRequest::SigninMobileRequest(std::string mobileNumber, std::string deviceId, bool mustIncludeFakeOTP)
+    : AccountRequest(true, HTTP::POST, "/api/player/resend/mobile/" + FakeOtpQuery(mustIncludeFakeOTP),
+                     {{"mobile_number", mobileNumber}, {"device_id", deviceId}}) {}
+
+// The typed digits go as text: a leading zero survives.
 SignupOrSigninMobileVerifyOTPRequest::SignupOrSigninMobileVerifyOTPRequest(std::string mobileNumber, std::string otp,
                                                                            bool mustIncludeFakeOtp)
-    : AccountRequest(true), mobileNumber_(std::move(mobileNumber)), otp_(std::move(otp)),
-      mustIncludeFakeOtp_(mustIncludeFakeOtp) {}
-
-void SignupOrSigninMobileVerifyOTPRequest::AddParametersToJsonObject(Foundation::JsonObject& body) {
-    body.Add("mobile_number", mobileNumber_);
-    body.Add("otp", otp_);  // the typed digits as text: a leading zero survives
-}
+    : AccountRequest(true, HTTP::POST, "/api/player/signup/mobile/verify/" + FakeOtpQuery(mustIncludeFakeOtp),
+                     {{"mobile_number", mobileNumber}, {"otp", otp}}, Secrets) {}
 
 void SignupOrSigninMobileVerifyOTPRequest::ManageSucceedResponse(const Foundation::JsonNode& response) {
     Succeed(SingleUserDataResponseData(response));
@@ -52,63 +62,66 @@ void SignupOrSigninMobileVerifyOTPRequest::ManageSucceedResponse(const Foundatio
 }
 
 DoesAccountExistRequest::DoesAccountExistRequest(std::string phoneNumber)
-    : AccountRequest(true), phoneNumber_(std::move(phoneNumber)) {}
-
-std::string DoesAccountExistRequest::GetLink() {
-    return "/api/player/exists/mobile/?mobile_number=" + Platform::Net::UrlEncode(phoneNumber_);
-}
+    : AccountRequest(true, HTTP::GET, "/api/player/exists/mobile/?mobile_number=" + Platform::Net::UrlEncode(phoneNumber)) {}
 
 RefreshTokenRequest::RefreshTokenRequest(std::string refreshToken, std::string deviceId)
-    : AccountRequest(false), refreshToken_(std::move(refreshToken)), deviceId_(std::move(deviceId)) {}
-
-void RefreshTokenRequest::AddParametersToJsonObject(Foundation::JsonObject& body) {
-    body.Add("refresh", refreshToken_);
-    body.Add("device_id", deviceId_);
-}
+    : AccountRequest(false, HTTP::POST, "/api/player/token/refresh/", {{"refresh", refreshToken}, {"device_id", deviceId}},
+                     Secrets) {}
 
 SigninWithPassowrdTokenRequest::SigninWithPassowrdTokenRequest(std::string mobileNumber, std::string password,
                                                                std::string version, std::string deviceId,
                                                                std::string zone, int marketBundleId)
-    : AccountRequest(false), mobileNumber_(std::move(mobileNumber)), password_(std::move(password)),
-      version_(std::move(version)), deviceId_(std::move(deviceId)), zone_(std::move(zone)),
-      marketBundleId_(marketBundleId) {
-    if (!version_.empty()) AppendHeader("version", version_);
-    if (!zone_.empty()) AppendHeader("zone", zone_);
+    : AccountRequest(false, HTTP::POST, "/api/player/signin/mobile/",
+                     {{"mobile_number", mobileNumber}, {"password", password}, {"device_id", deviceId},
+                      {"bundle_id", marketBundleId}},
+                     Secrets) {
+    if (!version.empty()) AppendHeader("version", version);
+    if (!zone.empty()) AppendHeader("zone", zone);
 }
 
-void SigninWithPassowrdTokenRequest::AddParametersToJsonObject(Foundation::JsonObject& body) {
-    body.Add("mobile_number", mobileNumber_);
-    body.Add("password", password_);
-    body.Add("device_id", deviceId_);
-    body.Add("bundle_id", marketBundleId_);
+GetThisUserProfileInfoRequest::GetThisUserProfileInfoRequest(std::string id)
+    : AccountRequest(true, HTTP::GET, PlayerRoute(id, ""), {}, Secrets) {}
+
+GetOtherUserProfileInfoRequest::GetOtherUserProfileInfoRequest(std::string id)
+    : AccountRequest(true, HTTP::GET, PlayerRoute(id, "")) {}
+
+namespace {
+
+// Only what was given goes into the update.
+AccountRequestBody ProfileEditBody(const std::string& profileName, const std::string& avatarID,
+                                                  const std::string& frameID, const std::string& namePlaqueID,
+                                                  int ageClassificationCode, std::optional<bool> isSearchable) {
+    AccountRequestBody body;
+    if (!profileName.empty()) body.emplace_back("profile_name", profileName);
+    if (!avatarID.empty()) {
+        Foundation::JsonObject avatar;
+        avatar.Add("current", avatarID);
+        body.emplace_back("avatar", avatar);
+    }
+    if (!frameID.empty()) body.emplace_back("frame", frameID);
+    if (!namePlaqueID.empty()) body.emplace_back("nameplate", namePlaqueID);
+    if (ageClassificationCode != -1) body.emplace_back("age_range", ageClassificationCode);
+    if (isSearchable) body.emplace_back("is_searchable", *isSearchable);
+    return body;
 }
+
+}  // namespace
 
 EditProfileDataRequest::EditProfileDataRequest(std::string id, std::string profileName, std::string avatarID,
                                                std::string frameID, std::string namePlaqueID, int ageClassificationCode,
                                                std::optional<bool> isSearchable)
-    : ProfileRequest(true), id_(std::move(id)), profileName_(std::move(profileName)), avatarID_(std::move(avatarID)),
-      frameID_(std::move(frameID)), namePlaqueID_(std::move(namePlaqueID)),
-      ageClassificationCode_(ageClassificationCode), isSearchable_(isSearchable) {}
-
-void EditProfileDataRequest::AddParametersToJsonObject(Foundation::JsonObject& body) {
-    if (!profileName_.empty()) body.Add("profile_name", profileName_);
-    if (!avatarID_.empty()) {
-        Foundation::JsonObject avatar;
-        avatar.Add("current", avatarID_);
-        body.Add("avatar", avatar);
-    }
-    if (!frameID_.empty()) body.Add("frame", frameID_);
-    if (!namePlaqueID_.empty()) body.Add("nameplate", namePlaqueID_);
-    if (ageClassificationCode_ != -1) body.Add("age_range", ageClassificationCode_);
-    if (isSearchable_) body.Add("is_searchable", *isSearchable_);
-}
+    : AccountRequest(true, HTTP::POST, PlayerRoute(id, "update/"),
+                     ProfileEditBody(profileName, avatarID, frameID, namePlaqueID, ageClassificationCode, isSearchable),
+                     Secrets) {}
 
 EditProfileNameRequest::EditProfileNameRequest(std::string playerId, std::string profileName)
-    : ProfileRequest(true), playerId_(std::move(playerId)), profileName_(std::move(profileName)) {
+    : AccountRequest(true, HTTP::POST, PlayerRoute(playerId, "change/profile_name/"), {{"profile_name", profileName}},
+                     Secrets) {
     UseIdempotencyKey();  // a paid change: a re-send must not pay twice
 }
 
-void EditProfileNameRequest::AddParametersToJsonObject(Foundation::JsonObject& body) { body.Add("profile_name", profileName_); }
+ProfileNameChangeCostRetriever::ProfileNameChangeCostRetriever(std::string playerId)
+    : AccountRequest(true, HTTP::GET, PlayerRoute(playerId, "change/profile_name/")) {}
 
 OtherUserProfileResponseData::OtherUserProfileResponseData(const Foundation::JsonNode& reply) {
     data.ID = reply.GetInt("id", 0);

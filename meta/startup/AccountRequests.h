@@ -4,6 +4,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "foundation/JsonNode.h"
 #include "server/GeneralPurposeMainServerRequest.h"
@@ -62,167 +65,110 @@ struct OtherUserProfileResponseData {
     OtherUserProfileDataStructure data;
 };
 
-// Requests whose reply is parsed by a constructor from the JSON tree.
+// One path segment of a route, from text that may come from elsewhere (another player's id):
+// percent-encoded, dots too, so it cannot leave its segment.
+std::string RouteSegment(const std::string& text);
+// "/api/player/<id>/<tail>".
+std::string PlayerRoute(const std::string& id, const std::string& tail);
+
+using AccountRequestBody = std::vector<std::pair<std::string, Foundation::JsonNode>>;
+// Replies holding tokens are never logged.
+enum class ReplyHolds { Nothing, Secrets };
+
+// Every account request: method, route and body are fixed when it is made, and the reply
+// record is built by its constructor from the JSON tree.
 template <class Reply>
 class AccountRequest : public GeneralPurposeMainServerRequest<Reply> {
 public:
-    using GeneralPurposeMainServerRequest<Reply>::GeneralPurposeMainServerRequest;
+    using Body = AccountRequestBody;
+
+    AccountRequest(bool withToken, HTTPRequestType type, std::string link, Body body = {},
+                   ReplyHolds reply = ReplyHolds::Nothing)
+        : GeneralPurposeMainServerRequest<Reply>(withToken), type_(type), link_(std::move(link)),
+          body_(std::move(body)), sensitive_(reply == ReplyHolds::Secrets) {}
+
+    std::string GetLink() override { return link_; }
+    HTTPRequestType GetRequestType() override { return type_; }
+    void AddParametersToJsonObject(Foundation::JsonObject& body) override {
+        for (const auto& member : body_) body.Add(member.first, member.second);
+    }
     void ManageSucceedResponse(const Foundation::JsonNode& response) override {
         if constexpr (std::is_same_v<Reply, NoReplyData>)
             this->Succeed({});
         else
             this->Succeed(Reply(response));
     }
-};
-
-// The three code requests: the fixed test code exists only in developer builds.
-class CodeRequestBase {
-protected:
-    static std::string FakeQuery(bool mustIncludeFakeOTP);
-};
-
-// A code request's body: the number and this device.
-class MobileCodeRequest : public AccountRequest<NoReplyData>, protected CodeRequestBase {
-public:
-    MobileCodeRequest(std::string mobileNumber, std::string deviceId, bool mustIncludeFakeOTP);
-    HTTPRequestType GetRequestType() override { return HTTPRequestType::POST; }
-    void AddParametersToJsonObject(Foundation::JsonObject& body) override;
 
 protected:
-    std::string mobileNumber_, deviceId_;
-    bool mustIncludeFakeOTP_;
-};
-
-class SignupMobileRequest : public MobileCodeRequest {
-public:
-    using MobileCodeRequest::MobileCodeRequest;
-    std::string GetLink() override { return "/api/player/signup/mobile/" + FakeQuery(mustIncludeFakeOTP_); }
-};
-
-class SigninMobileRequest : public MobileCodeRequest {
-public:
-    using MobileCodeRequest::MobileCodeRequest;
-    std::string GetLink() override { return "/api/player/resend/mobile/" + FakeQuery(mustIncludeFakeOTP_); }
-};
-
-class SignupOrSigninMobileVerifyOTPRequest : public AccountRequest<SingleUserDataResponseData>, CodeRequestBase {
-public:
-    SignupOrSigninMobileVerifyOTPRequest(std::string mobileNumber, std::string otp, bool mustIncludeFakeOtp);
-    std::string GetLink() override { return "/api/player/signup/mobile/verify/" + FakeQuery(mustIncludeFakeOtp_); }
-    HTTPRequestType GetRequestType() override { return HTTPRequestType::POST; }
-    void AddParametersToJsonObject(Foundation::JsonObject& body) override;
-    void ManageSucceedResponse(const Foundation::JsonNode& response) override;
-
-protected:
-    bool IsReplySensitive() const override { return true; }
+    bool IsReplySensitive() const override { return sensitive_; }
 
 private:
-    std::string mobileNumber_, otp_;
-    bool mustIncludeFakeOtp_;
+    HTTPRequestType type_;
+    std::string link_;
+    Body body_;
+    bool sensitive_;
+};
+
+// The fixed test code of the three code requests exists only in developer builds.
+std::string FakeOtpQuery(bool mustIncludeFakeOTP);
+
+// A code request: the number and this device.
+class SignupMobileRequest : public AccountRequest<NoReplyData> {
+public:
+    SignupMobileRequest(std::string mobileNumber, std::string deviceId, bool mustIncludeFakeOTP);
+};
+
+class SigninMobileRequest : public AccountRequest<NoReplyData> {
+public:
+    SigninMobileRequest(std::string mobileNumber, std::string deviceId, bool mustIncludeFakeOTP);
+};
+
+class SignupOrSigninMobileVerifyOTPRequest : public AccountRequest<SingleUserDataResponseData> {
+public:
+    SignupOrSigninMobileVerifyOTPRequest(std::string mobileNumber, std::string otp, bool mustIncludeFakeOtp);
+    void ManageSucceedResponse(const Foundation::JsonNode& response) override;
 };
 
 class DoesAccountExistRequest : public AccountRequest<DoesAccountExistResponseData> {
 public:
     explicit DoesAccountExistRequest(std::string phoneNumber);
-    std::string GetLink() override;
-    HTTPRequestType GetRequestType() override { return HTTPRequestType::GET; }
-
-private:
-    std::string phoneNumber_;
 };
 
 class RefreshTokenRequest : public AccountRequest<RefreshTokenResponseData> {
 public:
     RefreshTokenRequest(std::string refreshToken, std::string deviceId);
-    std::string GetLink() override { return "/api/player/token/refresh/"; }
-    HTTPRequestType GetRequestType() override { return HTTPRequestType::POST; }
-    void AddParametersToJsonObject(Foundation::JsonObject& body) override;
-
-protected:
-    bool IsReplySensitive() const override { return true; }
-
-private:
-    std::string refreshToken_, deviceId_;
 };
 
 class SigninWithPassowrdTokenRequest : public AccountRequest<SingleUserDataResponseData> {
 public:
     SigninWithPassowrdTokenRequest(std::string mobileNumber, std::string password, std::string version,
                                    std::string deviceId, std::string zone, int marketBundleId);
-    std::string GetLink() override { return "/api/player/signin/mobile/"; }
-    HTTPRequestType GetRequestType() override { return HTTPRequestType::POST; }
-    void AddParametersToJsonObject(Foundation::JsonObject& body) override;
-
-protected:
-    bool IsReplySensitive() const override { return true; }
-
-private:
-    std::string mobileNumber_, password_, version_, deviceId_, zone_;
-    int marketBundleId_;
 };
 
-// Own profile, update and name change: their replies carry the full profile.
-class ProfileRequest : public AccountRequest<SingleUserDataResponseData> {
+class GetThisUserProfileInfoRequest : public AccountRequest<SingleUserDataResponseData> {
 public:
-    using AccountRequest::AccountRequest;
-
-protected:
-    bool IsReplySensitive() const override { return true; }
-};
-
-class GetThisUserProfileInfoRequest : public ProfileRequest {
-public:
-    explicit GetThisUserProfileInfoRequest(std::string id) : ProfileRequest(true), id_(std::move(id)) {}
-    std::string GetLink() override { return "/api/player/" + id_ + "/"; }
-    HTTPRequestType GetRequestType() override { return HTTPRequestType::GET; }
-
-private:
-    std::string id_;
+    explicit GetThisUserProfileInfoRequest(std::string id);
 };
 
 class GetOtherUserProfileInfoRequest : public AccountRequest<OtherUserProfileResponseData> {
 public:
-    explicit GetOtherUserProfileInfoRequest(std::string id) : AccountRequest(true), id_(std::move(id)) {}
-    std::string GetLink() override { return "/api/player/" + id_ + "/"; }
-    HTTPRequestType GetRequestType() override { return HTTPRequestType::GET; }
-
-private:
-    std::string id_;
+    explicit GetOtherUserProfileInfoRequest(std::string id);
 };
 
-class EditProfileDataRequest : public ProfileRequest {
+class EditProfileDataRequest : public AccountRequest<SingleUserDataResponseData> {
 public:
     EditProfileDataRequest(std::string id, std::string profileName, std::string avatarID, std::string frameID,
                            std::string namePlaqueID, int ageClassificationCode, std::optional<bool> isSearchable);
-    std::string GetLink() override { return "/api/player/" + id_ + "/update/"; }
-    HTTPRequestType GetRequestType() override { return HTTPRequestType::POST; }
-    void AddParametersToJsonObject(Foundation::JsonObject& body) override;
-
-private:
-    std::string id_, profileName_, avatarID_, frameID_, namePlaqueID_;
-    int ageClassificationCode_;
-    std::optional<bool> isSearchable_;
 };
 
-class EditProfileNameRequest : public ProfileRequest {
+class EditProfileNameRequest : public AccountRequest<SingleUserDataResponseData> {
 public:
     EditProfileNameRequest(std::string playerId, std::string profileName);
-    std::string GetLink() override { return "/api/player/" + playerId_ + "/change/profile_name/"; }
-    HTTPRequestType GetRequestType() override { return HTTPRequestType::POST; }
-    void AddParametersToJsonObject(Foundation::JsonObject& body) override;
-
-private:
-    std::string playerId_, profileName_;
 };
 
 class ProfileNameChangeCostRetriever : public AccountRequest<GetProfileNameChangeCostResponseData> {
 public:
-    explicit ProfileNameChangeCostRetriever(std::string playerId) : AccountRequest(true), playerId_(std::move(playerId)) {}
-    std::string GetLink() override { return "/api/player/" + playerId_ + "/change/profile_name/"; }
-    HTTPRequestType GetRequestType() override { return HTTPRequestType::GET; }
-
-private:
-    std::string playerId_;
+    explicit ProfileNameChangeCostRetriever(std::string playerId);
 };
 
 }  // namespace Features::Core::Authentication

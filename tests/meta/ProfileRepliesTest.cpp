@@ -95,6 +95,10 @@ TEST_F(Replies, AccountRequestReplies) {
         EXPECT_EQ(body.ToJsonString(), b.expected);
     }
     EXPECT_EQ(DoesAccountExistRequest("+98 912").GetLink(), "/api/player/exists/mobile/?mobile_number=%2B98%20912");
+    // Another player's id comes from elsewhere: it stays inside its segment of the route.
+    EXPECT_EQ(GetOtherUserProfileInfoRequest("42").GetLink(), "/api/player/42/");
+    EXPECT_EQ(GetOtherUserProfileInfoRequest("../1/update?x").GetLink(), "/api/player/%2E%2E%2F1%2Fupdate%3Fx/");
+    EXPECT_EQ(EditProfileNameRequest("7", "Ali").GetLink(), "/api/player/7/change/profile_name/");
 #ifndef PARDAVEL_DEV_OPTIONS
     EXPECT_EQ(SignupMobileRequest("0912", "d", true).GetLink(), "/api/player/signup/mobile/");  // no fixed code in a release build
 #endif
