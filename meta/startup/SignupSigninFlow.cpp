@@ -11,12 +11,14 @@
 #include "foundation/GlobalActionRunner.h"
 #include "foundation/ServiceLocator.h"
 #include "meta/economy/WalletServices.h"
+#include "meta/social/Popup_Profile.h"
 #include "meta/startup/AnalyticsEvents.h"
 #include "meta/startup/GameStartupEvents.h"
 #include "meta/startup/UserAccountManager.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/UtcClock.h"
+#include "platform/ui/TweenRunner.h"
 #include "ui/ArabicToEnglishConvertor.h"
 #include "ui/AudioManager.h"
 #include "ui/InputFieldChecker.h"
@@ -70,52 +72,6 @@ struct Overlay {
 
 }  // namespace
 
-// ---- avatar picker ----
-
-SignupSignInSelectAvatarController::SignupSignInSelectAvatarController(Widget& parent)
-    : list_(&parent.Add<Widget>("Avatars")) {}
-
-void SignupSignInSelectAvatarController::Setup(OnSelect onSelect, bool canChangeAvatar) {
-    onSelect_ = std::move(onSelect);
-    canChangeAvatar_ = canChangeAvatar;
-    list_->DestroyChildren();
-    cells_.clear();
-    using Economy::AssetKind;
-    if (auto inventory = Foundation::ServiceLocator::TryFind<Economy::InventoryContainer>())
-        inventory->AppendDefaultAvatarsToInventory();
-    std::vector<std::string> owned;
-    if (auto assets = Foundation::ServiceLocator::TryFind<Economy::AssetModelContainer>()) {
-        for (const auto& m : assets->Owned(AssetKind::Avatar)) owned.push_back(std::to_string(m.id));
-        std::vector<std::string> others;
-        for (const auto& m : assets->Catalogue())
-            if (m.kind == AssetKind::Avatar && std::find(owned.begin(), owned.end(), std::to_string(m.id)) == owned.end())
-                others.push_back(std::to_string(m.id));
-        auto add = [this](const std::string& id, bool isOwned) {
-            auto& button = list_->Add<Button>("Avatar_" + id);
-            auto& ring = button.Add<Platform::Ui::Image>("Ring", "disableAvatar");
-            button.SetActive(isOwned);  // a cell that cannot be chosen stays hidden
-            button.onClick.AddListener([this, id] { OnAvatarClick(id); });
-            cells_.push_back({id, isOwned, &button, &ring});
-        };
-        for (const auto& id : owned) add(id, true);
-        for (const auto& id : others) add(id, false);
-    }
-}
-
-void SignupSignInSelectAvatarController::OnAvatarClick(const std::string& id) {
-    if (!canChangeAvatar_) return;
-    if (auto audio = AudioManager::Find()) audio->PlaySound(SoundType::ButtonClick);
-    confirmActive_ = true;
-    auto it = std::find_if(cells_.begin(), cells_.end(), [&](const Cell& c) { return c.id == id; });
-    const bool owned = it != cells_.end() && it->owned;
-    if (it != cells_.end() && !owned) confirmActive_ = false;
-    for (auto& c : cells_) {
-        c.ring->spriteId = c.id == id ? "enableAvatar" : "disableAvatar";
-        c.button->interactable = c.id != id;
-    }
-    if (onSelect_) onSelect_(id, owned);
-}
-
 // ---- the flow ----
 
 void MobileSignupAndSigninFlowHandler::RegisterScene() {
@@ -129,6 +85,8 @@ void MobileSignupAndSigninFlowHandler::Awake() { Build(); }
 void MobileSignupAndSigninFlowHandler::OnDestroy() {
     ++countdownGeneration_;
     Platform::RoutineScheduler::Main().StopAll(this);
+    for (Widget* w : std::initializer_list<Widget*>{stepOne_, stepTwo_, stepThree_, stepOneError_, stepTwoError_, stepThreeError_})
+        Platform::Ui::TweenRunner::Main().Kill(*w);
 }
 
 void MobileSignupAndSigninFlowHandler::Play(int sound) {
@@ -161,7 +119,7 @@ void MobileSignupAndSigninFlowHandler::Build() {
 
     stepThree_ = &root_->Add<Widget>("StepThree");
     avatarSubstep_ = &stepThree_->Add<Widget>("AvatarSubstep");
-    avatars_ = std::make_unique<SignupSignInSelectAvatarController>(*avatarSubstep_);
+    profile_ = &avatarSubstep_->Add<Social::Popup_Profile>("Popup_Profile");
     avatarSubstep_->Add<Button>("ContinueButton").onClick.AddListener([this] { AvatarContinue(); });
     nameSubstep_ = &stepThree_->Add<Widget>("NameSubstep");
     nameInput_ = &nameSubstep_->Add<InputField>("ProfileNameInputField");
@@ -182,6 +140,7 @@ void MobileSignupAndSigninFlowHandler::Start() {
     moderator_->SetActive(false);
     // A new account that verified its code but left before naming itself comes back here.
     if (Read<Fields::IsUserOTPVerifiedButHaventEnteredInfoYet>() == 1) {
+        ShowOnly(*stepThree_);
         OpenStepThree();
         return;
     }
@@ -189,12 +148,37 @@ void MobileSignupAndSigninFlowHandler::Start() {
 }
 
 void MobileSignupAndSigninFlowHandler::ShowOnly(Widget& step) {
+    // A slide still under way ends first, so it cannot switch anything afterwards.
+    for (Widget* w : {stepOne_, stepTwo_, stepThree_}) Platform::Ui::TweenRunner::Main().Kill(*w, true);
     for (Widget* w : {stepOne_, stepTwo_, stepThree_}) w->SetActive(w == &step);
+}
+
+void MobileSignupAndSigninFlowHandler::FadeOutStepAndFadeInAnotherOne(Widget& from, Widget& to,
+                                                                     std::vector<Widget*> toActivate,
+                                                                     std::vector<Widget*> toDeactivate) {
+    auto& tweens = Platform::Ui::TweenRunner::Main();
+    for (Widget* w : {stepOne_, stepTwo_, stepThree_}) tweens.Kill(*w, true);
+    // The panels rest at their places between slides.
+    const Platform::Ui::Vector2 fromPlace = from.Rect().anchoredPosition, toPlace = to.Rect().anchoredPosition;
+    const Platform::Ui::Vector2 below{0, -StepSlideDistance};
+    to.Rect().anchoredPosition = toPlace + below;
+    to.SetActive(true);
+    tweens.Move(from, fromPlace + below, StepSlideSeconds)->OnComplete([&from, fromPlace, toDeactivate] {
+        from.Rect().anchoredPosition = fromPlace;
+        from.SetActive(false);
+        for (Widget* w : toDeactivate) w->SetActive(false);
+    });
+    tweens.Move(to, toPlace, StepSlideSeconds)->OnComplete([toActivate] {
+        for (Widget* w : toActivate) w->SetActive(true);
+    });
 }
 
 void MobileSignupAndSigninFlowHandler::ShowError(Text& label, const std::string& text) {
     label.SetText(text);
     label.SetActive(true);
+    label.color.a = 0;
+    Platform::Ui::TweenRunner::Main().Kill(label);
+    Platform::Ui::TweenRunner::Main().Fade(label, 1, 0.1);
     Play(int(SoundType::HardError));
 }
 
@@ -217,6 +201,10 @@ void MobileSignupAndSigninFlowHandler::StepOneConfirm() {
                 overlay->Stop();
                 phoneNumberHolder_ = number;
                 Propagate(Global::MicroEvents::EnterOTPFunnel{}, this);
+                if (stepOne_->ActiveSelf() && !stepTwo_->ActiveSelf())
+                    FadeOutStepAndFadeInAnotherOne(*stepOne_, *stepTwo_, {moderator_}, {});
+                else
+                    ShowOnly(*stepTwo_);
                 OpenStepTwo();
             };
             auto failed = [this, overlay, exists] {
@@ -235,8 +223,6 @@ void MobileSignupAndSigninFlowHandler::StepOneConfirm() {
 }
 
 void MobileSignupAndSigninFlowHandler::OpenStepTwo() {
-    ShowOnly(*stepTwo_);
-    moderator_->SetActive(true);
     phoneText_->SetText(phoneNumberHolder_);
     stepTwoError_->SetActive(false);
     StartCountdown();
@@ -290,6 +276,7 @@ void MobileSignupAndSigninFlowHandler::StepTwoConfirm() {
             if (isSigningup_) {
                 Write<Fields::IsUserOTPVerifiedButHaventEnteredInfoYet>(1);
                 Write<Fields::IsUserAuthenticatedProperly>(-1);
+                FadeOutStepAndFadeInAnotherOne(*stepTwo_, *stepThree_, {}, {moderator_});
                 OpenStepThree();
             } else {
                 Write<Fields::IsUserAuthenticatedProperly>(1);
@@ -330,15 +317,12 @@ void MobileSignupAndSigninFlowHandler::WrongNumber() {
 }
 
 void MobileSignupAndSigninFlowHandler::OpenStepThree() {
-    ShowOnly(*stepThree_);
-    moderator_->SetActive(false);
     nameSubstep_->SetActive(false);
     avatarSubstep_->SetActive(true);
     stepThreeError_->SetActive(false);
     Propagate(Global::MicroEvents::SelectAvatarForSignupFunnel{}, this);
     avatarID_.clear();
-    avatars_->Setup([this](const std::string& id, bool owned) { avatarID_ = owned ? id : std::string(); }, true);
-    avatars_->OnAvatarClick(PreselectedAvatar);
+    profile_->Setup([this](const std::string& id, bool owned) { avatarID_ = owned ? id : std::string(); });
 }
 
 void MobileSignupAndSigninFlowHandler::AvatarContinue() {

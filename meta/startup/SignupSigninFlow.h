@@ -5,7 +5,8 @@
 //   SignupSigninFlow/StepOne/{PhoneNumberInputField, ConfirmButton, ErrorText}
 //   SignupSigninFlow/StepTwo/{PhoneNumberText, OtpInputField, ConfirmButton, ResendButton,
 //                             ResendTimerCounter, WrongNumberButton, ErrorText}
-//   SignupSigninFlow/StepThree/AvatarSubstep/{Avatars/Avatar_<id>, ContinueButton}
+//   SignupSigninFlow/StepThree/AvatarSubstep/{Popup_Profile, ContinueButton}  (the profile popup's
+//                             avatar-only form: Popup_Profile/AvatarCells below)
 //   SignupSigninFlow/StepThree/NameSubstep/{ProfileNameInputField, RulesCheckButton, CheckIcon,
 //                                          ContinueButton, BackButton}
 //   SignupSigninFlow/StepThree/ErrorText, SignupSigninFlow/Moderator
@@ -20,6 +21,10 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Widget.h"
+
+namespace Features::Social {
+class Popup_Profile;
+}
 
 namespace Features::LayerThree::SignupAndSigninFlow {
 
@@ -38,35 +43,14 @@ struct LoginSignupErrorMassages {
         "کاراکتر های مجاز شامل حروف فارسی و انگلیسی، اعداد، فاصله و زیرخط می باشند";
 };
 
-// The avatar picker: one cell per owned avatar (selectable) and one per other avatar of the
-// catalogue (hidden).
-class SignupSignInSelectAvatarController {
-public:
-    using OnSelect = std::function<void(const std::string& avatarId, bool isOwned)>;
-    explicit SignupSignInSelectAvatarController(Platform::Ui::Widget& parent);
-    void Setup(OnSelect onSelect, bool canChangeAvatar);
-    void OnAvatarClick(const std::string& id);
-    void SetConfirmButtonActive(bool on) { confirmActive_ = on; }
-    bool ConfirmButtonActive() const { return confirmActive_; }
-
-private:
-    struct Cell {
-        std::string id;
-        bool owned;
-        Platform::Ui::Button* button;
-        Platform::Ui::Image* ring;
-    };
-    Platform::Ui::Widget* list_;
-    std::vector<Cell> cells_;
-    OnSelect onSelect_;
-    bool canChangeAvatar_ = true;
-    bool confirmActive_ = false;
-};
-
 class MobileSignupAndSigninFlowHandler : public Platform::Component {
 public:
     static constexpr const char* SceneName = "SignupSigninFlow";
-    static constexpr const char* PreselectedAvatar = "3";
+    // Where the avatar cells sit below AvatarSubstep.
+    static constexpr const char* AvatarCells = "Popup_Profile/Content/EditAvatarSection/EditProfileAvatarPopup/Avatars";
+    // The step panels slide this far below their places, in this many seconds.
+    static constexpr float StepSlideDistance = 2000;
+    static constexpr double StepSlideSeconds = 0.1;
 
     Platform::Ui::Widget& Root() const { return *root_; }
     bool IsSigningUp() const { return isSigningup_; }
@@ -81,6 +65,10 @@ protected:
 private:
     void Build();
     void ShowOnly(Platform::Ui::Widget& step);
+    // Slides `from` out below and `to` in from below; each end switches its listed objects.
+    void FadeOutStepAndFadeInAnotherOne(Platform::Ui::Widget& from, Platform::Ui::Widget& to,
+                                        std::vector<Platform::Ui::Widget*> toActivate,
+                                        std::vector<Platform::Ui::Widget*> toDeactivate);
     void ShowError(Platform::Ui::Text& label, const std::string& text);
     static void Play(int sound);
 
@@ -105,7 +93,7 @@ private:
     Platform::Ui::Text *phoneText_ = nullptr, *counter_ = nullptr;
     Platform::Ui::Button *resendButton_ = nullptr, *backButton_ = nullptr;
     Platform::Ui::Widget* checkIcon_ = nullptr;
-    std::unique_ptr<SignupSignInSelectAvatarController> avatars_;
+    Social::Popup_Profile* profile_ = nullptr;
 
     bool isSigningup_ = true;
     std::string phoneNumberHolder_;

@@ -5,11 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "meta/social/Popup_Profile.h"
 #include "meta/startup/GameStartupEvents.h"
 #include "meta/startup/SignupSigninFlow.h"
 #include "platform/core/Loop.h"
 #include "platform/core/Scene.h"
 #include "platform/core/UtcClock.h"
+#include "platform/ui/Image.h"
 #include "tests/meta/AccountFixture.h"
 
 using namespace MetaTest;
@@ -67,6 +69,9 @@ protected:
         return t.ActiveSelf() ? t.GetText() : std::string();
     }
     bool Shown(const std::string& path) { return W(path).ActiveInHierarchy(); }
+    static std::string Cell(const std::string& id) {
+        return std::string("StepThree/AvatarSubstep/") + MobileSignupAndSigninFlowHandler::AvatarCells + "/Avatar_" + id;
+    }
     // Step one to step two with the number as typed.
     void EnterNumber(const std::string& typed) {
         Type("StepOne/PhoneNumberInputField", typed);
@@ -94,9 +99,9 @@ TEST_F(SignupFlow, ANewNumberSignsUpThroughAvatarAndName) {
     ASSERT_TRUE(Shown("StepThree/AvatarSubstep"));
     EXPECT_EQ(data->GetFieldOfType<Fields::IsUserOTPVerifiedButHaventEnteredInfoYet>().value, 1);
     // Owned avatars are shown, the others hidden; "3" is chosen to begin with.
-    EXPECT_TRUE(Shown("StepThree/AvatarSubstep/Avatars/Avatar_1"));
-    EXPECT_FALSE(Shown("StepThree/AvatarSubstep/Avatars/Avatar_9"));
-    Click("StepThree/AvatarSubstep/Avatars/Avatar_2");
+    EXPECT_TRUE(Shown(Cell("1")));
+    EXPECT_FALSE(Shown(Cell("9")));
+    Click(Cell("2"));
     Click("StepThree/AvatarSubstep/ContinueButton");
     ASSERT_TRUE(Shown("StepThree/NameSubstep"));
 
@@ -205,4 +210,64 @@ TEST_F(SignupFlow, BadInputStaysOnItsStep) {
     ASSERT_TRUE(TickUntil([&] { return !Error("StepTwo").empty(); }));
     EXPECT_EQ(Error("StepTwo"), LoginSignupErrorMassages::OTPInvalidInput);
     EXPECT_TRUE(Shown("StepTwo"));
+}
+
+TEST_F(SignupFlow, StepsSlideInFromBelowInATenthOfASecond) {
+    auto& one = W("StepOne");
+    auto& two = W("StepTwo");
+    auto& three = W("StepThree");
+    auto& moderator = W("Moderator");
+    one.Rect().anchoredPosition = {10, 20};
+    two.Rect().anchoredPosition = {30, 40};
+    EnterNumber(Number);
+    // The code step enters 2000 below its place while the number step leaves downwards.
+    ASSERT_TRUE(Shown("StepTwo"));
+    EXPECT_TRUE(Shown("StepOne"));
+    EXPECT_LT(two.Rect().anchoredPosition.y, 40);
+    EXPECT_GE(two.Rect().anchoredPosition.y, 40 - MobileSignupAndSigninFlowHandler::StepSlideDistance);
+    EXPECT_LE(one.Rect().anchoredPosition.y, 20);
+    EXPECT_EQ(two.Rect().anchoredPosition.x, 30);
+    EXPECT_FALSE(moderator.ActiveSelf());
+    Platform::Loop::Main().Advance(MobileSignupAndSigninFlowHandler::StepSlideSeconds + 0.01, 0.01);
+    EXPECT_FALSE(Shown("StepOne"));
+    EXPECT_EQ(one.Rect().anchoredPosition, (Platform::Ui::Vector2{10, 20}));  // put back for the next time
+    EXPECT_EQ(two.Rect().anchoredPosition, (Platform::Ui::Vector2{30, 40}));
+    EXPECT_TRUE(moderator.ActiveSelf());
+
+    // Code step to profile step: the moderator leaves with the code step.
+    EnterCode();
+    ASSERT_TRUE(Shown("StepThree"));
+    EXPECT_TRUE(Shown("StepThree/AvatarSubstep"));
+    EXPECT_FALSE(Shown("StepThree/NameSubstep"));
+    EXPECT_FALSE(Shown("StepTwo"));
+    EXPECT_FALSE(moderator.ActiveSelf());
+    EXPECT_EQ(three.Rect().anchoredPosition, (Platform::Ui::Vector2{0, 0}));
+    EXPECT_EQ(two.Rect().anchoredPosition, (Platform::Ui::Vector2{30, 40}));
+}
+
+TEST_F(SignupFlow, TheAvatarStepIsTheProfilePopupInItsAvatarOnlyForm) {
+    EnterNumber(Number);
+    EnterCode();
+    ASSERT_TRUE(Shown("StepThree/AvatarSubstep"));
+    const std::string popup = "StepThree/AvatarSubstep/Popup_Profile/";
+    for (const char* hidden : {"Content/TarveskId", "Content/MyPlayerSection", "Content/OtherPlayersSection",
+                               "Content/DataSection", "Content/BackButton", "Background"})
+        EXPECT_FALSE(Shown(popup + hidden)) << hidden;
+    EXPECT_TRUE(Shown(popup + "Content/EditAvatarSection"));
+    auto& avatar = dynamic_cast<Platform::Ui::Image&>(W(popup + "Content/ProfilePresenter/Avatar"));
+    EXPECT_EQ(avatar.spriteId, "3");  // reported at once: continuing now takes "3"
+    // An avatar the player does not own cannot be taken: darkened, and continuing is refused.
+    dynamic_cast<Features::Social::Popup_Profile&>(W("StepThree/AvatarSubstep/Popup_Profile"))
+        .AvatarChooser()
+        .Avatars()
+        .OnAvatarClick("9");
+    EXPECT_EQ(avatar.spriteId, "9");
+    EXPECT_LT(avatar.color.r, 0.1f);
+    Click("StepThree/AvatarSubstep/ContinueButton");
+    EXPECT_EQ(Error("StepThree"), LoginSignupErrorMassages::chooseAvatar);
+    Click(Cell("1"));
+    EXPECT_EQ(avatar.spriteId, "1");
+    EXPECT_EQ(avatar.color.r, 1.0f);
+    Click("StepThree/AvatarSubstep/ContinueButton");
+    EXPECT_TRUE(Shown("StepThree/NameSubstep"));
 }
