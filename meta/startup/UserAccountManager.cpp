@@ -18,7 +18,9 @@
 #include "platform/core/UtcClock.h"
 #include "server/UnityServerConnection.h"
 #include "ui/InputFieldChecker.h"
+#include "ui/GeneralStaticTexts.h"
 #include "ui/LoadingOverlay.h"
+#include "ui/MessagePopupTitleAndContentContainer.h"
 #include "ui/Popup_Message.h"
 
 namespace Features::Core::Authentication {
@@ -96,6 +98,19 @@ void UserAccountManager::ShowPopup(const std::string& title, const std::string& 
     auto* popups = Foundation::PrimitiveGameManager::PopupAndStateManagerInstance;
     if (!popups) return;
     if (auto* popup = popups->OpenPopup<Popup_Message>()) popup->Setup(title, content, "تایید");
+}
+
+void UserAccountManager::ShowConnectionPopup(bool on) {
+    auto* popups = Foundation::PrimitiveGameManager::PopupAndStateManagerInstance;
+    if (!popups) return;
+    auto* open = popups->GetPopup<ConnectionPopup>();
+    if (!on) {
+        if (open) popups->ClosePopup(open, 0);
+        return;
+    }
+    if (open) return;
+    if (auto* popup = popups->OpenPopup<ConnectionPopup>())
+        popup->Setup(MessagePopupTitleAndContentContainer::title_internetIsntConnected, GeneralStaticTexts::RetryingConnection);
 }
 
 bool UserAccountManager::CanResendCode(const std::string& mobileNumber) {
@@ -310,6 +325,7 @@ void UserAccountManager::AttemptSignIn(std::shared_ptr<Action> onSuccess, std::s
             authenticationStatus = AuthenticationStatus::LoggedIn;
             signInRetryCount = 0;
             backOffSeconds_ = 0;
+            ShowConnectionPopup(false);
             Run(*onSuccess);
         },
         [this, alive, onSuccess, onFail](const std::string& text) {
@@ -321,12 +337,14 @@ void UserAccountManager::AttemptSignIn(std::shared_ptr<Action> onSuccess, std::s
                 backOffSeconds_ = backOffSeconds_ <= 0 ? FirstBackOffSeconds : std::min(backOffSeconds_ * 2, LongestBackOffSeconds);
                 Platform::Debug::LogWarning("[UserAccountManager]: the server cannot be reached; signing in again in " +
                                             std::to_string(int(backOffSeconds_)) + " s");
+                ShowConnectionPopup(true);
                 Foundation::PrimitiveGameManager::DelayCall(backOffSeconds_, [this, alive, onSuccess, onFail] {
                     if (!alive.expired()) AttemptSignIn(onSuccess, onFail);
                 });
                 return;
             }
             backOffSeconds_ = 0;
+            ShowConnectionPopup(false);
             if (++signInRetryCount <= 2) {
                 AttemptSignIn(onSuccess, onFail);
                 return;

@@ -14,6 +14,7 @@
 #include "meta/startup/AccountRequests.h"
 #include "server/AccessTokenExpiredEvent.h"
 #include "server/IAccessTokenRefresher.h"
+#include "ui/Popup_Message.h"
 
 namespace Features::Core::Authentication {
 
@@ -25,6 +26,13 @@ PV_FIELDLESS_EVENT(LoginSuccessEvent, "Features.Core.Authentication")
 // The configuration asset of the test option (developer builds only read it).
 struct UserAccountBuildOptions {
     bool mustIncludeFakeOtpUrl = false;
+};
+
+// Shown while a silent sign-in waits to reach the server again; closed when it gets through or
+// is refused. At most one is open.
+class ConnectionPopup : public Popup_Message {
+public:
+    explicit ConnectionPopup(std::string name = "ConnectionPopup") : Popup_Message(std::move(name)) {}
 };
 
 class UserAccountManager : public Foundation::IUserAccountManager,
@@ -78,6 +86,7 @@ private:
     void SignOutLocally();
     void SendProfileEdit(std::shared_ptr<EditProfileDataRequest> request, Action onSuccess, Action onFail);
     static void ShowPopup(const std::string& title, const std::string& content);
+    static void ShowConnectionPopup(bool on);
 
     AuthenticationStatus authenticationStatus = AuthenticationStatus::None;
     std::string applicationVersionAsIntegerUsedForAuthentication;

@@ -39,6 +39,12 @@ protected:
         connection->SetTokenRefresher(accounts);
     }
     void TearDown() override {
+        // No test's log holds a token the player holds at its end.
+        for (const std::string& secret : {Get<Fields::AccessToken>(), Get<Fields::RefreshToken>(), Get<Fields::JwtToken>(),
+                                          Get<Fields::PasswordToken>()}) {
+            if (secret.size() < 16) continue;
+            for (const auto& line : capture->Lines()) EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
+        }
         SingleUserDataResponseData::ProfileCacher() = nullptr;
         connection->SetTokenRefresher(nullptr);
         accounts.reset();

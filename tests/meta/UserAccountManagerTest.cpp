@@ -10,7 +10,10 @@
 #include "platform/core/Loop.h"
 #include "platform/core/UtcClock.h"
 #include "foundation/ApplicationManager.h"
+#include "foundation/GeneralPurposePopupAndStateManager.h"
+#include "foundation/GlobalActionRunner.h"
 #include "foundation/LayerManagers.h"
+#include "ui/GeneralStaticTexts.h"
 #include "tests/foundation/TempFolder.h"
 #include "tests/meta/AccountFixture.h"
 
@@ -137,6 +140,11 @@ TEST_F(UserAccounts, AStoppedServerIsWaitedForAndNeverSignsThePlayerOut) {
     const std::string password = Get<Fields::PasswordToken>();
     data->SetValueForFieldOfType<Fields::IsUserAuthenticatedProperly>(1);
     server.Stop();
+    Foundation::GeneralPurposePopupAndStateManager popups;
+    Foundation::PrimitiveGameManager::PopupAndStateManagerInstance = &popups;
+    struct Reset {
+        ~Reset() { Foundation::PrimitiveGameManager::PopupAndStateManagerInstance = nullptr; }
+    } reset;
     bool succeeded = false, failed = false;
     accounts->SignInAgain([&] { succeeded = true; }, [&] { failed = true; });
     // Ten minutes of game time; each attempt's refusal of the connection comes at once.
@@ -156,6 +164,36 @@ TEST_F(UserAccounts, AStoppedServerIsWaitedForAndNeverSignsThePlayerOut) {
     EXPECT_EQ(accounts->SignInRetryCount(), 0);
     EXPECT_EQ(Get<Fields::PasswordToken>(), password);
     EXPECT_EQ(data->GetFieldOfType<Fields::IsUserAuthenticatedProperly>().value, 1);
+    // One connection popup for all the attempts, saying that the server is being reached.
+    int open = 0;
+    for (auto* page : popups.OpenPages()) open += dynamic_cast<ConnectionPopup*>(page) != nullptr;
+    EXPECT_EQ(open, 1);
+    auto* popup = popups.GetPopup<ConnectionPopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->ContentText().GetText(), GeneralStaticTexts::RetryingConnection);
+}
+
+TEST_F(UserAccounts, TheConnectionPopupClosesWhenTheServerAnswersAgain) {
+    ASSERT_TRUE(SignUp(Number, Number));
+    Foundation::GeneralPurposePopupAndStateManager popups;
+    Foundation::PrimitiveGameManager::PopupAndStateManagerInstance = &popups;
+    struct Reset {
+        ~Reset() { Foundation::PrimitiveGameManager::PopupAndStateManagerInstance = nullptr; }
+    } reset;
+    Servers::MainServer::MainServer::ScriptedReply unavailable;
+    unavailable.status = 503;
+    unavailable.times = 2;
+    server.SetReply("/api/player/signin/mobile/", unavailable);
+    bool succeeded = false, failed = false;
+    accounts->SignInAgain([&] { succeeded = true; }, [&] { failed = true; });
+    ASSERT_TRUE(TickUntil([&] { return popups.GetPopup<ConnectionPopup>() != nullptr; }));
+    ASSERT_TRUE(TickUntil([&] {
+        Platform::Loop::Main().Tick(0.25);
+        return succeeded || failed;
+    }));
+    EXPECT_TRUE(succeeded);
+    EXPECT_EQ(server.RequestCount("/api/player/signin/mobile/"), 3);
+    EXPECT_EQ(popups.GetPopup<ConnectionPopup>(), nullptr);
 }
 
 TEST_F(UserAccounts, ThreeRefusalsInARowSignOutAndKeepTheRestOfTheData) {
