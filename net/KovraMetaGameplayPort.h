@@ -58,21 +58,21 @@ public:
     KovraMetaGameplayPort() = default;
     ~KovraMetaGameplayPort() override;
 
-    void SetupANewGameplaySession(bool isFriendly);
+    void SetupANewGameplaySession(bool isFriendly) override;
     void TerminateGameplaySession(bool mustWipeMatchId) override;
     void TerminateGameplayPhoton(bool mustWipeMatchId) override;
     void RequestToFindMatch(std::function<void(const std::string&)> matchFoundSuccessfully,
-                            std::function<void()> backButtonDisable);
-    void RequestToConnectToNakama(std::function<void()> doneAction);
-    std::string GetMatchId() const;
-    bool DoesUserHaveOngoingMatchIdCached() const;
+                            std::function<void()> backButtonDisable) override;
+    void RequestToConnectToNakama(std::function<void()> doneAction) override;
+    std::string GetMatchId() const override;
+    bool DoesUserHaveOngoingMatchIdCached() const override;
     // onRejoinComplete(true) once joined; (false) on every failure, after the ids are wiped
     // when the matchmaker says the match is gone.
-    void RejoinPreviousMatch(const std::string& matchID, std::function<void(bool)> onRejoinComplete);
-    void PingPort() {}
-    bool MakeThePlayersPresentationDataReadyForGameplay(const std::vector<RoomPlayerData>& playersData, bool isRejoining);
-    void MakeThePlayersPresentationDataInLobby(const std::string& rawData);
-    void OnMatchJoinFailureFromMiddleware();
+    void RejoinPreviousMatch(const std::string& matchID, std::function<void(bool)> onRejoinComplete) override;
+    void PingPort() override {}
+    bool MakeThePlayersPresentationDataReadyForGameplay(const std::vector<RoomPlayerData>& playersData, bool isRejoining) override;
+    void MakeThePlayersPresentationDataInLobby(const std::string& rawData) override;
+    void OnMatchJoinFailureFromMiddleware() override;
 
     // get_utc_time: the reply's "raw_time" becomes the server time; done(false) on failure.
     void SyncClientServerTime(std::function<void(bool)> done = {});

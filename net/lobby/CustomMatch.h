@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/RoomPlayerData.h"
 #include "platform/net/GameServerCodec.h"
 #include "net/ListenerHandle.h"
 
@@ -43,13 +44,7 @@ struct RoomPlayerInfo {
 };
 
 // One player of the lobby's match as the server lists them in 261 (snake_case keys).
-struct RoomPlayerData {
-    std::string profileName, avatarId, frameId, plaqueId;
-    int64_t id = 0;
-    std::string uuid;
-    bool isHost = false;
-    bool isReady = false;
-};
+using RoomPlayerData = Foundation::RoomPlayerData;
 
 // nullopt unless the text is an array of player objects of the right types.
 std::optional<std::vector<RoomPlayerData>> DecodeLobbyPlayers(const std::string& text);
