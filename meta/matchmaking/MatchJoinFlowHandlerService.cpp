@@ -8,6 +8,7 @@
 #include "foundation/BasicEventManager.h"
 #include "foundation/DataManager.h"
 #include "foundation/GeneralPurposePopupAndStateManager.h"
+#include "foundation/GlobalActionRunner.h"
 #include "foundation/Utility.h"
 #include "match/rules/GameScenarioRetriever.h"
 #include "meta/matchmaking/GameplayRequestsAndResponses.h"
@@ -47,7 +48,7 @@ void Put(V value) {
 }
 
 Popup_Message* ShowMessage(const std::string& title, const std::string& content, bool locked = false) {
-    auto popups = ServiceLocator::TryFind<Foundation::GeneralPurposePopupAndStateManager>();
+    auto popups = Foundation::PrimitiveGameManager::PopupAndStateManagerInstance;
     if (!popups) return nullptr;
     auto* popup = popups->OpenPopup<Popup_Message>();
     if (!popup) return nullptr;
@@ -260,7 +261,7 @@ void MatchJoinFlowHandlerService::AllowedToMakeMatch(std::function<void()> onAll
     matchJoinFlowState = MatchJoinFlowState::AllowedToMakeMatch;
     const JsonConfig* info = FindConfigContaining(*type, "match_type_info");
     if (info && info->Config && info->Config->HasInfo) {
-        if (auto popups = ServiceLocator::TryFind<Foundation::GeneralPurposePopupAndStateManager>())
+        if (auto popups = Foundation::PrimitiveGameManager::PopupAndStateManagerInstance)
             if (auto* popup = popups->OpenPopup<Popup_Announcement>()) {
                 popup->Setup(info->Config->InfoTitle, info->Config->InfoText, onAllowed);
                 return;
@@ -456,7 +457,7 @@ void MatchJoinFlowHandlerService::SetRoomData(const std::string& matchData) {
 
 void MatchJoinFlowHandlerService::RetryFindMatch() {
     if (auto port = Port()) port->TerminateGameplaySession(true);
-    if (auto popups = ServiceLocator::TryFind<Foundation::GeneralPurposePopupAndStateManager>()) popups->CloseAllClosablePopup();
+    if (auto popups = Foundation::PrimitiveGameManager::PopupAndStateManagerInstance) popups->CloseAllClosablePopup();
     if (changeSceneToMeta) changeSceneToMeta();
     else if (auto app = ServiceLocator::TryFind<Foundation::ApplicationManager>()) app->ChangeSceneToMetaScene();
 }
@@ -486,7 +487,7 @@ void MatchJoinFlowHandlerService::OnMatchFindSuccessfully(const std::string&) {
 void MatchJoinFlowHandlerService::ChangeToGameplayScene() {
     Debug::Log("[MatchJoinFlowHandler]: ChangeToGameplayScene");
     if (auto audio = ServiceLocator::TryFind<AudioManager>()) audio->StopMusic(0);
-    if (auto popups = ServiceLocator::TryFind<Foundation::GeneralPurposePopupAndStateManager>()) popups->CloseAllClosablePopup();
+    if (auto popups = Foundation::PrimitiveGameManager::PopupAndStateManagerInstance) popups->CloseAllClosablePopup();
     auto port = Port();
     const std::string raw = port ? port->GetMatchId() : std::string();
     Debug::Log("rawMatchId : " + raw);

@@ -3,6 +3,7 @@
 #include "foundation/BasicEventManager.h"
 #include "foundation/DataManager.h"
 #include "foundation/GeneralPurposePopupAndStateManager.h"
+#include "foundation/GlobalActionRunner.h"
 #include "foundation/Utility.h"
 #include "meta/startup/AnalyticsEvents.h"
 #include "platform/core/Debug.h"
@@ -20,7 +21,7 @@ namespace {
 std::shared_ptr<Foundation::DataManager> Data() { return ServiceLocator::TryFind<Foundation::DataManager>(); }
 
 Popup_Message* OpenMessage(const std::string& title, const std::string& content) {
-    auto popups = ServiceLocator::TryFind<Foundation::GeneralPurposePopupAndStateManager>();
+    auto popups = Foundation::PrimitiveGameManager::PopupAndStateManagerInstance;
     if (!popups) return nullptr;
     popups->CloseAllPopups();
     auto* popup = popups->OpenPopup<Popup_Message>();
@@ -76,7 +77,7 @@ MatchTypesCoolDownData::MatchTypesCoolDownData(const Json& reply) {
 }
 
 void ShowNotEnoughCreditPopup() {
-    auto popups = ServiceLocator::TryFind<Foundation::GeneralPurposePopupAndStateManager>();
+    auto popups = Foundation::PrimitiveGameManager::PopupAndStateManagerInstance;
     if (auto data = Data()) data->SetValueForFieldOfType<Fields::NotEnoughCreditPopupShowed>(1);
     if (!popups) return;
     popups->CloseAllPopups();

@@ -258,8 +258,8 @@ void MainServerImpl::Routes() {
     MatchRoutes();
     MatchItemRoutes();
     AccountRoutes();
-    if (!options.internalKey.empty()) InternalRoutes();
-    if (options.testControls) ControlRoutes();
+    if (!options.internalKey.empty()) InternalRoutes(), MatchInternalRoutes();
+    if (options.testControls) ControlRoutes(), MatchControlRoutes();
 }
 
 void MainServerImpl::MiscRoutes() {
@@ -303,96 +303,6 @@ void MainServerImpl::MiscRoutes() {
         res.status = 200;
         res.set_content(it->second, "image/png");
     });
-}
-
-namespace {
-
-bool ValidMatchId(const std::string& id) {
-    if (id.empty() || id.size() > 128) return false;
-    for (char c : id)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && c != '.') return false;
-    return true;
-}
-
-}  // namespace
-
-void MainServerImpl::MatchRoutes() {
-    // The match types: 1 the policy-card game, 2 the night-and-day game.
-    auto matchTypes = [this] {
-        auto type = [this](int id, const char* name) {
-            return Json{{"id", id},
-                        {"name", name},
-                        {"is_active", true},
-                        {"min_player", options.matchMinPlayer},
-                        {"max_player", options.matchMaxPlayer},
-                        {"matchmaking_query", ""},
-                        {"json_config", Json::array()}};
-        };
-        return Json::array({type(1, "policy"), type(2, "nightday")});
-    };
-    // The server list of a can-join or can-rejoin reply: the game server only (no voice).
-    auto serversReply = [this] {
-        std::string key = options.gameServerKey;
-        if (key.empty())
-            if (const char* env = std::getenv("PARDAVEL_GAMESERVER_KEY")) key = env;
-        Json gameServer{{"type", {{"name", "nakama2"}}},
-                        {"ip", options.gameServerHost},
-                        {"port", options.gameServerPort},
-                        {"config", Json::array({{{"name", "nakama2_client_key"},
-                                                 {"config", {{"key", key}, {"scheme", options.gameServerScheme}}}}})}};
-        Reply r;
-        r.body = {{"servers", Json::array({gameServer})}};
-        return r;
-    };
-    auto room = [this](const std::string& matchId) {
-        auto it = rooms.find(matchId);
-        Json players = Json::array();
-        if (it != rooms.end())
-            for (const auto& p : it->second) players.push_back(p);
-        Reply r;
-        r.body = {{"players", players}};
-        return r;
-    };
-    Get("/api/match/type/", {.auth = true}, [matchTypes](Call&) {
-        Reply r;
-        r.body = matchTypes();
-        return r;
-    });
-    Get(R"(/api/match/type/(\d+)/can_join/)", {.auth = true}, [serversReply](Call& call) {
-        const std::string id = call.req.matches[1];
-        if (id != "1" && id != "2") return Error(404, "not_found", "no such match type");
-        return serversReply();
-    });
-    // A matched player names itself for the room; the reply lists the room so far.
-    Post(R"(/api/match/([^/]+)/join/)", {.auth = true}, [this, room](Call& call) {
-        const std::string matchId = call.req.matches[1];
-        auto& body = call.body;
-        if (!ValidMatchId(matchId) || !body.contains("uuid") || !body["uuid"].is_string() ||
-            body["uuid"].get<std::string>().empty())
-            return Error(400, "invalid", "a match id and the player's uuid are needed");
-        auto text = [&](const char* key, const char* fallback) {
-            return body.contains(key) && body[key].is_string() ? body[key].get<std::string>() : std::string(fallback);
-        };
-        auto& players = rooms[matchId];
-        const std::string uuid = body["uuid"].get<std::string>();
-        bool known = false;
-        for (const auto& p : players) known = known || p["uuid"] == uuid;
-        if (!known) {
-            if (players.size() >= 64) return Error(409, "room_full", "the room is full");
-            players.push_back({{"profile_name", text("profile_name", "")},
-                               {"avatar", {{"current", text("avatar", "")}}},
-                               {"frame", text("frame", "1")},
-                               {"nameplate", text("nameplate", "1")},
-                               {"id", nextRoomPlayerId++},
-                               {"uuid", uuid}});
-        }
-        return room(matchId);
-    });
-    Post(R"(/api/match/([^/]+)/re_join/)", {.auth = true}, [this, serversReply](Call& call) {
-        if (!rooms.count(call.req.matches[1])) return Error(404, "not_found", "no such match");
-        return serversReply();
-    });
-    Get(R"(/api/match/([^/]+)/)", {.auth = true}, [room](Call& call) { return room(call.req.matches[1]); });
 }
 
 void MainServerImpl::InternalRoutes() {
@@ -654,6 +564,9 @@ void MainServer::Reset() {
     s.rooms.clear();
     s.lastCodes.clear();
     s.clockOffset = 0;
+    s.maintenance = false;
+    s.gameServerDown = false;
+    s.LoadMatchTypes();
     if (s.db) s.db->Empty();
 }
 

@@ -14,6 +14,11 @@
 //   player             {mobile_number?, device_id?} -> {id, uuid, number, credentials}
 //   player/{id}        {coins, gems, blocked_until, age_range, deleted}
 //   clock              {offset_seconds}: moves every expiry, cooldown and day
+//   maintenance        {on}: can-join answers "maintenance_mode"
+//   game-server        {down}: can-join answers "server_not_available"
+//   match-type/{id}    fields merged into that match type
+//   match              {match_id, match_type_id, players: [uuid]} registers a match
+//   match/{id}/result  {winner_side, players: [{uuid, role}], deserterPlayers} ends it
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -47,7 +52,9 @@ struct MainServerOptions {
     int gameServerPort = 7350;
     std::string gameServerScheme = "http";
     std::string gameServerKey;  // empty: $PARDAVEL_GAMESERVER_KEY
-    // Seats of every match type (the matchmaker's minimum and maximum).
+    // With matchPlayersOverride, the seats of every match type (the matchmaker's minimum and
+    // maximum); otherwise each type keeps its seeded seats.
+    bool matchPlayersOverride = false;
     int matchMinPlayer = 5;
     int matchMaxPlayer = 5;
 };

@@ -257,6 +257,7 @@ Json MainServerImpl::FullProfile(const Player& p, Json credentials) {
     Json wallet = Wallet(p.id);
     j["wallet"] = wallet["wallet"];
     j["asset"] = wallet["asset"];
+    j["matches_remaining_time"] = RemainingTimes(p.id);
     return j;
 }
 

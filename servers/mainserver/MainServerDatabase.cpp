@@ -38,6 +38,14 @@ const char* const Migrations[] = {
     "CREATE TABLE idempotency (player_id INTEGER NOT NULL, route TEXT NOT NULL, key TEXT NOT NULL,"
     " body_hash TEXT NOT NULL, status INTEGER NOT NULL, reply TEXT NOT NULL, time INTEGER NOT NULL,"
     " PRIMARY KEY (player_id, route, key));",
+    "CREATE TABLE cooldowns (player_id INTEGER NOT NULL, match_type_id INTEGER NOT NULL,"
+    " next_join_time INTEGER NOT NULL, PRIMARY KEY (player_id, match_type_id));"
+    "CREATE TABLE matches (id TEXT PRIMARY KEY, match_type_id INTEGER NOT NULL, host_uuid TEXT NOT NULL DEFAULT '',"
+    " finished INTEGER NOT NULL DEFAULT 0, reply TEXT NOT NULL, result TEXT, created INTEGER NOT NULL);"
+    "CREATE TABLE match_players (match_id TEXT NOT NULL REFERENCES matches(id), player_id INTEGER NOT NULL,"
+    " removed TEXT NOT NULL DEFAULT '', charged INTEGER NOT NULL DEFAULT 0,"
+    " previous_cooldown INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (match_id, player_id));"
+    "CREATE INDEX match_players_player ON match_players (player_id);",
 };
 constexpr int MigrationCount = int(sizeof Migrations / sizeof Migrations[0]);
 static_assert(MigrationCount == MainServerDatabase::SchemaVersion);
@@ -92,7 +100,7 @@ bool MainServerDatabase::Migrate() {
 }
 
 bool MainServerDatabase::Empty() {
-    for (const char* table : {"idempotency", "owned", "ledger", "balances", "existence_checks", "code_sends", "codes",
+    for (const char* table : {"match_players", "matches", "cooldowns", "idempotency", "owned", "ledger", "balances", "existence_checks", "code_sends", "codes",
                               "tokens", "devices", "players"}) {
         const std::string sql = std::string("DELETE FROM ") + table + ";";
         if (!Exec(sql.c_str())) return false;

@@ -103,6 +103,25 @@ struct MainServerImpl {
     void AccountRoutes();  // MainServerAccounts.cpp
     void MatchItemRoutes();  // MainServerMatchItems.cpp
     void InternalRoutes();
+    // MainServerMatches.cpp
+    void MatchInternalRoutes();
+    void MatchControlRoutes();
+    void LoadMatchTypes();
+    const Json* MatchType(int64_t id) const;
+    Json PublicMatchTypes() const;
+    Json ServersReply() const;
+    int64_t NextJoinTime(int64_t playerId, int64_t matchTypeId);
+    // The profile's "matches_remaining_time": the running cooldowns.
+    Json RemainingTimes(int64_t playerId);
+    std::optional<int64_t> PlayerIdByUuid(const std::string& uuid);
+    std::string RunningMatchOf(int64_t playerId);
+    // stillIn: not killed or kicked.
+    bool IsMatchPlayer(const std::string& matchId, int64_t playerId, bool stillIn);
+    Json RoomRecord(const Player& p);
+    Reply RegisterMatch(const Json& body);
+    Reply EndMatch(const std::string& matchId, const Json& body);
+    // The one intake of a match's result: once per match, each player's package by his side.
+    Reply ApplyMatchResult(const std::string& matchId, const Json& report);
 
     // ---- accounts (MainServerAccounts.cpp); callers hold the lock inside a transaction ----
     std::optional<Player> FindPlayer(int64_t id);
@@ -145,6 +164,11 @@ struct MainServerImpl {
     std::map<std::string, std::vector<Json>> rooms;
     std::map<std::string, std::string> lastCodes;
     int64_t nextRoomPlayerId = 1;
+    Json matchTypes = Json::array();
+    bool maintenance = false;
+    bool gameServerDown = false;
+    // Called inside the intake's transaction, once per match (season pass, leaderboards).
+    std::vector<std::function<void(const std::string& matchId, const Json& report)>> matchResultHooks;
     int refreshCount = 0;
     bool refreshFails = false;
     int refreshDelayMs = 0;

@@ -75,6 +75,7 @@ int main(int argc, char** argv)
             int min = std::atoi(v.c_str());
             int max = colon == std::string::npos ? min : std::atoi(v.c_str() + colon + 1);
             if (min < 1 || max < min || max > 64) return Bad("bad --match-players, MIN[:MAX]");
+            options.matchPlayersOverride = true;
             options.matchMinPlayer = min;
             options.matchMaxPlayer = max;
         } else {

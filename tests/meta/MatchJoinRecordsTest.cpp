@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 
 #include <unistd.h>
 #include <memory>
@@ -262,6 +263,30 @@ TEST(RoomReply, DefaultsAndShapes) {
     EXPECT_TRUE(GetRoomPlayersInfoResponseData(Json{{"players", Json::array()}}).GetRoomPlayersData().empty());
     EXPECT_TRUE(GetRoomPlayersInfoResponseData(Json::object()).GetRoomPlayersData().empty());
     EXPECT_TRUE(GetRoomPlayersInfoResponseData(Json{{"players", 3}}).GetRoomPlayersData().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped main-server seed reads with the client's strict reader, and its radical role set
+// is sound for the policy-card game.
+TEST(MatchTypeSeed, ReadsWholeAndItsRoleSetIsPlayable) {
+    std::ifstream in(std::string(PARDAVEL_SOURCE_DIR) + "/servers/mainserver/seed/match_types.json");
+    ASSERT_TRUE(in);
+    const Json seed = Json::parse(in);
+    Json types = seed["match_types"];
+    for (auto& t : types) t.erase("cooldown_seconds");
+    GetMatchTypesResponseData reply(types);
+    ASSERT_EQ(reply.GetAllMatchTypes().size(), 5u);
+    auto roles = reply.FindMatchTypeRoleConfig(3);
+    ASSERT_TRUE(roles.has_value());
+    EXPECT_EQ(BoardGame::Logic::CheckRolesConfig(*roles, BoardGame::Logic::RoleRuleSet::PolicyCard), "");
+    EXPECT_FALSE(reply.FindMatchTypeRoleConfig(1).has_value());
+    EXPECT_EQ(reply.GetMatchTypeByID(5)->RuleSet(), "nightday");
+    EXPECT_EQ(reply.GetMatchTypeByID(1)->RuleSet(), "policy");
+    EXPECT_FALSE(reply.IsVetoActive("simple_6players"));
+    EXPECT_TRUE(reply.IsVetoActive("simple_8players"));
 }
 
 }  // namespace
