@@ -6,7 +6,16 @@
 namespace BoardGame::Kovra::Port {
 
 BotPorts::BotPorts(const Logic::AIBehaviorRepository* repository, Logic::TimersConfig timers)
-    : presenter(nullptr, std::move(timers)),
+    : ownPresenter_(std::make_unique<MainGamePresenterManager>(nullptr, std::move(timers))),
+      presenter(*ownPresenter_),
+      common(presenter, repository),
+      selection(presenter, repository),
+      ability(presenter, repository)
+{
+}
+
+BotPorts::BotPorts(MainGamePresenterManager& given, const Logic::AIBehaviorRepository* repository)
+    : presenter(given),
       common(presenter, repository),
       selection(presenter, repository),
       ability(presenter, repository)

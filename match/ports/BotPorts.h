@@ -1,6 +1,7 @@
 #pragma once
-// One bot seat's set of ports: its own headless presenter manager and the three bot ports,
-// attached to the seat's agent (game model, host time-out of its router, anytime abilities).
+// One bot seat's set of ports: a presenter manager (its own headless one, or one it is given,
+// such as the match screen's) and the three bot ports, attached to the seat's agent (game
+// model, host time-out of its router, anytime abilities).
 #include <memory>
 
 #include "match/ports/AIAbilityUsePort.h"
@@ -18,6 +19,9 @@ namespace BoardGame::Kovra::Port {
 class BotPorts : public ISeatPorts {
 public:
     BotPorts(const Logic::AIBehaviorRepository* repository, Logic::TimersConfig timers = {});
+    // Over a presenter manager the caller owns and keeps alive longer than these ports; the
+    // bot reads its timers configuration.
+    BotPorts(MainGamePresenterManager& presenter, const Logic::AIBehaviorRepository* repository);
     ~BotPorts() override;
     BotPorts(const BotPorts&) = delete;
     BotPorts& operator=(const BotPorts&) = delete;
@@ -36,7 +40,11 @@ public:
     void StopAllWaits() override { presenter.StopAllWaits(); }
     void OnApplicationPause() override;
 
-    MainGamePresenterManager presenter;
+private:
+    std::unique_ptr<MainGamePresenterManager> ownPresenter_;  // first: the ports below use it
+
+public:
+    MainGamePresenterManager& presenter;
     AICommonPort common;
     AIPlayerSelectionPort selection;
     AIAbilityUsePort ability;

@@ -54,11 +54,13 @@ void Timer::StartCountdown(float time, float spentTime, bool showInHud, Done don
         // The colour run starts three frames in, as the HUD's does.
         firstColor = index;
         firstTweenFrames = 3;
-        if (!frameHook)
-            frameHook = Platform::Loop::Main().AddFrameHook([this] {
-                if (firstTweenFrames > 0 && --firstTweenFrames == 0) TweenTowards(firstColor + 1);
-            });
     }
+    // Each frame the text and fill follow the clock while the countdown runs.
+    if (!frameHook)
+        frameHook = Platform::Loop::Main().AddFrameHook([this] {
+            if (firstTweenFrames > 0 && --firstTweenFrames == 0) TweenTowards(firstColor + 1);
+            Tick();
+        });
     Debug::Log("RemainTime: " + std::to_string(remainingTime));
     countdownRoutine = Platform::StartRoutine(this, CountdownRoutine(remainingTime));
 }

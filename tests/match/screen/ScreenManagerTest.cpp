@@ -309,6 +309,9 @@ TEST_F(CountdownWidget, EachCountdownAndWaitCompletesOnce)
     done.clear();
     timer.StartCountdown(10, 0, true, [&](bool stopped) { done.push_back(stopped); });
     EXPECT_EQ(timer.text.GetText(), "10 ثانیه");
+    Advance(3.05);
+    EXPECT_EQ(timer.text.GetText(), "7 ثانیه") << "the frames drive the text";
+    EXPECT_NEAR(timer.timePresenter.FillAmount(), 0.7, 0.02);
     timer.Stop(true);
     Advance(12);
     EXPECT_EQ(done, std::vector<bool>{true});
