@@ -13,11 +13,13 @@
 
 #include <unistd.h>
 
+#include "app/ScreenPlayer.h"
 #include "devtools/MatchTranscript.h"
 #include "match/commands/CommandRegistry.h"
 #include "match/commands/OpCode.h"
 #include "foundation/ServiceLocator.h"
 #include "match/engine/GameModel.h"
+#include "match/screen/MainGamePresenterManager.h"
 #include "net/AIGamePlayManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Loop.h"
@@ -271,6 +273,41 @@ BotMatchRun RunBotMatch(const BoardGame::Logic::RulesAssets& assets, bool policy
     return run;
 }
 
+PersonMatchRun RunPersonMatch(const BoardGame::Logic::RulesAssets& assets, bool policyCard, int players,
+                              uint64_t seed, const std::string& person, const AgentCommandObserver& observer)
+{
+    PersonMatchRun run;
+    ScreenPlayer::Mode mode = ScreenPlayer::Mode::Auto;
+    if (!ScreenPlayer::ParseMode(person, mode)) return run;
+    MatchScope scope(seed);
+    EssentialServices::Network::AIGamePlayManager manager(
+        assets, policyCard ? MatchRuleSet::PolicyCard : MatchRuleSet::NightAndDay, players);
+    manager.onHostCommand = [&run](const BoardGame::Command::ICommand& command) {
+        if (IsStoredCommand(command.GetCommandOpCode())) run.commandTexts.push_back(command.ToString());
+    };
+    manager.onAgentCommand = observer;
+    manager.UseScreenForLocalSeat(seed);
+    manager.Setup();
+    auto* screen = manager.LocalScreen();
+    if (!screen) return run;
+    screen->SetModeratorObserver([&run](const std::string& text, bool) { run.moderator.push_back(text); });
+    ScreenPlayer player(screen->ScreenManager().Root(), mode, seed);
+    const int hook =
+        Platform::Loop::Main().AddFrameHook([&player] { player.Update(Platform::Loop::Main().UnscaledTime()); });
+    run.finished = RunFrames(manager, false);
+    // The screen goes on after the last command: the end's popups settle.
+    for (int frame = 0; frame < 12; ++frame) Platform::Loop::Main().Tick(kSimulatedFrame);
+    Platform::Loop::Main().RemoveFrameHook(hook);
+    run.clicks = player.Clicks();
+    run.winnerSide = manager.HostModel().winnerSide;
+    run.routinesLeft = manager.RunningRoutines();
+    run.finalState = FinalState(manager.HostModel());
+    auto& popups = screen->ScreenManager().popupsParent;
+    for (size_t i = 0; i < popups.ChildCount(); ++i)
+        if (popups.Child(i).ActiveSelf()) run.openPopups.push_back(popups.Child(i).Name());
+    return run;
+}
+
 BotMatchRun ReplayBotMatch(const BoardGame::Logic::RulesAssets& assets, bool policyCard, int players,
                            const std::vector<std::string>& commandTexts)
 {
@@ -304,8 +341,22 @@ std::string SeatCountError(const BoardGame::Logic::RulesAssets& assets, bool pol
            " players, not " + std::to_string(players);
 }
 
+std::string ScreenSeatCountError(bool policyCard, int players)
+{
+    // The seat table seats 5 to 10; night-and-day role sets start at 6.
+    const int low = policyCard ? 5 : 6;
+    if (players >= low && players <= 10) return "";
+    return std::string("a match played through the screen seats ") + std::to_string(low) + " to 10 players in " +
+           (policyCard ? "the policy-card game" : "the night-and-day game") + ", not " + std::to_string(players);
+}
+
 int PlayOfflineMatch(const OfflineMatchOptions& options, std::ostream& out, std::ostream& err)
 {
+    ScreenPlayer::Mode mode = ScreenPlayer::Mode::Auto;
+    if (!options.person.empty() && !ScreenPlayer::ParseMode(options.person, mode)) {
+        err << "pardavel: --person takes auto, idle or late\n";
+        return 2;
+    }
     std::string error;
     auto assets = BoardGame::Logic::RulesAssets::Load(AssetsFolder(options.assetsFolder), &error);
     if (!assets) {
@@ -317,6 +368,11 @@ int PlayOfflineMatch(const OfflineMatchOptions& options, std::ostream& out, std:
         err << "pardavel: " << seatError << "\n";
         return 2;
     }
+    if (!options.person.empty())
+        if (auto screenError = ScreenSeatCountError(options.policyCard, options.players); !screenError.empty()) {
+            err << "pardavel: " << screenError << "\n";
+            return 2;
+        }
     if (auto fileError = OutputFilesError(options, options.historyGiven || !options.historyFile.empty(),
                                           options.statsGiven || !options.statsFile.empty());
         !fileError.empty()) {
@@ -346,8 +402,24 @@ int PlayOfflineMatch(const OfflineMatchOptions& options, std::ostream& out, std:
             for (size_t i = before; i < transcript.Lines().size(); ++i) out << transcript.Lines()[i] << "\n";
     };
     manager.InitializeApplicationSettings();
+    if (!options.person.empty()) manager.UseScreenForLocalSeat(options.seed);
     manager.Setup();
+    std::unique_ptr<ScreenPlayer> person;
+    int frameHook = 0;
+    if (auto* screen = manager.LocalScreen()) {
+        if (!options.quiet)
+            screen->SetModeratorObserver([&out](const std::string& text, bool popup) {
+                out << "  " << (popup ? "[moderator] " : "moderator: ") << text << "\n";
+            });
+        person = std::make_unique<ScreenPlayer>(screen->ScreenManager().Root(), mode, options.seed);
+        person->onClick = [&out, &options](const std::string& path) {
+            if (!options.quiet) out << "  > seat 1 (person) clicks " << path << "\n";
+        };
+        frameHook = Platform::Loop::Main().AddFrameHook(
+            [&person] { person->Update(Platform::Loop::Main().UnscaledTime()); });
+    }
     const bool finished = RunFrames(manager, options.realtime);
+    if (frameHook) Platform::Loop::Main().RemoveFrameHook(frameHook);
     const auto& model = manager.HostModel();
     out << ResultLine(model, options.policyCard, commands, transcript) << (finished ? "" : " (stopped: no end in time)") << "\n";
     if (!options.quiet) PrintRoles(model, options.players, out);

@@ -31,7 +31,13 @@ struct OfflineMatchOptions {
     bool statsGiven = false;
     // The configuration assets; empty: $PARDAVEL_ASSETS or the shipped folder.
     std::string assetsFolder;
+    // Seat 0 played through the match screen by the scripted person: "auto", "idle" or
+    // "late"; empty: a bot like every other seat.
+    std::string person;
 };
+
+// Why a match with seat 0 on the screen cannot seat this many players, or empty.
+std::string ScreenSeatCountError(bool policyCard, int players);
 
 struct ReplayOptions {
     std::string historyFile;
@@ -59,6 +65,17 @@ using AgentCommandObserver =
     std::function<void(int seat, BoardGame::Logic::GameModel& model, const BoardGame::Command::ICommand& command)>;
 BotMatchRun RunBotMatch(const BoardGame::Logic::RulesAssets& assets, bool policyCard, int players, uint64_t seed,
                         const AgentCommandObserver& observer = nullptr);
+// One match with seat 0 played through the match screen by the scripted person ("auto",
+// "idle" or "late"), on the simulated clock.
+struct PersonMatchRun : BotMatchRun {
+    int clicks = 0;
+    // The popups still open on seat 0's screen when the match ended.
+    std::vector<std::string> openPopups;
+    // The moderator lines and popups seat 0's screen showed, in order.
+    std::vector<std::string> moderator;
+};
+PersonMatchRun RunPersonMatch(const BoardGame::Logic::RulesAssets& assets, bool policyCard, int players,
+                              uint64_t seed, const std::string& person, const AgentCommandObserver& observer = nullptr);
 // Replays stored command texts through a fresh passive client; its final state.
 BotMatchRun ReplayBotMatch(const BoardGame::Logic::RulesAssets& assets, bool policyCard, int players,
                            const std::vector<std::string>& commandTexts);

@@ -251,10 +251,14 @@ const char* ScreenHelp()
 
 bool WantsScreen(const std::vector<std::string>& args)
 {
-    for (const auto& a : args)
-        if (a == "--window" || a == "--person" || a == "--size" || a == "--sim" || a == "--pause-at" ||
-            a == "--shots" || a == "--shot-every")
+    for (size_t i = 0; i < args.size(); ++i) {
+        const auto& a = args[i];
+        if (a == "--window" || a == "--size" || a == "--sim" || a == "--pause-at" || a == "--shots" ||
+            a == "--shot-every")
             return true;
+        // A person in a window needs the renderer; auto, idle and late play headless.
+        if (a == "--person" && i + 1 < args.size() && args[i + 1] == "window") return true;
+    }
     return false;
 }
 

@@ -31,6 +31,8 @@ void PrintHelp()
                  "             --quiet                   print only the result (and the seed on standard error)\n"
                  "             --history FILE            write the match's command history\n"
                  "             --stats FILE              write the match statistics record\n"
+                 "             --person auto|idle|late   seat 1 played through the match screen by a scripted\n"
+                 "                                       person (answers, never answers, answers in the last second)\n"
                  "  online     one bot player of a match over the servers\n"
                  "             --main-server URL         the main server (required)\n"
                  "             --rules policy|nightday   rule set, the match type (default policy)\n"
@@ -103,6 +105,11 @@ int RunOffline(const std::vector<std::string>& args)
             if (!v) return Fail("--history takes a file name");
             options.historyFile = *v;
             options.historyGiven = true;
+        } else if (a == "--person") {
+            auto v = value("--person");
+            if (!v || (*v != "auto" && *v != "idle" && *v != "late"))
+                return Fail("--person takes auto, idle or late (or window, with a display)");
+            options.person = *v;
         } else if (a == "--stats") {
             auto v = value("--stats");
             if (!v) return Fail("--stats takes a file name");

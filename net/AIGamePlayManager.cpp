@@ -12,6 +12,8 @@
 #include "match/ports/TimersManagementService.h"
 #include "match/rules/GameScenarioRetriever.h"
 #include "match/rules/MatchStatsDataController.h"
+#include "match/screen/ports/ScreenSeatPorts.h"
+#include "net/KovraGameplayEventHandler.h"
 #include "platform/core/Debug.h"
 #include "ui/Moderator.h"
 
@@ -38,7 +40,10 @@ AIGamePlayManager::~AIGamePlayManager()
 {
     *alive_ = false;
     StopAllRoutines();
+    if (localScreen_ && multipleAgent)
+        if (auto* router = multipleAgent->GetAgent(0)->router.get()) router->stopLoadingOverlay = nullptr;
     for (auto& seat : ports_) BoardGame::Kovra::Port::Detach(*seat.agent, *seat.ports);
+    buttonSounds_.reset();
     // The rule sets go before the ports and agents they were built on.
     for (auto* model : Models()) model->DestroyRules();
     ports_.clear();
@@ -186,10 +191,33 @@ void AIGamePlayManager::InitializeAgent()
     for (auto& agent : multipleAgent->agents) Platform::StartRoutine(this, HandleCommands(*agent));
 }
 
+void AIGamePlayManager::UseScreenForLocalSeat(uint64_t visualSeed)
+{
+    screenForLocalSeat_ = true;
+    visualSeed_ = visualSeed;
+}
+
 void AIGamePlayManager::InitializeGameScene(BoardGame::Logic::MultipleAgentGameplayController& agents)
 {
+    using BoardGame::Kovra::Port::ScreenSeatPorts;
+    if (screenForLocalSeat_) {
+        ScreenSeatPorts::Setup setup;
+        setup.gameConfig = config_;
+        setup.uiConfigs = assets_.ui.get();
+        setup.seats = playersCount;
+        setup.visualSeed = visualSeed_;
+        setup.audioClips = assets_.audioClips;
+        portsFactory = BoardGame::Kovra::Port::ScreenPortsFactory(setup, &localScreen_);
+    }
     // The one place where seats get their ports: bots unless the factory says otherwise.
     for (auto& agent : agents.agents) AttachPorts(*agent);
+    if (!localScreen_) return;
+    if (auto* router = agents.GetAgent(0)->router.get()) {
+        auto* screen = localScreen_;
+        router->stopLoadingOverlay = [screen] { screen->HideLoadingOverlay(); };
+    }
+    buttonSounds_ = std::make_shared<KovraGameplayEventHandler>();
+    buttonSounds_->Start();
 }
 
 void AIGamePlayManager::SetupReplay(const std::vector<std::string>& history, int seat)

@@ -15,6 +15,7 @@
 #include "match/engine/GameplayControllers.h"
 #include "match/engine/IMessageTransferer.h"
 #include "match/ports/SeatPorts.h"
+#include "match/screen/ports/ScreenSeatPorts.h"
 #include "match/rules/RulesAssets.h"
 #include "platform/core/Routine.h"
 
@@ -26,6 +27,8 @@ class DataManager;
 }
 
 namespace EssentialServices::Network {
+
+class KovraGameplayEventHandler;
 
 // What every gameplay bootstrap shares.
 class BaseGamePlayManager {
@@ -92,6 +95,13 @@ public:
     // Builds each seat's ports; bots at every seat unless set before Setup. Seat 0 is the
     // person's.
     BoardGame::Kovra::Port::SeatPortsFactory portsFactory = BoardGame::Kovra::Port::BotPortsFactory();
+    // Before Setup: seat 0 is played through the match screen (the loading overlay until its
+    // router decodes a command, the screen set up for the rule set and seat count, the three
+    // screen ports, the button-sound handler); the other seats stay bots.
+    void UseScreenForLocalSeat(uint64_t visualSeed);
+    // Seat 0's screen ports, or null without a screen.
+    BoardGame::Kovra::Port::ScreenSeatPorts* LocalScreen() const { return localScreen_; }
+
     // Called with each command agent 0 executes (the host's numbering, player messages too).
     std::function<void(const BoardGame::Command::ICommand&)> onHostCommand;
     // Called with each command any agent executes (the replaying one too), with its seat and
@@ -144,6 +154,10 @@ private:
         std::unique_ptr<BoardGame::Kovra::Port::ISeatPorts> ports;
     };
     std::vector<SeatPorts> ports_;
+    bool screenForLocalSeat_ = false;
+    uint64_t visualSeed_ = 0;
+    BoardGame::Kovra::Port::ScreenSeatPorts* localScreen_ = nullptr;
+    std::shared_ptr<KovraGameplayEventHandler> buttonSounds_;
     std::vector<RecordingMessageTransferer> results_;
     std::vector<Platform::Routine> routines_;
     std::shared_ptr<Foundation::DataManager> data_;

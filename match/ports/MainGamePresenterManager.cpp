@@ -1,5 +1,8 @@
 #include "match/ports/MainGamePresenterManager.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include <sstream>
 #include <utility>
 
@@ -41,6 +44,7 @@ struct MainGamePresenterManager::Prompt {
     AnswerAction onComplete;
     Platform::RoutineHandle routine;
     bool done = false;
+    Timer::DateTime finishTime{};
 };
 
 MainGamePresenterManager::MainGamePresenterManager(std::shared_ptr<Timer::ITimersManagementService> timers,
@@ -131,6 +135,14 @@ void MainGamePresenterManager::SetTimerAnswer(const std::any& data, bool stopIns
     }
 }
 
+bool MainGamePresenterManager::AnswerPrompt(const std::any& data, bool stopInstantly)
+{
+    if (!prompt_ || prompt_->done || !data.has_value()) return false;
+    prompt_->answer = data;
+    if (stopInstantly) FinishPrompt(prompt_);
+    return true;
+}
+
 bool MainGamePresenterManager::AreAllHostTimersActive() const
 {
     for (auto* timer : timers_->GetTimers<Timer::IHostTimer>())
@@ -140,6 +152,9 @@ bool MainGamePresenterManager::AreAllHostTimersActive() const
 
 float MainGamePresenterManager::GetRemainingTime() const
 {
+    // A seat prompt counts down too: its popups show and stop on its time.
+    if (!currentClient_ && prompt_ && !prompt_->done)
+        return static_cast<float>(std::max(0.0, Timer::SecondsBetween(Timer::SynchronisedUtcNow(), prompt_->finishTime)));
     if (!currentClient_) return 0.0f;
     return static_cast<float>(Timer::SecondsBetween(Timer::SynchronisedUtcNow(), currentClient_->FinishTime()));
 }
@@ -165,6 +180,8 @@ void MainGamePresenterManager::StartTimer(float spentTime, float duration, std::
         FinishPrompt(prompt);
         return;
     }
+    prompt->finishTime = Timer::SynchronisedUtcNow() +
+                         std::chrono::duration_cast<Timer::DateTime::duration>(std::chrono::duration<double>(left));
     OnPromptStarted(spentTime, duration, timerType, playerId);
     std::weak_ptr<Prompt> weak = prompt;
     prompt->routine = Platform::StartRoutine(this, WaitThen(left, [this, weak] {

@@ -57,7 +57,7 @@ public:
     }
     void StopHostTimer() { CancelTimer<Timer::IHostTimer>(); }
     bool AreAllHostTimersActive() const;
-    // Seconds left of the current client timer (0 when none).
+    // Seconds left of the current client timer, else of the running seat prompt (0 when none).
     float GetRemainingTime() const;
     // The current client timer's time-out data, or an empty value.
     std::any GetTimeoutData() const;
@@ -69,6 +69,9 @@ public:
     void StartTimer(float spentTime, float duration, std::any timeoutData, Timer::TimerType timerType,
                     AnswerAction onComplete, Action onStart, int playerId, bool resetSelector);
     bool IsPromptRunning() const { return prompt_ != nullptr; }
+    // Stores the answer in the running seat prompt only (a client timer keeps its own); with
+    // stopInstantly the prompt ends now with it. False when no prompt runs.
+    bool AnswerPrompt(const std::any& data, bool stopInstantly);
 
     // ---- waits ----
     // Runs the action after the time (scaled time of the loop).

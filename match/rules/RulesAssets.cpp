@@ -1,6 +1,8 @@
 #include "match/rules/RulesAssets.h"
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "platform/core/Debug.h"
 
@@ -219,12 +221,34 @@ std::optional<RulesAssets> RulesAssets::Load(const std::string& folder, std::str
         game->inGameStaticConfigs = ui.inGameStatic;
         game->nightActionOption = ui.nightActionOption;
         game->lastMoveConfig = ui.lastMove;
+        // Each rule set has its own moderator lines (their placeholders differ): its own file
+        // replaces the shared one; without one it keeps the shared texts.
         game->moderatorTextConfig = ui.moderatorTextConfig;
+        {
+            const std::string own = "ModeratorTextConfig." + std::string(RoleRuleSetName(ruleSet)) + ".json";
+            if (std::filesystem::exists(std::filesystem::path(folder) / own)) {
+                auto texts = std::make_shared<ModeratorTextConfig>();
+                if (!LoadAsset(folder, own, *texts, error)) {
+                    ok = false;
+                    break;
+                }
+                game->moderatorTextConfig = texts;
+            }
+        }
         game->toastTextConfig = ui.ToastTextConfig;
         game->roleCardsConfigs = ui.RoleCards;
         (ruleSet == RoleRuleSet::PolicyCard ? assets.policyCard : assets.nightAndDay) = *game;
     }
 
+    if (ok) {
+        const auto clips = std::filesystem::path(folder) / "AudioClips.json";
+        if (std::filesystem::exists(clips)) {
+            std::ifstream in(clips, std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            assets.audioClips = text.str();
+        }
+    }
     if (!ok) {
         Platform::Debug::LogError("[RulesAssets]: configuration refused: " + error);
         if (errorOut) *errorOut = error;

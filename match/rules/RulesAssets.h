@@ -20,6 +20,9 @@ struct RulesAssets {
     GameConfig nightAndDay;
     GameConfig policyCard;
     GameplayConfig gameplay;
+    // The sound clips the screen's audio manager is made with (SoundType name -> clips with
+    // their lengths), as JSON text; "{}" when the folder has none.
+    std::string audioClips = "{}";
 
     const GameConfig& ForRuleSet(RoleRuleSet ruleSet) const {
         return ruleSet == RoleRuleSet::PolicyCard ? policyCard : nightAndDay;

@@ -303,6 +303,11 @@ void MainGamePresenterManager::ShowVoteTurn(int toBeVoted, int nextToBeVoted, bo
 
 void MainGamePresenterManager::SubmitVote()
 {
+    // The day votes run on a seat prompt, the policy-card ones on a client timer.
+    if (AnswerPrompt(std::any(1), true)) {
+        votePresenter.SetShown(false);
+        return;
+    }
     SetTimeoutDataAndComplete(std::any(1), true);
     votePresenter.SetShown(false);
 }

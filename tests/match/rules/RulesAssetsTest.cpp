@@ -231,11 +231,21 @@ TEST_F(BrokenAsset, GivesOneStartUpErrorNamingTheFileAndKey) {
 TEST_F(BrokenAsset, ScreenAssetsAreOptionalButCheckedWhenPresent) {
     std::string error;
     ASSERT_TRUE(RulesAssets::Load(dir.string(), &error).has_value()) << error;
+    // Without its own file a rule set takes the shared moderator texts; with one, only its own.
+    std::filesystem::remove(dir / "ModeratorTextConfig.NightAndDay.json");
     Write("ModeratorTextConfig.json", Json{{"gameStart", "بازی شروع شد"}});
+    Write("ModeratorTextConfig.PolicyCard.json", Json{{"waitForInitialVote", "رای بدهید"}});
     auto loaded = RulesAssets::Load(dir.string(), &error);
     ASSERT_TRUE(loaded.has_value()) << error;
     EXPECT_EQ(loaded->nightAndDay.moderatorTextConfig->gameStart, "بازی شروع شد");
     EXPECT_EQ(loaded->nightAndDay.moderatorTextConfig->empty, "");
+    EXPECT_EQ(loaded->policyCard.moderatorTextConfig->gameStart, "") << "its own file replaces the shared one";
+    EXPECT_EQ(loaded->policyCard.moderatorTextConfig->waitForInitialVote, "رای بدهید");
+    EXPECT_EQ(loaded->nightAndDay.moderatorTextConfig->waitForInitialVote, "");
+    Write("ModeratorTextConfig.PolicyCard.json", Json{{"gameStart", 5}});
+    EXPECT_FALSE(RulesAssets::Load(dir.string(), &error).has_value());
+    EXPECT_EQ(error, "ModeratorTextConfig.PolicyCard.json: gameStart: wrong type");
+    Write("ModeratorTextConfig.PolicyCard.json", Json::object());
     Write("ModeratorTextConfig.json", Json{{"gameStart", 5}});
     EXPECT_FALSE(RulesAssets::Load(dir.string(), &error).has_value());
     EXPECT_EQ(error, "ModeratorTextConfig.json: gameStart: wrong type");
