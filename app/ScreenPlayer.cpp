@@ -17,6 +17,7 @@ namespace {
 constexpr double kThinkSeconds = 1.5;
 constexpr double kBetweenClicks = 1.0;
 constexpr double kReserveAgain = 30.0;
+constexpr double kSpeakSeconds = 6.0;
 
 // The buttons a person could press; a popup's dimmed background only closes it.
 void ClickableButtons(Widget& w, std::vector<Button*>& out)
@@ -128,11 +129,15 @@ void ScreenPlayer::Update(double now)
         if (auto* b = root_.Find<Button>("votePresenter/button"); b && b->CanReceiveClick()) choice = true;
     if (!choice && now - lastReserve_ > kReserveAgain)
         if (auto* b = root_.Find<Button>("speakerOptionsPresenter/reserveButton"); b && b->CanReceiveClick()) choice = true;
+    if (!choice)
+        if (auto* b = root_.Find<Button>("speakerOptionsPresenter/skipButton"); b && b->CanReceiveClick()) choice = true;
     if (!choice) {
         seenSince_ = -1;
+        seenSince0_ = 1e18;
         return;
     }
     if (seenSince_ < 0) seenSince_ = now;
+    if (seenSince0_ > now) seenSince0_ = now;
     if (mode_ == Mode::Late) {
         const int left = HudSecondsLeft();
         if (left > 1) return;
@@ -140,6 +145,8 @@ void ScreenPlayer::Update(double now)
         return;
     }
     bool clicked = ClickSeat() || ClickPopupButton() || ClickNamed("votePresenter/button");
+    // A speaking turn is given up after a while.
+    if (!clicked && now - seenSince0_ > kSpeakSeconds) clicked = ClickNamed("speakerOptionsPresenter/skipButton");
     // One reservation a while: the button stays while the request is on its way.
     if (!clicked && now - lastReserve_ > kReserveAgain && ClickNamed("speakerOptionsPresenter/reserveButton")) {
         clicked = true;
@@ -149,6 +156,7 @@ void ScreenPlayer::Update(double now)
     ++clicks_;
     lastClick_ = now;
     seenSince_ = -1;
+    seenSince0_ = 1e18;
 }
 
 }  // namespace App

@@ -42,6 +42,7 @@ private:
     double seenSince_ = -1;
     double lastClick_ = -1e9;
     double lastReserve_ = -1e9;
+    double seenSince0_ = 1e18;  // since when anything at all was there to press
     int clicks_ = 0;
 };
 

@@ -14,6 +14,7 @@
 #include "match/ports/MainGamePresenterManager.h"
 #include "match/ports/TimerTypePresenter.h"
 #include "match/rules/GameConfig.h"
+#include "match/rules/VoiceChatPresenter.h"
 #include "match/screen/EmotionPresenter.h"
 #include "match/screen/PlayerInfoPresenterController.h"
 #include "match/screen/PublicRole.h"
@@ -75,6 +76,8 @@ public:
     Platform::Ui::Image& hudDiscard;
     Platform::Ui::Image& footerDiscard;
     Platform::Ui::Widget& popupsParent;  // where the popups issue opens its popups
+    // The current speaker's remaining time and turns in a conversation.
+    Logic::VoiceChatPresenter voiceChatPresenter;
 
     // ---- set-up ----
     // False (logged) for a seat count the table cannot seat.

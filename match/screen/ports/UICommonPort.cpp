@@ -1,6 +1,7 @@
 #include "match/screen/ports/UICommonPort.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/BasicEventManager.h"
 #include "foundation/DataManager.h"
@@ -13,6 +14,7 @@
 #include "match/engine/GameModel.h"
 #include "match/engine/PlayerController.h"
 #include "match/ports/PortsStaticTexts.h"
+#include "match/ports/SynchronisedClock.h"
 #include "match/screen/MainGamePresenterManager.h"
 #include "match/screen/MainGamePresenterManagerPopups.h"
 #include "match/screen/PresenterUtility.h"
@@ -1105,6 +1107,289 @@ void UICommonPort::AnnounceInspectedPlayerCard(const AnnounceInspectedPlayerCard
             if (doneAction) doneAction();
         },
         nullptr);
+}
+
+// ---- conversation -------------------------------------------------------------------------------
+
+float UICommonPort::RemainingTime(float duration, DateTime sendTime)
+{
+    const float left = std::round(duration - static_cast<float>(T::SecondsBetween(sendTime, UIPortBase::Now())));
+    Debug::Log("total time is " + std::to_string(left));
+    return left;
+}
+
+void UICommonPort::SeatsVoiceData(const VoiceEntryMap& data)
+{
+    auto& seats = presenterManager.playerInfoPresenterController;
+    for (const auto& [id, entry] : data)
+        if (auto* seat = seats.GetSeatById(id); seat && id >= 0) seat->SetVoiceChatData(entry);
+}
+
+void UICommonPort::SpeakerOptionsOff()
+{
+    Debug::Log("start turn off all button");
+    presenterManager.TurnOffAllSpeakerOptions();
+    presenterManager.SetSpeakerOptionsActive(false);
+}
+
+void UICommonPort::StartConversation(const StartConversationUiData& data)
+{
+    if (data.IsAbleToReserve) presenterManager.EnableAllEmoteOptions();
+    else presenterManager.DisableAllEmoteOptions();
+    const float left = RemainingTime(presenterManager.GetTimersConfig().FirstTimeToShowReservePanel(), data.SpentTime);
+    presenterManager.voiceChatPresenter.SetupPlayerVoiceChatData(data.MyVoiceChatData);
+    SeatsVoiceData(data.PlayersVoiceChatData);
+    presenterManager.playerInfoPresenterController.TurnOnAllVoiceChatPresenters();
+    const bool canReserve = data.IsAbleToReserve;
+    Debug::Log("[ StartClientTimerForAnnounceStartConversation ] time dto : " + std::to_string(left));
+    auto dto = std::make_shared<T::TimerDto>(data.SpentTime, std::any(), T::TimerType::HUD, false, nullptr, nullptr,
+                                             nullptr, presenterManager.GetTimersConfig().FirstTimeToShowReservePanel(),
+                                             -1, true);
+    dto->SetOnStart(Guarded([this, canReserve, left] {
+        if (canReserve) {
+            presenterManager.SetSpeakerOptionsActive(true);
+            presenterManager.ShowReserveOptions();
+            if (popups_) popups_->OpenAnnounceStartConversationPopup(static_cast<int>(left));
+        }
+        ShowModeratorText(moderatorConfig.AnnounceStartConversation);
+        presenterManager.playerInfoPresenterController.SetPermissionForAllSeats(true);
+    }));
+    dto->SetOnComplete(Guarded([this, canReserve] {
+        SpeakerOptionsOff();
+        if (canReserve && popups_) popups_->CloseAnnounceStartConversationPopup();
+    }));
+    presenterManager.StartClientTimer(dto);
+    StartHostTimer(data.SpentTime, presenterManager.GetTimersConfig().FirstTimeToShowReservePanel());
+}
+
+void UICommonPort::WaitForPlayerReserveVoiceChat(const WaitForPlayerReserveVoiceChatUiData& data)
+{
+    auto& seats = presenterManager.playerInfoPresenterController;
+    seats.ResetAllSeatScales();
+    seats.StopAllVoiceChatTimers();
+    SeatsVoiceData(data.allPlayerVoiceChatData);
+    seats.ShowNextIcon(data.nextPlayerId);
+    for (auto* seat : seats.GetAllSeats()) seat->HideReserveVoiceTurnMark();
+    const float duration = presenterManager.GetTimersConfig().ReserveConversation();
+    const float left = RemainingTime(duration, data.SpentTime);
+    StartHostTimer(data.SpentTime, duration);
+    auto dto = std::make_shared<T::TimerDto>(data.SpentTime, std::any(false), T::TimerType::Both, false, nullptr,
+                                             nullptr, nullptr, duration, -1, true);
+    const bool canReserve = data.IsAbleToReserve;
+    dto->SetOnStart(Guarded([this, canReserve, left] {
+        if (canReserve) {
+            presenterManager.SetSpeakerOptionsActive(true);
+            presenterManager.ShowReserveOptions();
+            if (popups_) popups_->OpenWaitForPlayerReserveVoicePopup(left);
+        } else {
+            presenterManager.SetSpeakerOptionsActive(false);
+        }
+        ShowModeratorText(moderatorConfig.waitForPlayerReserveVoiceChat);
+    }));
+    dto->SetOnComplete(Guarded([this] {
+        SpeakerOptionsOff();
+        if (popups_) popups_->CloseWaitForPlayerReserveVoicePopup();
+    }));
+    presenterManager.StartClientTimer(dto);
+}
+
+void UICommonPort::AnnounceReservePlayerVoiceChat(const AnnounceReservePlayerVoiceChatUiData& data)
+{
+    if (data.AmIRequestToReserve && !data.canRegister) {
+        const auto* toasts = presenterManager.GetToastTextConfig();
+        if (toasts && !toasts->YouAreNotAllowToReserveTurn.empty()) {
+            ShowModeratorText(toasts->YouAreNotAllowToReserveTurn);
+        } else {
+            Debug::Log("toast is not setup ");
+        }
+    }
+    if (!data.canRegister) return;
+    presenterManager.playerInfoPresenterController.ShowNextIcon(data.nextSpeakerId);
+    presenterManager.AddQueuedPlayerName(SeatNumber(data.playerId));
+    if (data.AmIRequestToReserve) presenterManager.ShowCancelReserveOptions();
+}
+
+void UICommonPort::AnnounceCancelReservePlayerVoiceChat(const AnnounceCancelReservePlayerVoiceChatUiData& data)
+{
+    auto& seats = presenterManager.playerInfoPresenterController;
+    seats.ShowNextIcon(data.nextSpeakerId);
+    presenterManager.RemoveQueuedPlayerName(SeatNumber(data.PlayerId));
+    if (auto* seat = seats.GetSeatById(data.PlayerId); seat && data.PlayerId >= 0) seat->HideSelector();
+    if (data.PlayerId == GetMyId()) presenterManager.ShowReserveOptions();
+}
+
+void UICommonPort::AnnounceRechargePlayerSpeechTime(const AnnounceRechargePlayerSpeechTimeForVoiceChatCommandUIData& data)
+{
+    presenterManager.AddQueuedPlayerName(SeatNumber(data.playerId));
+}
+
+void UICommonPort::ActivateVoice(const ActivateVoiceUiData& data, BoolAction doneAction)
+{
+    auto& seats = presenterManager.playerInfoPresenterController;
+    seats.ResetAllSeatScales();
+    seats.StopAllVoiceChatTimers();
+    SeatsVoiceData(data.allPlayerVoiceChatData);
+    SpeakerOptionsOff();
+    SpeakerReset();
+    const bool mine = data.canSpeak;
+    if (mine) StopMusic();
+    else if (!IsMusicPlaying(SoundType::SpeakingMusic)) PlayMusic(SoundType::SpeakingMusic, 0.3f);
+    for (auto* seat : seats.GetAllSeats()) seat->HideReserveVoiceTurnMark();
+    if (auto* speaker = seats.GetSeatById(data.currentSpeakerId); speaker && data.currentSpeakerId >= 0)
+        speaker->ShowReserveVoiceTurnMark();
+    seats.ShowNextIcon(data.nextSpeakerId);
+
+    auto ended = std::make_shared<bool>(false);
+    auto copy = data;
+    auto turnEnd = [this, copy, doneAction, ended](bool early) {
+        if (*ended) return;
+        *ended = true;
+        if (copy.activateTalkAbility) copy.activateTalkAbility(false);
+        auto& table = presenterManager.playerInfoPresenterController;
+        table.DimAllSeats();
+        presenterManager.SetSpeakerTurnUi(copy.CanReserveOrCancel, copy.currentSpeakerId, false, false);
+        if (doneAction) doneAction(early);
+        if (copy.canSpeak) presenterManager.voiceChatPresenter.UpdateState();
+        table.StopAllVoiceChatTimers();
+    };
+    auto onStart = Guarded([this, copy] {
+        auto& table = presenterManager.playerInfoPresenterController;
+        table.DimAllSeats();
+        table.StopAllVoiceChatTimers();
+        const auto ids = table.GetAllPlayerIds();
+        for (size_t i = 0; i < ids.size(); ++i)
+            if (ids[i] == copy.currentSpeakerId) table.HighlightSpeakerSeat(i);
+        if (copy.activateTalkAbility) copy.activateTalkAbility(copy.canSpeak);
+        if (copy.canSpeak) presenterManager.voiceChatPresenter.UpdateState();
+        table.SetSeatDimmed(copy.currentSpeakerId, false);
+        presenterManager.SetSpeakerTurnUi(copy.CanReserveOrCancel, copy.currentSpeakerId, true, copy.canEmotion);
+        presenterManager.RemoveQueuedPlayerName(SeatNumber(copy.currentSpeakerId));
+        table.StartSpeakerTimer(copy.currentSpeakerId);
+    });
+    auto timeOver = Guarded([this, copy, turnEnd] {
+        presenterManager.playerInfoPresenterController.ResetAllSeatScales();
+        if (copy.canSpeak) PlaySound(SoundType::SpeakTimeEndedTutorial);
+        turnEnd(false);
+    });
+    auto endedEarly = Guarded([this, turnEnd] {
+        presenterManager.playerInfoPresenterController.ResetAllSeatScales();
+        // A skip with 3 s or less left counts as the time running out.
+        turnEnd(presenterManager.GetRemainingTime() > 3);
+    });
+    SpeakerAnnouncement(mine, data.currentSpeakerId, [this, copy, onStart, timeOver, endedEarly] {
+        if (copy.StartEpochTime) copy.StartEpochTime();
+        auto& voice = presenterManager.voiceChatPresenter;
+        voice.Setup(copy, onStart, timeOver, endedEarly);
+        voice.ActivateVoiceChat([this](std::shared_ptr<T::TimerDto> dto) { presenterManager.StartClientTimer(dto); },
+                                [this](std::shared_ptr<T::TimerDto> dto) { presenterManager.StartHostTimer(dto); },
+                                TypingTimePlus(3));
+    });
+}
+
+void UICommonPort::FinishConversation(const FinishConversationUiData& data)
+{
+    if (auto* stack = Foundation::PrimitiveGameManager::PopupAndStateManagerInstance) stack->CloseAllClosablePopup();
+    auto& seats = presenterManager.playerInfoPresenterController;
+    seats.ResetAllSeatScales();
+    PlaySound(SoundType::ConferringEnd);
+    const float duration = presenterManager.GetTimersConfig().AnnounceFinishConversation() + TypingTimePlus(1);
+    seats.TurnOffAllVoiceChatPresenters();
+    seats.ShowNextIcon(-1);
+    SpeakerOptionsOff();
+    seats.StopAllVoiceChatTimers();
+    seats.SetPermissionForAllSeats(false);
+    auto done = data.DoneAction;
+    TimedStep(
+        data.SpentTime, duration, std::any(), true,
+        [this] {
+            presenterManager.DisableEmotions();
+            ShowModeratorText(moderatorConfig.AnnounceFinishConversation);
+            ShowModeratorPopup(moderatorConfig.AnnounceFinishConversationModeratorOverlay, nullptr);
+        },
+        [done](const std::any&) { if (done) done(); }, nullptr);
+    presenterManager.DisableAllEmoteOptions();
+}
+
+// ---- rejoin and host timer ----------------------------------------------------------------------
+
+void UICommonPort::RestoreGameScreen(Logic::GameModel& gameModel, int myId, const Logic::GameData& gameData,
+                                     Command::GameStates state, Action doneAction, ReactAction, ChallengeAction,
+                                     ChallengeAction, EmoteAction, SpectatorsRoleQuery getSpectatorsRole,
+                                     LastInquiryDateQuery getLastInquiryDate, Action killRequest,
+                                     const std::vector<Logic::PlayerData>& players, int presidentId, int chancellorId,
+                                     Action, RechargeAction, Action, const VoiceEntryMap& playerVoiceChatData,
+                                     bool zulmekKnowsFascists)
+{
+    // The model and the seat callbacks, as a new match binds them.
+    SetupGameScreen(gameModel, nullptr);
+    if (killRequest) sendKillRequest = std::move(killRequest);
+    if (const auto* config = presenterManager.GetModeratorTextConfig()) moderatorConfig = *config;
+    auto roles = getSpectatorsRole;
+    auto inquiry = getLastInquiryDate;
+    presenterManager.SetSpectatorCallbacks(roles ? std::function<std::vector<RoleList>()>([roles] { return roles(); })
+                                                 : nullptr,
+                                           inquiry ? std::function<int64_t()>([inquiry] {
+                                               return static_cast<int64_t>(
+                                                   std::chrono::duration_cast<std::chrono::seconds>(
+                                                       inquiry().time_since_epoch())
+                                                       .count());
+                                           })
+                                                   : nullptr);
+    auto& seats = presenterManager.playerInfoPresenterController;
+    const auto& saved = gameData.playerData;
+    Screen::RejoinSeatState seatState;
+    seatState.roles = gameData.partyCardData.shuffledRoleCards;
+    seatState.deadIds = saved.deadIds;
+    seatState.finalShotTargetId = saved.finalShotTargetId;
+    seatState.silencedId = saved.silencedId;
+    seatState.inDefenceIds = saved.inDefenseIds;
+    seatState.offlineIds = saved.offlineIds;
+    seatState.revealedRoleIds = saved.revealedIds;
+    seats.RestoreSeatsAfterRejoin(players, myId, seatState, saved.deserterIds, {}, zulmekKnowsFascists);
+    presenterManager.vertigoStateObject.SetActive(false);
+    seats.EnableMyRolePresenter();
+
+    const auto* controller = gameModel.playerController.get();
+    const bool deserted = std::find(saved.deserterIds.begin(), saved.deserterIds.end(), myId) != saved.deserterIds.end();
+    const bool out = deserted || (controller && controller->spectators.count(myId) > 0);
+    if (out) {
+        seats.SlideDownMyRole();
+    } else if (auto it = playerVoiceChatData.find(myId); it == playerVoiceChatData.end()) {
+        // Nothing known of the local player's speech time: no offer of more.
+        Debug::LogWarning("[UICommonPort] no speech time of the local player in the restore; no extra-time button");
+    } else if (it->second.spokenTimeAmount <= 0) {
+        seats.SlideUpMyRole();
+    }
+    if (myId >= 0 && static_cast<size_t>(myId) < seatState.roles.size())
+        roleCards_->JustShowRole(seatState.roles[static_cast<size_t>(myId)]);
+    presenterManager.stage.UpdatePresenter(gameData.gameModelData.isNight, gameData.gameModelData.dayCounter);
+    presenterManager.SetNight(gameData.gameModelData.isNight);
+    seats.SetPresident(presidentId);
+    seats.SetChancellorCandidate(chancellorId);
+    if (state == Command::GameStates::Discussion) {
+        seats.TurnOnAllVoiceChatPresenters();
+        SeatsVoiceData(playerVoiceChatData);
+    }
+    if (out) {
+        presenterManager.SetKillRequestButton(sendKillRequest, true);
+        presenterManager.DisableAllEmoteOptions();
+    } else if (state == Command::GameStates::Discussion) {
+        presenterManager.EnableAllEmoteOptions();
+    }
+    if (doneAction) doneAction();
+}
+
+void UICommonPort::StopHostTimerIfRequested(bool isStopHostTimer)
+{
+    if (isStopHostTimer) UIPortBase::StopHostTimer();
+}
+
+bool UICommonPort::AreAllHostTimersActive() { return presenterManager.AreAllHostTimersActive(); }
+
+void UICommonPort::NotifyHostChanged(bool state)
+{
+    Debug::Log("portcontroller notified about change host");
+    UIPortBase::hasUnHandledChangeHost = state;
 }
 
 // ---- reacts, leaving, end -----------------------------------------------------------------------

@@ -125,6 +125,30 @@ public:
     // The answer when the player does nothing: the first card discarded, the rest kept.
     static Logic::PolicySelection DefaultPolicySelection(const Logic::PolicySelection& offer);
 
+    // ---- conversation ----
+    void StartConversation(const StartConversationUiData& data) override;
+    void WaitForPlayerReserveVoiceChat(const WaitForPlayerReserveVoiceChatUiData& data) override;
+    void AnnounceReservePlayerVoiceChat(const AnnounceReservePlayerVoiceChatUiData& data) override;
+    void AnnounceCancelReservePlayerVoiceChat(const AnnounceCancelReservePlayerVoiceChatUiData& data) override;
+    void AnnounceRechargePlayerSpeechTime(const AnnounceRechargePlayerSpeechTimeForVoiceChatCommandUIData& data) override;
+    void ActivateVoice(const ActivateVoiceUiData& data, BoolAction doneAction) override;
+    void FinishConversation(const FinishConversationUiData& data) override;
+    // The configured seconds of a phase less those since its send time, whole.
+    static float RemainingTime(float duration, DateTime sendTime);
+
+    // ---- rejoin and host timer ----
+    void RestoreGameScreen(Logic::GameModel& gameModel, int myId, const Logic::GameData& gameData,
+                           Command::GameStates state, Action doneAction, ReactAction reactCallback,
+                           ChallengeAction requestChallenge, ChallengeAction acceptChallenge, EmoteAction sendEmote,
+                           SpectatorsRoleQuery getSpectatorsRole, LastInquiryDateQuery getLastInquiryDate,
+                           Action sendKillRequest, const std::vector<Logic::PlayerData>& players, int presidentId,
+                           int chancellorId, Action reserveVoiceChat, RechargeAction rechargeSpeechTime,
+                           Action cancelVoiceChat, const VoiceEntryMap& playerVoiceChatData,
+                           bool zulmekKnowsFascists) override;
+    void StopHostTimerIfRequested(bool isStopHostTimer) override;
+    bool AreAllHostTimersActive() override;
+    void NotifyHostChanged(bool state) override;
+
     void ShowReact(const std::string& react, int giverId) override;
     void SetPlayerLeft(int leftPlayerId, bool state) override;
     void WaitForElectChancellorAtTime(int currentPresidentId, int chancellorCandidateId, float utcNow,
@@ -140,6 +164,8 @@ public:
     int finalVoteCout = 0;
 
 private:
+    void SeatsVoiceData(const VoiceEntryMap& data);
+    void SpeakerOptionsOff();
     void ElectionOutcome(bool succeeded, bool special, Action doneAction);
     void SpeakerReset();
     void SpeakerAnnouncement(bool canSpeak, int speakerId, Action start);
