@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/OfflineMatch.h"
+#include "app/MetaApp.h"
 #include "app/MetaSignin.h"
 #include "app/OnlineMatch.h"
 #include "app/ScreenMatch.h"
@@ -43,6 +44,10 @@ void PrintHelp()
                  "             --timeout S               give up after S real seconds (default 900)\n"
                  "             --final-state FILE        write the match's final state\n"
                  "             --quiet                   print only the result\n"
+                 "  meta --main-server URL [--player NAME | --data DIR] [--chat-server URL] [--phone N]\n"
+                 "       [--fast] [--platform-log FILE] [--until meta]\n"
+                 "             the application from its intro: sign-in, splash, start-up tasks, main page;\n"
+                 "             prints scenes, popups and tasks; ends when standard input closes\n"
                  "  meta signin --main-server URL [--player NAME | --data DIR] [--phone N]\n"
                  "             sign this folder's player in (stored sign-in, else sign-up with --phone)\n"
                  "  replay FILE [--quiet]\n"
@@ -202,6 +207,9 @@ int main(int argc, char** argv)
     if (command == "replay") return RunReplay(rest);
     if (command == "online") return RunOnline(rest);
     if (command == "shot") return App::RunShot(rest, std::cout, std::cerr);
-    if (command == "meta") return App::RunMetaCommand(rest, std::cin, std::cout, std::cerr);
+    if (command == "meta") {
+        if (!rest.empty() && rest[0] == "signin") return App::RunMetaCommand(rest, std::cin, std::cout, std::cerr);
+        return App::RunMetaApp(rest, std::cin, std::cout, std::cerr);
+    }
     return Fail("unknown command '" + command + "' (see --help)");
 }

@@ -10,3 +10,10 @@ PV_FIELDLESS_EVENT(SplashScreenLoaded_GameStartupEvent, "Features.Core.Startup")
 PV_FIELDLESS_EVENT(MainMenuLoaded_GameStartupEvent, "Features.Core.Startup")
 
 }  // namespace Features::Core::Startup
+
+namespace Features::Core::Startup {
+
+// The splash scene's data tasks have all completed.
+PV_FIELDLESS_EVENT(GameIsLoadedAndReady, "Features.Core.Startup")
+
+}  // namespace Features::Core::Startup

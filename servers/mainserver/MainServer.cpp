@@ -258,8 +258,9 @@ void MainServerImpl::Routes() {
     MatchRoutes();
     MatchItemRoutes();
     AccountRoutes();
+    CommonRoutes();
     if (!options.internalKey.empty()) InternalRoutes(), MatchInternalRoutes();
-    if (options.testControls) ControlRoutes(), MatchControlRoutes();
+    if (options.testControls) ControlRoutes(), MatchControlRoutes(), CommonControlRoutes();
 }
 
 void MainServerImpl::MiscRoutes() {

@@ -14,11 +14,13 @@
 //   player             {mobile_number?, device_id?} -> {id, uuid, number, credentials}
 //   player/{id}        {coins, gems, blocked_until, age_range, deleted}
 //   clock              {offset_seconds}: moves every expiry, cooldown and day
-//   maintenance        {on}: can-join answers "maintenance_mode"
+//   maintenance        {on}: can-join and the common configuration answer "maintenance_mode"
 //   game-server        {down}: can-join answers "server_not_available"
 //   match-type/{id}    fields merged into that match type
 //   match              {match_id, match_type_id, players: [uuid]} registers a match
 //   match/{id}/result  {winner_side, players: [{uuid, role}], deserterPlayers} ends it
+//   config             {key: value, json_config: [entries], startup_popups: [popups]} merged into
+//                      the common configuration
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -55,6 +57,8 @@ struct MainServerOptions {
     // With matchPlayersOverride, the seats of every match type (the matchmaker's minimum and
     // maximum); otherwise each type keeps its seeded seats.
     bool matchPlayersOverride = false;
+    // The social server ("socket_social" of the common configuration); empty: none named.
+    std::string socialUrl;
     int matchMinPlayer = 5;
     int matchMaxPlayer = 5;
 };

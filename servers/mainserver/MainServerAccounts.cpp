@@ -236,7 +236,7 @@ Json MainServerImpl::FullProfile(const Player& p, Json credentials) {
     j["mobile_number"] = p.mobile ? Json(*p.mobile) : Json("");
     j["credentials"] = std::move(credentials);
     j["tarvesk_id"] = p.tarveskId;
-    j["cohort"] = {{"name", "default"}};
+    j["cohort"] = {{"name", CohortNameFor(p.id)}};
     j["session_number"] = p.sessionNumber;
     j["profile_name"] = p.profileName ? Json(*p.profileName) : Json(nullptr);
     j["avatar"] = {{"current", p.avatar}};

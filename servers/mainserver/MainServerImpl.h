@@ -122,6 +122,13 @@ struct MainServerImpl {
     Reply EndMatch(const std::string& matchId, const Json& body);
     // The one intake of a match's result: once per match, each player's package by his side.
     Reply ApplyMatchResult(const std::string& matchId, const Json& report);
+    // ---- common configuration, cohorts, analytics records (MainServerCommon.cpp) ----
+    void CommonRoutes();
+    void CommonControlRoutes();
+    Json CommonConfiguration() const;
+    // The seed's cohort of a player (stable by a hash of the id); the default one for none.
+    Json CohortFor(std::optional<int64_t> playerId) const;
+    std::string CohortNameFor(int64_t playerId) const;
 
     // ---- accounts (MainServerAccounts.cpp); callers hold the lock inside a transaction ----
     std::optional<Player> FindPlayer(int64_t id);
@@ -172,6 +179,8 @@ struct MainServerImpl {
     int refreshCount = 0;
     bool refreshFails = false;
     int refreshDelayMs = 0;
+    Json commonOverrides = Json::object();
+    std::map<int64_t, int64_t> flurryReadMark;  // last ledger row read, per player
 };
 
 }  // namespace Servers::MainServer

@@ -1,6 +1,6 @@
 // pardavel-mainserver --port P [--address A] [--db FILE] [--seed DIR] [--test-controls]
 //                     [--internal-key K] [--sms-out FILE] [--access-ttl S] [--refresh-ttl S]
-//                     [--game-server HOST:PORT] [--match-players MIN[:MAX]]
+//                     [--game-server HOST:PORT] [--match-players MIN[:MAX]] [--social URL]
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -14,7 +14,7 @@ namespace {
 constexpr const char* Usage =
     "usage: pardavel-mainserver --port P [--address A] [--db FILE] [--seed DIR] [--test-controls]"
     " [--internal-key K] [--sms-out FILE] [--access-ttl S] [--refresh-ttl S] [--game-server HOST:PORT]"
-    " [--match-players MIN[:MAX]]\n";
+    " [--match-players MIN[:MAX]] [--social URL]\n";
 
 int Bad(const std::string& what) {
     std::cerr << "pardavel-mainserver: " << what << "\n" << Usage;
@@ -68,6 +68,10 @@ int main(int argc, char** argv)
             if (port <= 0 || port > 65535) return Bad("bad --game-server, HOST:PORT");
             options.gameServerHost = v.substr(0, colon);
             options.gameServerPort = port;
+        } else if (arg == "--social") {
+            options.socialUrl = args.Value();
+            if (options.socialUrl.rfind("http://", 0) != 0 && options.socialUrl.rfind("https://", 0) != 0)
+                return Bad("bad --social, an http:// or https:// URL");
         } else if (arg == "--match-players") {
             // MIN[:MAX] seats of every match type.
             std::string v = args.Value();

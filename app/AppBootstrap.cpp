@@ -1,0 +1,109 @@
+#include "app/AppBootstrap.h"
+
+#include "foundation/AbstractSingleServiceInstaller.h"
+#include "foundation/ServiceLocator.h"
+#include "meta/economy/WalletServices.h"
+#include "meta/startup/GameStartupFlowHandler.h"
+#include "meta/startup/MetaInstallers.h"
+#include "meta/startup/SignupSigninFlow.h"
+#include "net/NetInstallers.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "server/RESTfulConnectionServiceInstaller.h"
+#include "server/UnityServerConnection.h"
+#include "ui/PagesHolderAndNavigator.h"
+
+namespace App {
+
+namespace {
+
+std::string& MainServerUrl() {
+    static std::string url;
+    return url;
+}
+
+// Points the connection the layers use at --main-server before any feature sends.
+class MainServerAddress_ServiceInstaller : public Foundation::AbstractSingleServiceInstaller {
+public:
+    void Install() override {
+        auto connection = Foundation::ServiceLocator::TryFind<UnityServerConnection>();
+        if (connection && !MainServerUrl().empty()) connection->SetBaseURL(MainServerUrl());
+    }
+};
+
+// Until the economy ships its catalogue: the seed's default avatars and cosmetics, as the
+// sign-up's avatar step offers them.
+class StandInCatalogue_ServiceInstaller : public Foundation::AbstractSingleServiceInstaller {
+public:
+    void Install() override {
+        if (Foundation::ServiceLocator::TryFind<Features::Economy::AssetModelContainer>()) return;
+        auto catalogue = std::make_shared<Features::Economy::AssetModelContainer>();
+        for (int64_t id = 1; id <= 6; ++id) catalogue->AddAssetModel({Features::Economy::AssetKind::Avatar, id, true, true});
+        catalogue->AddAssetModel({Features::Economy::AssetKind::Frame, 1, true, true});
+        catalogue->AddAssetModel({Features::Economy::AssetKind::Plaque, 1, true, true});
+        Foundation::ServiceLocator::Register(catalogue);
+        if (!Foundation::ServiceLocator::TryFind<Features::Economy::InventoryContainer>())
+            Foundation::ServiceLocator::Register(std::make_shared<Features::Economy::InventoryContainer>());
+    }
+};
+
+// The meta scene: the page navigator, which the main page fills.
+class MetaSceneRoot : public Platform::Component {
+public:
+    std::unique_ptr<PagesHolderAndNavigator> navigator;
+
+protected:
+    void Awake() override { navigator = std::make_unique<PagesHolderAndNavigator>(); }
+    void OnDestroy() override { navigator.reset(); }
+};
+
+}  // namespace
+
+void RegisterApplication(const BootstrapOptions& options) {
+    MainServerUrl() = options.mainServerUrl;
+    RESTfulConnectionServiceInstaller::AddToRegistry();
+    Foundation::ServiceInstallerRegistry::Register("MainServerAddress_ServiceInstaller",
+                                                   [] { return std::make_unique<MainServerAddress_ServiceInstaller>(); });
+    Foundation::ServiceInstallerRegistry::Register("StandInCatalogue_ServiceInstaller",
+                                                   [] { return std::make_unique<StandInCatalogue_ServiceInstaller>(); });
+    Features::RegisterMetaInstallers();
+    EssentialServices::Network::RegisterNetInstallers();
+    Features::Core::Startup::IntroSceneConfig::Fast() = options.fast;
+
+    const Foundation::SceneNames names;
+    Platform::SceneManager::Register(names.intro, [] {
+        auto config = Features::Core::Startup::IntroSceneConfig::Load();
+        auto& intro = Platform::GameObject::Create("IntroSceneManager").AddComponent<Features::Core::Startup::IntroSceneManager>();
+        intro.logoFadeSeconds = config.logoFadeSeconds;
+        intro.waitingSeconds = config.waitingSeconds;
+    });
+    Features::LayerThree::SignupAndSigninFlow::MobileSignupAndSigninFlowHandler::RegisterScene();
+    Platform::SceneManager::Register(names.splash, [] {
+        Platform::GameObject::Create("SplashScreenSceneManager").AddComponent<Features::Core::Startup::SplashScreenSceneManager>();
+    });
+    Platform::SceneManager::Register(names.meta, [] { Platform::GameObject::Create("Meta").AddComponent<MetaSceneRoot>(); });
+    auto gameplay = options.buildGameplay;
+    Platform::SceneManager::Register(names.gameplay, [gameplay] {
+        if (gameplay) gameplay();
+    });
+}
+
+Foundation::ApplicationManagerSettings DefaultSettings() {
+    Foundation::ApplicationManagerSettings s;
+    s.preLayerInstallers = {"RESTfulConnectionServiceInstaller", "MainServerAddress_ServiceInstaller"};
+    const auto f = Features::MetaFeaturesByLayer();
+    s.coreFeatures = f.core;
+    s.coreFeatures.push_back("StandInCatalogue_ServiceInstaller");
+    s.globalFeatures = f.global;
+    s.layerOneFeatures = f.layerOne;
+    s.layerTwoFeatures = f.layerTwo;
+    s.layerThreeFeatures = f.layerThree;
+    return s;
+}
+
+Foundation::ApplicationManager* StartApplicationManager(Foundation::ApplicationManagerSettings settings) {
+    auto& go = Platform::GameObject::Create("ApplicationManager");
+    return &go.AddComponent<Foundation::ApplicationManager>(std::move(settings));
+}
+
+}  // namespace App

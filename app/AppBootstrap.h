@@ -1,0 +1,32 @@
+#pragma once
+// The application's bootstrap: every area's installers by name, the scenes of SceneNames, and
+// the application manager that builds the layers in order. Used by `pardavel meta` and
+// `pardavel online`.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "foundation/ApplicationManager.h"
+
+namespace App {
+
+struct BootstrapOptions {
+    std::string mainServerUrl;
+    // Empty: no in-match chat socket.
+    std::string chatServerUrl;
+    bool fast = false;
+    // The "Gameplay" scene's match, when one is asked for (the online road sets it).
+    std::function<void()> buildGameplay;
+};
+
+// Registers every area's installers and the scenes; the main server's address is handed to the
+// connection as it is built. Call before Start.
+void RegisterApplication(const BootstrapOptions& options);
+
+// Makes the application manager (which sets up the layers at once) and keeps it across scenes.
+Foundation::ApplicationManager* StartApplicationManager(Foundation::ApplicationManagerSettings settings = {});
+
+// The settings of this program: the meta area's installers added to each layer.
+Foundation::ApplicationManagerSettings DefaultSettings();
+
+}  // namespace App

@@ -1,0 +1,82 @@
+#include "meta/startup/MetaInstallers.h"
+
+#include <memory>
+
+#include "foundation/AbstractSingleServiceInstaller.h"
+#include "foundation/ApplicationSeams.h"
+#include "foundation/ServiceLocator.h"
+#include "meta/matchmaking/Cohort_Service.h"
+#include "meta/startup/AdvertisementHandler.h"
+#include "meta/startup/AnalyticsEventManager.h"
+#include "meta/startup/GameStartupFlowHandler.h"
+#include "meta/startup/PlatformServices.h"
+#include "meta/startup/RateAppHandler.h"
+#include "meta/startup/UserAccountManager.h"
+#include "platform/core/Debug.h"
+
+namespace Features {
+
+namespace {
+
+template <typename T>
+void Register(const char* name) {
+    Foundation::ServiceInstallerRegistry::Register(name, [] { return std::make_unique<T>(); });
+}
+
+using Core::Startup::GameStartupSequentialTaskExecutor;
+
+// The start-up tasks of the features that exist; the others keep their stand-ins.
+void FillStartupTasks() {
+    GameStartupSequentialTaskExecutor::SetTask("GetCohortData", [](auto onComplete, auto onFail) {
+        auto cohorts = Foundation::ServiceLocator::TryFind<Matchmaking::Cohort::Cohort_Service>();
+        if (!cohorts) return onFail();
+        cohorts->FetchCohort(
+            [onComplete, onFail] {
+                // The match-type step belongs to the random match; until it fills it, done.
+                auto& step = Core::Startup::CohortMatchTypesStep();
+                if (step) step(onComplete, onFail);
+                else onComplete();
+            },
+            onFail);
+    });
+    GameStartupSequentialTaskExecutor::SetTask("GetInventoryData", [](auto onComplete, auto onFail) {
+        auto wallet = Foundation::ServiceLocator::TryFind<Foundation::WalletDataGetterRequestService>();
+        if (!wallet) {
+            // The wallet feature has not installed its refresh: a stand-in, as for unbuilt slots.
+            Platform::Debug::Log("[GameStartupSequentialTaskExecutor]: GetInventoryData: no wallet refresh yet; completed at once");
+            return onComplete();
+        }
+        wallet->SendInventoryDataGetterRequest(onComplete, onFail);
+    });
+    GameStartupSequentialTaskExecutor::SetTask("GetStarterPackData", [](auto onComplete, auto) {
+        // Only while the starter pack runs; its request belongs to the offers feature.
+        if (!Core::Startup::StarterPackWindow::CheckStarterPackTimer()) return onComplete();
+        auto& request = Core::Startup::StarterPackItemsRequest();
+        if (request) request(onComplete, onComplete);
+        else onComplete();
+    });
+}
+
+}  // namespace
+
+void RegisterMetaInstallers() {
+    Core::Authentication::RegisterStartupInstallers();
+    Register<Core::Startup::GameStartupFlowHandler_ServiceInstaller>("GameStartupFlowHandler_ServiceInstaller");
+    Register<Matchmaking::Cohort::Cohort_ServiceInstaller>("Cohort_ServiceInstaller");
+    Register<LayerOne::Advertisement::AdvertisementHandler_ServiceInstaller>("AdvertisementHandler_ServiceInstaller");
+    Register<LayerThree::AnalyticsEventManager::AnalyticsEventManager_ServiceInstaller>("AnalyticsEventManager_ServiceInstaller");
+    Register<LayerThree::FlurryDataCollector::RateAppHandler_ServiceInstaller>("RateAppHandler_ServiceInstaller");
+    Register<Meta::FirstLogin::FirstDayLoginCheckerService_ServiceInstaller>("FirstDayLoginCheckerService_ServiceInstaller");
+    FillStartupTasks();
+}
+
+MetaLayerFeatures MetaFeaturesByLayer() {
+    MetaLayerFeatures f;
+    f.core = {"GameStartupFlowHandler_ServiceInstaller"};
+    f.global = {"FirstDayLoginCheckerService_ServiceInstaller"};
+    f.layerOne = {"AdvertisementHandler_ServiceInstaller", "Cohort_ServiceInstaller"};
+    f.layerThree = {"AnalyticsEventManager_ServiceInstaller", "RateAppHandler_ServiceInstaller"};
+    return f;
+}
+
+}  // namespace Features
