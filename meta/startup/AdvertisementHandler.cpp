@@ -129,7 +129,7 @@ void TapsellAdService::ShowAdIfAvailable(AdType type, AdCallback complete, AdCal
     auto step = std::make_shared<std::function<void()>>();
     std::weak_ptr<std::function<void()>> weakStep = step;
     std::weak_ptr<int> life = life_;
-    *step = [=] {
+    *step = [=, this] {
         if (life.expired()) return;
         auto& n = RewardedAdNetwork::Tapsell();
         if (!n.IsLoading(zone) || *waited >= showTimeoutSeconds) {
@@ -253,20 +253,22 @@ void AdvertisementHandler::ShowAdIfAvailable(AdType type, AdCallback onAdSeenCom
 }
 
 void AdvertisementHandler::SwitchService(AdType type) {
-    if (adServices.size() <= 1 || rotation_.size() <= 1) return;
+    // Only several services switch; the used ad is replaced either way.
     const int n = int(rotation_.size());
-    switch (policy) {
-    case AdServicePolicy::Random:
-        currentServiceIndex = int(Platform::Random::Shared().Index(uint64_t(n)));
-        break;
-    case AdServicePolicy::Sequential:
-        currentServiceIndex = (currentServiceIndex + 1) % n;
-        break;
-    case AdServicePolicy::Failover: {
-        auto* current = Current();
-        if (!current || !current->IsAdAvailable(type)) currentServiceIndex = (currentServiceIndex + 1) % n;
-        break;
-    }
+    if (adServices.size() > 1 && n > 1) {
+        switch (policy) {
+        case AdServicePolicy::Random:
+            currentServiceIndex = int(Platform::Random::Shared().Index(uint64_t(n)));
+            break;
+        case AdServicePolicy::Sequential:
+            currentServiceIndex = (currentServiceIndex + 1) % n;
+            break;
+        case AdServicePolicy::Failover: {
+            auto* current = Current();
+            if (!current || !current->IsAdAvailable(type)) currentServiceIndex = (currentServiceIndex + 1) % n;
+            break;
+        }
+        }
     }
     PrepareAd(type);
 }
