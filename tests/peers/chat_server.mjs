@@ -1,6 +1,9 @@
 // A local in-match chat server on the npm socket.io server, for tests and local play.
-// node chat_server.mjs --port P --players JSON [--ping-interval MS] [--ping-timeout MS] [--test-events]
+// node chat_server.mjs --port P (--players JSON | --main-server URL --internal-key K) [--ping-interval MS]
+//                      [--ping-timeout MS] [--test-events]
 //   --players: {"<access token>": {"id": <main-server id>, "profile_name": "...", "avatar": "..."}}
+//   --main-server: each connection's token is checked with the main server's POST /internal/token/verify
+//   (the key from --internal-key, or $PARDAVEL_INTERNAL_KEY so that it stays off the command line).
 // Prints "listening <port>" once it accepts connections. Binds 127.0.0.1 only.
 import { createServer } from "node:http";
 import { randomUUID } from "node:crypto";
@@ -13,6 +16,31 @@ function option(name, fallback) {
 
 const port = Number(option("--port", "0"));
 const players = JSON.parse(option("--players", "{}"));
+const mainServer = option("--main-server", "");
+const internalKey = option("--internal-key", process.env.PARDAVEL_INTERNAL_KEY || "");
+if (mainServer && !internalKey) {
+  console.error("chat_server: --main-server needs --internal-key");
+  process.exit(2);
+}
+
+// The player of a token by the main server's word; null when refused or unreachable.
+async function verify(token) {
+  try {
+    const reply = await fetch(new URL("/internal/token/verify", mainServer), {
+      method: "POST",
+      headers: { "Content-Type": "application/json", "X-Internal-Key": internalKey },
+      body: JSON.stringify({ token }),
+      signal: AbortSignal.timeout(5000),
+    });
+    if (reply.status !== 200) return null;
+    const p = await reply.json();
+    if (!p || typeof p.id !== "number") return null;
+    const avatar = p.avatar && typeof p.avatar.current === "string" ? p.avatar.current : "";
+    return { id: p.id, profile_name: typeof p.profile_name === "string" ? p.profile_name : "", avatar };
+  } catch {
+    return null;
+  }
+}
 const pingInterval = Number(option("--ping-interval", "25000"));
 const pingTimeout = Number(option("--ping-timeout", "20000"));
 const testEvents = process.argv.includes("--test-events");
@@ -23,7 +51,16 @@ const io = new Server(http, { transports: ["websocket"], pingInterval, pingTimeo
 // Only a known access token may connect; the player's identity comes from it, never from the client.
 io.use((socket, next) => {
   const token = socket.handshake.auth && socket.handshake.auth.token;
-  const player = typeof token === "string" ? players[token] : undefined;
+  if (typeof token !== "string" || token.length === 0 || token.length > 4096) return next(new Error("unauthorized"));
+  if (mainServer) {
+    verify(token).then((player) => {
+      if (!player) return next(new Error("unauthorized"));
+      socket.data.player = player;
+      next();
+    });
+    return;
+  }
+  const player = Object.hasOwn(players, token) ? players[token] : undefined;
   if (!player) return next(new Error("unauthorized"));
   socket.data.player = player;
   next();
