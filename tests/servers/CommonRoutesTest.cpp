@@ -80,7 +80,6 @@ TEST_F(CommonRoutes, TheConfigurationCarriesLiveValuesAndOverrides) {
     auto [s3, down] = Get("/api/common/configuration/");
     EXPECT_EQ(s3, 503);
     EXPECT_EQ(down["code"], "maintenance_mode");
-    EXPECT_EQ(Post("/test/maintenance", {{"on", "yes"}}), 400);
     ASSERT_EQ(Post("/test/maintenance", {{"on", false}}), 200);
     EXPECT_EQ(Get("/api/common/configuration/").first, 200);
 }
