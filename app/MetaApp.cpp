@@ -185,6 +185,7 @@ int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err
         });
     }
     auto& bridge = Platform::Vendor::AndroidBridge::Shared();
+    bridge.Reset();  // a fresh device for each run
     bridge.onQuit = [&exitCode] { exitCode = 0; };
 
     BootstrapOptions bo;

@@ -10,9 +10,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/MetaApp.h"
 #include "servers/mainserver/MainServer.h"
@@ -66,8 +69,20 @@ TEST_F(MetaAppTest, AFreshFolderSignsUpFirstAndAStoredSignInGoesStraightToTheMai
     EXPECT_NE(out.find("task: GetCohortData: completed"), std::string::npos) << out;
     EXPECT_NE(out.find("scene: Meta"), std::string::npos) << out;
 
-    ASSERT_EQ(Run({}, out), 0) << out;
+    const fs::path log = dir / "platform.log";
+    ASSERT_EQ(Run({"--platform-log", log.string()}, out), 0) << out;
     EXPECT_EQ(out.find("scene: SignupSigninFlow"), std::string::npos) << out;
+    // Every vendor call as one JSON object a line: the splash's microphone request among them.
+    std::ifstream lines(log);
+    int calls = 0, microphone = 0;
+    for (std::string line; std::getline(lines, line);) {
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        ASSERT_TRUE(j.is_object()) << line;
+        ++calls;
+        microphone += j.value("call", "") == "RequestUserPermission" && j["args"].value("permission", "") == "android.permission.RECORD_AUDIO";
+    }
+    EXPECT_GT(calls, 3);
+    EXPECT_EQ(microphone, 1);
     EXPECT_NE(out.find("scene: Meta"), std::string::npos) << out;
     EXPECT_EQ(server->RequestCount("/api/common/configuration/"), 4);  // the flow's and the ad policy's, twice
 }

@@ -23,7 +23,7 @@ struct ThrowingConfig : BaseAnalyticsEventHandlerConfig {
     std::string Kind() const override { return "ThrowingConfig"; }
 };
 
-class AnalyticsTest : public StartupServicesTest {
+class AnalyticsDispatch : public StartupServicesTest {
 protected:
     std::unique_ptr<AnalyticsEventManager> Manager(std::vector<ConfigPtr> configs) {
         AnalyticsConfigurer c;
@@ -36,7 +36,7 @@ protected:
     size_t CallCount() { return Platform::Vendor::VendorCallLog::Shared().Calls().size(); }
 };
 
-TEST_F(AnalyticsTest, StartOrderAndTheUserIdIsTheServerId) {
+TEST_F(AnalyticsDispatch, StartOrderAndTheUserIdIsTheServerId) {
     data->SetValueForFieldOfType<Fields::ID>("42");
     data->SetValueForFieldOfType<Fields::MobileNumber>("09120000000");
     AnalyticsConfigurer c;
@@ -48,7 +48,7 @@ TEST_F(AnalyticsTest, StartOrderAndTheUserIdIsTheServerId) {
     EXPECT_EQ(Calls("GameAnalytics", "SetCustomId")[0].args["id"], "42");
 }
 
-TEST_F(AnalyticsTest, MappingRunsConfigurationsInAssetOrderAndSurvivesAThrowingOne) {
+TEST_F(AnalyticsDispatch, MappingRunsConfigurationsInAssetOrderAndSurvivesAThrowingOne) {
     auto start = Make(R"({"kind":"MetrixNormalEventConfig","triggeringGameEvent":"Features.Global.MicroEvents.MatchStart","metrixEventID":"m1"})");
     auto second = Make(R"({"kind":"AdjustNormalEventConfig","triggeringGameEvent":"Features.Global.MicroEvents.MatchStart","adjustEventID":"a1"})");
     auto thrower = std::make_shared<ThrowingConfig>();
@@ -66,7 +66,7 @@ TEST_F(AnalyticsTest, MappingRunsConfigurationsInAssetOrderAndSurvivesAThrowingO
     EXPECT_TRUE(capture->Contains(Platform::LogLevel::Error, "ThrowingConfig failed: boom"));
 }
 
-TEST_F(AnalyticsTest, ShopPurchaseConfigurations) {
+TEST_F(AnalyticsDispatch, ShopPurchaseConfigurations) {
     const char* e = "Features.Global.MicroEvents.ShopPurchaseSuccessEvent";
     auto m = Manager({Make(std::string(R"({"kind":"AdjustShopEventConfig","triggeringGameEvent":")") + e + "\"}"),
                       Make(std::string(R"({"kind":"GameAnalyticsShopEventConfig","cartType":"shop","triggeringGameEvent":")") + e + "\"}"),
@@ -94,7 +94,7 @@ TEST_F(AnalyticsTest, ShopPurchaseConfigurations) {
     EXPECT_TRUE(capture->Contains(Platform::LogLevel::Error, "the price is not a usable number"));
 }
 
-TEST_F(AnalyticsTest, AFlurryEventWithEveryFlagHasSevenEntries) {
+TEST_F(AnalyticsDispatch, AFlurryEventWithEveryFlagHasSevenEntries) {
     data->SetValueForFieldOfType<Fields::LastMatchID>("match-1");
     data->SetValueForFieldOfType<Fields::CohortName>("A");
     data->SetValueForFieldOfType<Fields::StartMatchTick>(100);
@@ -120,7 +120,7 @@ TEST_F(AnalyticsTest, AFlurryEventWithEveryFlagHasSevenEntries) {
     EXPECT_TRUE(capture->Contains(Platform::LogLevel::Warning, "[FlurrySampleConfig]: Event ID is empty."));
 }
 
-TEST_F(AnalyticsTest, AdAndDesignEvents) {
+TEST_F(AnalyticsDispatch, AdAndDesignEvents) {
     auto m = Manager({Make(R"({"kind":"GameAnalyticsAdEventConfig","triggeringGameEvent":"Features.Global.MicroEvents.GameShopCoinAdEvent"})"),
                       Make(R"({"kind":"AdjustAdEventConfig","completeEventID":"done","triggeringGameEvent":"Features.Global.MicroEvents.GameShopCoinAdEvent"})"),
                       Make(R"({"kind":"GameAnalyticsDesignConfig","eventName":"Err","triggeringGameEvent":"Features.Global.MicroEvents.OnGettingDataError"})")});
