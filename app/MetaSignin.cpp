@@ -1,5 +1,7 @@
 #include "app/MetaSignin.h"
 
+#include "app/MetaMatch.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -37,10 +39,12 @@ using Features::Core::Authentication::UserAccountManager;
 using Features::LayerThree::SignupAndSigninFlow::MobileSignupAndSigninFlowHandler;
 
 constexpr const char* Usage =
-    "usage: pardavel meta signin --main-server URL [--player NAME | --data DIR] [--phone N]\n";
+    "usage: pardavel meta signin --main-server URL [--player NAME | --data DIR] [--phone N]\n"
+    "       pardavel meta match --main-server URL [--player NAME | --data DIR] [--phone N] [--type NAME] [--refresh]\n";
 
 struct MetaOptions {
-    std::string mainServer, player, data, phone;
+    std::string mainServer, player, data, phone, type;
+    bool match = false, refresh = false;
 };
 
 class Authenticated : public Foundation::EventListener {
@@ -181,11 +185,12 @@ int SignIn(const MetaOptions& o, std::istream& in, std::ostream& out, std::ostre
 }  // namespace
 
 int RunMetaCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
-    if (args.empty() || args[0] != "signin") {
-        err << "pardavel: meta takes a road: signin\n" << Usage;
+    if (args.empty() || (args[0] != "signin" && args[0] != "match")) {
+        err << "pardavel: meta takes a road: signin or match\n" << Usage;
         return 2;
     }
     MetaOptions o;
+    o.match = args[0] == "match";
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> std::optional<std::string> {
@@ -197,8 +202,10 @@ int RunMetaCommand(const std::vector<std::string>& args, std::istream& in, std::
         else if (a == "--player" && (v = value())) o.player = *v;
         else if (a == "--data" && (v = value())) o.data = *v;
         else if (a == "--phone" && (v = value())) o.phone = *v;
+        else if (o.match && a == "--type" && (v = value()) && !v->empty()) o.type = *v;
+        else if (o.match && a == "--refresh") o.refresh = true;
         else {
-            err << "pardavel: bad option '" << a << "' for meta signin\n" << Usage;
+            err << "pardavel: bad option '" << a << "' for meta " << args[0] << "\n" << Usage;
             return 2;
         }
     }
@@ -218,7 +225,8 @@ int RunMetaCommand(const std::vector<std::string>& args, std::istream& in, std::
     Platform::ResetDefaultStores();
     Platform::Debug::SetStderrSink(std::getenv("PARDAVEL_LOG") != nullptr);
     Platform::Loop::Main().Reset();
-    const int code = SignIn(o, in, out, err);
+    int code = SignIn(o, in, out, err);
+    if (code == 0 && o.match) code = RunMatchRoad(o.type, o.refresh, out, err);
     Platform::SceneManager::DestroyAll();
     Foundation::ServiceLocator::Clear();
     Platform::Loop::Main().Reset();

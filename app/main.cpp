@@ -50,6 +50,8 @@ void PrintHelp()
                  "             prints scenes, popups and tasks; ends when standard input closes\n"
                  "  meta signin --main-server URL [--player NAME | --data DIR] [--phone N]\n"
                  "             sign this folder's player in (stored sign-in, else sign-up with --phone)\n"
+                 "  meta match --main-server URL [--player NAME | --data DIR] [--type NAME] [--refresh]\n"
+                 "             the match types, the entry button and whether this player may join\n"
                  "  replay FILE [--quiet]\n"
                  "             replay a written history through a fresh client and print the same transcript\n"
                  "  --help     show this text\n"
