@@ -210,7 +210,7 @@ int main(int argc, char** argv)
     if (command == "online") return RunOnline(rest);
     if (command == "shot") return App::RunShot(rest, std::cout, std::cerr);
     if (command == "meta") {
-        if (!rest.empty() && rest[0] == "signin") return App::RunMetaCommand(rest, std::cin, std::cout, std::cerr);
+        if (!rest.empty() && (rest[0] == "signin" || rest[0] == "match")) return App::RunMetaCommand(rest, std::cin, std::cout, std::cerr);
         return App::RunMetaApp(rest, std::cin, std::cout, std::cerr);
     }
     return Fail("unknown command '" + command + "' (see --help)");
