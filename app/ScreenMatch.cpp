@@ -12,10 +12,12 @@
 #include <thread>
 
 #include "app/OfflineMatch.h"
+#include "app/ScreenPlayer.h"
 #include "devtools/MatchTranscript.h"
 #include "foundation/ServiceLocator.h"
 #include "match/engine/GameModel.h"
 #include "match/engine/ICommand.h"
+#include "match/screen/MainGamePresenterManager.h"
 #include "match/screen/ScreenArtStandIns.h"
 #include "net/AIGamePlayManager.h"
 #include "platform/core/Debug.h"
@@ -109,8 +111,8 @@ std::string Parse(const std::vector<std::string>& args, bool shot, Options& o)
             o.seeded = true;
         } else if (a == "--person") {
             auto v = value();
-            const bool ok = v && (*v == "auto" || *v == "idle" || (!shot && *v == "window"));
-            if (!ok) return shot ? "--person takes auto or idle" : "--person takes window, auto or idle";
+            const bool ok = v && (*v == "auto" || *v == "idle" || *v == "late" || (!shot && *v == "window"));
+            if (!ok) return shot ? "--person takes auto, idle or late" : "--person takes window, auto, idle or late";
             o.person = *v;
         } else if (a == "--size") {
             auto v = value();
@@ -180,9 +182,34 @@ struct Match {
             if (onStep) onStep(steps, line);
         };
         manager.InitializeApplicationSettings();
+        // Seat 0 is played through the match screen: by the window's clicks, or by the
+        // scripted person reading the same tree.
+        manager.UseScreenForLocalSeat(o.seed);
         manager.Setup();
+        if (auto* screen = manager.LocalScreen()) {
+            ScreenPlayer::Mode mode = ScreenPlayer::Mode::Auto;
+            if (o.person != "window" && ScreenPlayer::ParseMode(o.person, mode)) {
+                person = std::make_unique<ScreenPlayer>(screen->ScreenManager().Root(), mode, o.seed);
+                hook = Platform::Loop::Main().AddFrameHook(
+                    [this] { person->Update(Platform::Loop::Main().UnscaledTime()); });
+            }
+        }
+    }
+    ~Match()
+    {
+        if (hook) Platform::Loop::Main().RemoveFrameHook(hook);
+    }
+    // The trees drawn and clicked: the screen's root, then every root of the interface.
+    std::vector<const Platform::Ui::Widget*> Roots() const
+    {
+        std::vector<const Platform::Ui::Widget*> roots;
+        if (auto* screen = manager.LocalScreen()) roots.push_back(&screen->ScreenManager().Root());
+        for (size_t i = 0; Platform::Ui::Widget* root = Platform::Ui::UiRoot::At(i); ++i) roots.push_back(root);
+        return roots;
     }
     EssentialServices::Network::AIGamePlayManager manager;
+    std::unique_ptr<ScreenPlayer> person;
+    int hook = 0;
     Devtools::MatchTranscript transcript;
     int steps = 0;
     std::string lastLine;
@@ -197,7 +224,8 @@ std::string StatusLine(double seconds, int steps)
 }
 
 #ifdef PARDAVEL_RENDER
-bool Draw(const std::string& path, int width, int height, const std::string& status, std::ostream& err)
+bool Draw(const Match& match, const std::string& path, int width, int height, const std::string& status,
+          std::ostream& err)
 {
     using namespace Platform::Render;
     Fonts* fonts = Fonts::Shared();
@@ -210,7 +238,7 @@ bool Draw(const std::string& path, int width, int height, const std::string& sta
         err << "pardavel: cannot draw offscreen\n";
         return false;
     }
-    DisplayList list = CollectScreen();
+    DisplayList list = CollectDisplayList(match.Roots());
     list.debugLine = status;
     target.Draw(list);
     std::string error;
@@ -237,14 +265,16 @@ Platform::Render::Fonts* PrepareDrawing()
 const char* ScreenHelp()
 {
     return "  offline --window           draw the match in a window (x11); with it:\n"
-           "             --person window|auto|idle seat 0: a person (not built yet), its bot (default), or nobody\n"
+           "             --person window|auto|idle|late seat 1 through the screen: you with the mouse, or the\n"
+           "                                       scripted person (auto, the default; idle never answers; late\n"
+           "                                       answers in the last second)\n"
            "             --size WxH                window size (default 540x960)\n"
            "             --sim                     one simulated frame per drawn frame (deterministic, fast)\n"
            "             --pause-at SECONDS        stop the match there; the window keeps drawing\n"
            "             --shots DIR --shot-every SECONDS   PNGs of the window while it runs\n"
            "             F12 writes a PNG of the frame; Esc is the back key; closing the window ends it\n"
            "  shot       one frame of a seeded match as a PNG, headless, on the simulated clock\n"
-           "             --rules policy|nightday --players N --seed S --person auto|idle\n"
+           "             --rules policy|nightday --players N --seed S --person auto|idle|late\n"
            "             --step K (the K-th command seat 0 executed) | --at SECONDS, --out FILE.png, --size WxH\n"
            "             --list                    print every step with its transcript line instead\n";
 }
@@ -273,13 +303,12 @@ int RunShot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 #else
     if (!o.list && o.out.empty()) return Fail(err, "shot needs --out FILE.png (or --list)");
     if (!o.list && (o.step < 0) == (o.at < 0)) return Fail(err, "shot needs one of --step K and --at SECONDS");
-    if (o.person == "idle")
-        return Fail(err, "--person idle needs the seat ports of the match screen, which are not built yet");
     std::string error;
     auto assets = BoardGame::Logic::RulesAssets::Load(AssetsFolder(""), &error);
     if (!assets) return Fail(err, "cannot load the game configuration: " + error);
     if (auto seatError = SeatCountError(*assets, o.policyCard, o.players); !seatError.empty())
         return Fail(err, seatError);
+    if (auto seatError = ScreenSeatCountError(o.policyCard, o.players); !seatError.empty()) return Fail(err, seatError);
 
     // Layouts measure texts as they are drawn from the first frame on.
     PrepareDrawing();
@@ -312,7 +341,7 @@ int RunShot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (o.step > 0 && !reached)
         return Fail(err, "seat 0 executed only " + std::to_string(match.steps) + " steps, not " +
                              std::to_string(o.step));
-    if (!Draw(o.out, o.width, o.height, StatusLine(elapsed, match.steps), err)) return 2;
+    if (!Draw(match, o.out, o.width, o.height, StatusLine(elapsed, match.steps), err)) return 2;
     out << "wrote " << o.out << " at " << StatusLine(elapsed, match.steps) << "\n";
     return 0;
 #endif
@@ -322,12 +351,6 @@ int RunScreenOffline(const std::vector<std::string>& args, std::ostream& out, st
 {
     Options o;
     if (auto error = Parse(args, false, o); !error.empty()) return Fail(err, error);
-    if (o.person == "window")
-        return Fail(err,
-                    "--person window: a person's seat needs the screen ports of the match screen, which are not "
-                    "built yet; watch the bots with --person auto --window");
-    if (o.person == "idle")
-        return Fail(err, "--person idle needs the seat ports of the match screen, which are not built yet");
 #ifndef PARDAVEL_RENDER
     (void)out;
     return Fail(err, "this build has no renderer (configured with PARDAVEL_RENDER=OFF)");
@@ -340,6 +363,7 @@ int RunScreenOffline(const std::vector<std::string>& args, std::ostream& out, st
     if (!assets) return Fail(err, "cannot load the game configuration: " + error);
     if (auto seatError = SeatCountError(*assets, o.policyCard, o.players); !seatError.empty())
         return Fail(err, seatError);
+    if (auto seatError = ScreenSeatCountError(o.policyCard, o.players); !seatError.empty()) return Fail(err, seatError);
     Fonts* fonts = PrepareDrawing();
     if (!fonts) return Fail(err, "the fonts are missing (scripts/setup installs them)");
     if (!o.shotsDir.empty()) {
@@ -365,6 +389,8 @@ int RunScreenOffline(const std::vector<std::string>& args, std::ostream& out, st
         return (o.shotsDir.empty() ? std::filesystem::path(".") : std::filesystem::path(o.shotsDir)) / name;
     };
     window->onClick = [&](const std::string& path) { out << "click: " << path << std::endl; };
+    window->collect = [&match] { return CollectDisplayList(match.Roots()); };
+    if (match.person) match.person->onClick = [&](const std::string& path) { out << "person: " << path << std::endl; };
     window->nextShotPath = [&] { return shotPath().string(); };
     window->onShot = [&](const std::string& path, const std::string& why) {
         if (path.empty()) err << "pardavel: F12: " << why << std::endl;
@@ -397,7 +423,7 @@ int RunScreenOffline(const std::vector<std::string>& args, std::ostream& out, st
             reportedEnd = true;
             out << "match over at " << StatusLine(elapsed, match.steps) << std::endl;
         }
-        DisplayList list = CollectScreen();
+        DisplayList list = CollectDisplayList(match.Roots());
         list.debugLine = StatusLine(elapsed, match.steps) + (paused ? "   paused" : "");
         window->Show(list);
         if (o.shotEvery > 0 && running && elapsed >= nextShot) {

@@ -55,14 +55,15 @@ TEST(PngTest, ShotWritesTheSameNonBlankPictureForTheSameSeedAndStep)
         const char* rules;
         int players;
         const char* where;
-    } cases[] = {{"policy", 7, "--step 12"}, {"nightday", 8, "--at 40"}};
+        const char* person;
+    } cases[] = {{"policy", 7, "--step 12", "auto"}, {"nightday", 8, "--at 40", "auto"}, {"nightday", 6, "--at 90", "idle"}};
     for (const auto& c : cases) {
         std::vector<std::string> bytes;
         for (int run = 0; run < 2; ++run) {
             const fs::path file = dir / (std::string(c.rules) + std::to_string(run) + ".png");
             std::string output;
             const std::string args = std::string("shot --rules ") + c.rules + " --players " +
-                                     std::to_string(c.players) + " --seed 5 --person auto " + c.where +
+                                     std::to_string(c.players) + " --seed 5 --person " + c.person + " " + c.where +
                                      " --size 360x640 --out " + file.string();
             ASSERT_EQ(RunProgram(args, &output), 0) << output;
             const Pixels p = ReadPng(file);
@@ -81,14 +82,16 @@ TEST(PngTest, ShotWritesTheSameNonBlankPictureForTheSameSeedAndStep)
         << output;
 }
 
-TEST(PngTest, WhatCannotRunYetSaysSo)
+TEST(PngTest, WhatCannotRunSaysSo)
 {
     struct Case {
         const char* args;
         const char* says;
     } cases[] = {
-        {"offline --person window --sim", "screen ports"},
-        {"shot --person idle --step 1 --out x.png", "seat ports"},
+        // The screen seats 5 to 10; night-and-day's 11 and 12 are bots' only.
+        {"offline --person window --sim --rules nightday --players 11", "6 to 10"},
+        {"shot --rules nightday --players 12 --person idle --step 1 --out x.png", "6 to 10"},
+        {"shot --person window --step 1 --out x.png", "--person takes auto, idle or late"},
         {"offline --window --size 10x10", "--size takes"},
     };
     for (const auto& c : cases) {
