@@ -16,6 +16,7 @@
 #include "match/ports/PortsStaticTexts.h"
 #include "match/ports/SynchronisedClock.h"
 #include "match/screen/MainGamePresenterManager.h"
+#include "match/screen/EmoteMotionPresenter.h"
 #include "match/screen/MainGamePresenterManagerPopups.h"
 #include "match/screen/PresenterUtility.h"
 #include "match/screen/RoleCardPresenter.h"
@@ -157,7 +158,7 @@ void UICommonPort::IntroNight(const std::vector<RoleList>& roles, bool zulmekKno
 // ---- night and day ------------------------------------------------------------------------------
 
 void UICommonPort::StartDay(int dayNumber, bool amIDead, const std::string& text, int silencedId, bool insomnia,
-                            Action onComplete)
+                            Action onComplete, float commandTimer, std::vector<int> dead)
 {
     auto& seats = presenterManager.playerInfoPresenterController;
     seats.SetFascistTeamMarks(false);
@@ -166,11 +167,16 @@ void UICommonPort::StartDay(int dayNumber, bool amIDead, const std::string& text
     presenterManager.SetNight(false);
     seats.SetSilenced(silencedId, !insomnia);
     seats.DimAllSeats();
-    const float delay = presenterManager.GetTimersConfig().StartNewDayDelays();
-    presenterManager.WaitForSeconds(delay, Guarded([this, amIDead, text, delay, onComplete] {
-                                        ShowModeratorText(text);
-                                        if (amIDead) presenterManager.SetKillRequestButton(sendKillRequest, true);
-                                        presenterManager.WaitForSeconds(TypingTimePlus(delay), onComplete);
+    const bool photon = commandTimer >= 0;
+    const float delay = photon ? commandTimer : presenterManager.GetTimersConfig().StartNewDayDelays();
+    presenterManager.WaitForSeconds(delay, Guarded([this, amIDead, text, delay, photon, dead, onComplete] {
+                                        auto line = Guarded([this, amIDead, text, delay, onComplete] {
+                                            ShowModeratorText(text);
+                                            if (amIDead) presenterManager.SetKillRequestButton(sendKillRequest, true);
+                                            presenterManager.WaitForSeconds(TypingTimePlus(delay), onComplete);
+                                        });
+                                        if (photon) ShowDeadPlayers(dead, true, moderatorConfig.empty, false, line);
+                                        else line();
                                     }));
 }
 
@@ -307,22 +313,38 @@ void UICommonPort::WaitForLastMoveSelect(float spentTime, int exitPlayerId, cons
 void UICommonPort::AnnounceLastMove(const std::pair<int, Command::LastMove>& selectorLastMove, int dayNumber,
                                     Action onComplete)
 {
+    LastMoveAnnouncement(selectorLastMove, dayNumber, std::move(onComplete),
+                         presenterManager.GetTimersConfig().AfterSelectLastMoveDelay(), false);
+}
+
+void UICommonPort::AnnounceLastMove_Photon(const std::pair<int, Command::LastMove>& selectorLastMove, int dayNumber,
+                                           Action onComplete, float commandtimer)
+{
+    LastMoveAnnouncement(selectorLastMove, dayNumber, std::move(onComplete), commandtimer, true);
+}
+
+void UICommonPort::LastMoveAnnouncement(const std::pair<int, Command::LastMove>& selectorLastMove, int dayNumber,
+                                        Action onComplete, float wait, bool photon)
+{
     const int selector = selectorLastMove.first;
     const Command::LastMove card = selectorLastMove.second;
-    auto doneStep = Guarded([this, selector, card, dayNumber, onComplete] {
-        presenterManager.WaitForSeconds(
-            presenterManager.GetTimersConfig().AfterSelectLastMoveDelay(),
-            Guarded([this, selector, card, dayNumber, onComplete] {
-                if (card != Command::LastMove::Insomnia) {
-                    presenterManager.WaitForSeconds(1, onComplete);
-                    return;
-                }
-                auto& seats = presenterManager.playerInfoPresenterController;
-                seats.SetDefendersHammer(false);
-                seats.SetAllVoteNumberState(false);
-                seats.HideAllLastMoveMarks();
-                StartDay(dayNumber, selector == GetMyId(), moderatorConfig.insomnia, -2, true, onComplete);
-            }));
+    auto doneStep = Guarded([this, selector, card, dayNumber, wait, photon, onComplete] {
+        presenterManager.WaitForSeconds(wait, Guarded([this, selector, card, dayNumber, wait, photon, onComplete] {
+                                            if (card != Command::LastMove::Insomnia) {
+                                                presenterManager.WaitForSeconds(1, onComplete);
+                                                return;
+                                            }
+                                            auto& seats = presenterManager.playerInfoPresenterController;
+                                            seats.SetDefendersHammer(false);
+                                            seats.SetAllVoteNumberState(false);
+                                            seats.HideAllLastMoveMarks();
+                                            if (photon)
+                                                StartDay(dayNumber, selector == GetMyId(), moderatorConfig.insomnia, -2,
+                                                         true, onComplete, wait, {selector});
+                                            else
+                                                StartDay(dayNumber, selector == GetMyId(), moderatorConfig.insomnia, -2,
+                                                         true, onComplete);
+                                        }));
     });
     if (card == Command::LastMove::Default || !popups_) {
         Debug::Log("no last move popup detected");
@@ -333,26 +355,65 @@ void UICommonPort::AnnounceLastMove(const std::pair<int, Command::LastMove>& sel
     popups_->AnnounceSelectedLastMove(packed, doneStep);
 }
 
-void UICommonPort::AnnounceGreenPath(int exitPlayerId, int target, Action onComplete)
+void UICommonPort::TargetCard(int exitPlayerId, int target, int opCode, float wait, Action onComplete)
 {
     if (target < 0) {
         ShowModeratorPopup(moderatorConfig.selectedNoOne, nullptr);
         RunAfterDelay(std::move(onComplete), 0);
         return;
     }
-    presenterManager.playerInfoPresenterController.ShowLastMoveMark(target, exitPlayerId, true, kAnnounceGreenPathOp);
-    RunAfterDelay(std::move(onComplete), presenterManager.GetTimersConfig().AfterSelectSomePlayerLastMove());
+    presenterManager.playerInfoPresenterController.ShowLastMoveMark(target, exitPlayerId, true, opCode);
+    RunAfterDelay(std::move(onComplete), wait);
+}
+
+void UICommonPort::AnnounceGreenPath_Photon(int exitPlayerId, int target, Action onComplete, float commandTimer)
+{
+    TargetCard(exitPlayerId, target, kAnnounceGreenPathOp, commandTimer, std::move(onComplete));
+}
+
+void UICommonPort::AnnounceRedCarpet_Photon(int exitPlayerId, int target, Action onComplete, float commandTimer)
+{
+    TargetCard(exitPlayerId, target, kAnnounceRedCarpetOp, commandTimer, std::move(onComplete));
+}
+
+void UICommonPort::AnnounceBeautifulMind_Photon(const std::pair<int, RoleList>& data, int exitPlayerId, bool success,
+                                                Action onComplete, float)
+{
+    AnnounceBeautifulMind(data, exitPlayerId, success, std::move(onComplete));
+}
+
+void UICommonPort::AnnounceNewDay_Photon(const Logic::DayAnnouncementData& data, const std::vector<int>& deadOfflines,
+                                         int dayNumber, bool amIDead, Action onComplete, float commandTimer)
+{
+    auto dead = data.lastNightKilledIds;
+    dead.insert(dead.end(), deadOfflines.begin(), deadOfflines.end());
+    StartDay(dayNumber, amIDead, moderatorConfig.dayAnnouncement, data.silencedId, false,
+             Guarded([this, commandTimer, onComplete] { presenterManager.WaitForSeconds(commandTimer, onComplete); }),
+             commandTimer, dead);
+}
+
+void UICommonPort::AnnounceFinalShot_Photon(int exitPlayerId, Action onComplete, float commandTimer)
+{
+    presenterManager.playerInfoPresenterController.ShowLastMoveMark(exitPlayerId, -1, true, kSetFinalShotOp);
+    RunAfterDelay(std::move(onComplete), commandTimer);
+}
+
+void UICommonPort::AnnounceSendEmote(const AnnounceSendEmoteCommandUIData& data)
+{
+    // The emote flies from seat to seat on the emote stand-in when the screen has one.
+    if (auto* motion = presenterManager.Root().Find<Screen::EmoteMotionPresenter>("emoteMotionPresenter"))
+        motion->SendEmote(data.SenderId, data.GetterId, data.EmoteName);
+}
+
+void UICommonPort::AnnounceGreenPath(int exitPlayerId, int target, Action onComplete)
+{
+    TargetCard(exitPlayerId, target, kAnnounceGreenPathOp,
+               presenterManager.GetTimersConfig().AfterSelectSomePlayerLastMove(), std::move(onComplete));
 }
 
 void UICommonPort::AnnounceRedCarpet(int exitPlayerId, int target, Action onComplete)
 {
-    if (target < 0) {
-        ShowModeratorPopup(moderatorConfig.selectedNoOne, nullptr);
-        RunAfterDelay(std::move(onComplete), 0);
-        return;
-    }
-    presenterManager.playerInfoPresenterController.ShowLastMoveMark(target, exitPlayerId, true, kAnnounceRedCarpetOp);
-    RunAfterDelay(std::move(onComplete), 2);
+    TargetCard(exitPlayerId, target, kAnnounceRedCarpetOp, 2, std::move(onComplete));
 }
 
 void UICommonPort::AnnounceVertigo(int vertigoPlayerId, Action onComplete)

@@ -57,6 +57,18 @@ public:
     void AnnounceBeautifulMind(const std::pair<int, Logic::RoleList>& beautifulMindData, int exitPlayerId,
                                bool success, Action onComplete) override;
     void HideLastMoveMarks() override;
+    void AnnounceLastMove_Photon(const std::pair<int, Command::LastMove>& selectorLastMove, int dayNumber,
+                                 Action onComplete, float commandtimer) override;
+    void AnnounceGreenPath_Photon(int exitPlayerId, int greenPathPlayerId, Action onComplete,
+                                  float commandTimer) override;
+    void AnnounceRedCarpet_Photon(int exitPlayerId, int redCarpetPlayerId, Action onComplete,
+                                  float commandTimer) override;
+    void AnnounceBeautifulMind_Photon(const std::pair<int, Logic::RoleList>& beautifulMindData, int exitPlayerId,
+                                      bool success, Action onComplete, float commandTimer) override;
+    void AnnounceNewDay_Photon(const Logic::DayAnnouncementData& data, const std::vector<int>& deadOfflines,
+                               int dayNumber, bool amIDead, Action onComplete, float commandTimer) override;
+    void AnnounceFinalShot_Photon(int exitPlayerId, Action onComplete, float commandTimer) override;
+    void AnnounceSendEmote(const AnnounceSendEmoteCommandUIData& data) override;
 
     // ---- day speeches, challenges and votes ----
     void ActivateVoice_Photon(int currentSpeakerId, int nextSpeakerId, bool canEmotion, bool canChallenge,
@@ -179,8 +191,12 @@ private:
                        float wait, Action onComplete);
     void IntroNight(const std::vector<Logic::RoleList>& roles, bool zulmekKnows, int dayNumber, bool photon,
                     Action onComplete);
+    // The day start; the older transport's waits commandTimer and first shows its dead.
     void StartDay(int dayNumber, bool amIDead, const std::string& text, int silencedId, bool insomnia,
-                  Action onComplete);
+                  Action onComplete, float commandTimer = -1, std::vector<int> dead = {});
+    void LastMoveAnnouncement(const std::pair<int, Command::LastMove>& selectorLastMove, int dayNumber,
+                              Action onComplete, float wait, bool photon);
+    void TargetCard(int exitPlayerId, int target, int opCode, float wait, Action onComplete);
     void NightStart(int exitedPlayer, bool resetSpecialData, int dayNumber, int silencedID, Logic::RoleList roleType,
                     bool amIAlive, Action activeKovraVoice, Action onComplete);
     void LastMoveChoice(float spentTime, float duration, int exitPlayerId, const LastMoveOffer& lastMoves,

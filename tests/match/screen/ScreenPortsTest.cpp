@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,11 +16,13 @@
 #include "match/screen/popups/Popup_GuessRole.h"
 #include "match/screen/popups/Popup_NightDialogue.h"
 #include "match/screen/ports/UIAbilityUsePort.h"
+#include "match/screen/ports/UICommonPort.h"
 #include "match/screen/ports/UIPlayerSelectionPort.h"
 #include "platform/core/Debug.h"
 #include "platform/core/UtcClock.h"
 #include "tests/match/ports/PortTestClock.h"
 #include "tests/match/screen/ScreenPlayers.h"
+#include "tests/ShippedAssets.h"
 #include "ui/AudioManager.h"
 #include "ui/Moderator.h"
 
@@ -39,7 +43,8 @@ protected:
         Platform::Ui::UiRoot::Clear();
         audio = AudioManager::InstantiateTemplate(
             R"({"TypingSound":[{"name":"TypingSound","length":0.5}],"StoryTellerConfirm":[{"name":"StoryTellerConfirm","length":2}],
-                "GameStart":[{"name":"GameStart","length":3}],"SelectChancellor":[{"name":"SelectChancellor","length":1}]})");
+                "GameStart":[{"name":"GameStart","length":3}],"SelectChancellor":[{"name":"SelectChancellor","length":1}],
+                "PresidentChooseToNotExecute":[{"name":"PresidentChooseToNotExecute","length":1}]})");
         Moderator_ServiceInstaller().Install();
         moderator = Foundation::ServiceLocator::Find<Moderator>();
         stack = std::make_unique<Foundation::GeneralPurposePopupAndStateManager>();
@@ -327,6 +332,172 @@ TEST_F(ScreenPorts, MayorPromptTimesAndTheAnswerAfterTheConfirmSound)
     EXPECT_TRUE(Heard("StoryTellerConfirm"));
     Advance(2.1);
     EXPECT_EQ(answers, std::vector<int>{3});
+}
+
+}  // namespace
+
+namespace {
+
+// The common port over the same screen; steps that need no game model.
+class ScreenCommonPort : public ScreenPorts {
+protected:
+    void SetUp() override
+    {
+        ScreenPorts::SetUp();
+        common = std::make_unique<Port::UICommonPort>(*manager, rows.get(), nullptr);
+        common->moderatorObserver = [this](const std::string& text, bool popup) {
+            shown.push_back((popup ? "popup:" : "line:") + text);
+        };
+    }
+    void TearDown() override
+    {
+        common.reset();
+        ScreenPorts::TearDown();
+    }
+    bool Shown(const std::string& what) const { return std::find(shown.begin(), shown.end(), what) != shown.end(); }
+    std::unique_ptr<Port::UICommonPort> common;
+    std::vector<std::string> shown;
+};
+
+TEST_F(ScreenCommonPort, FinalVoteReadOutAndTheMayor)
+{
+    const auto& timers = manager->GetTimersConfig();
+    BoardGame::Command::AnnounceFinalVoteResultsCommandData one;
+    one.finalVotes = {{2, {0, 3}}};
+    int done = 0;
+    common->AnnounceFinalVoteResults(one, true, [&] { ++done; });
+    Advance(timers.AnnounceFinalVoteOneDefense() + timers.AnnounceFinalVoteAfterShowResultFinalStep() + 0.2);
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(shown.empty()) << "one entry: no read-out";
+
+    BoardGame::Command::AnnounceFinalVoteResultsCommandData none;
+    common->moderatorConfig.announceFinalVote = "نتیجه";
+    common->AnnounceFinalVoteResults(none, true, [&] { ++done; });
+    Advance(3);  // the read-out popup closes
+    EXPECT_EQ(done, 1) << "then FinalVotesOnModeratorDelay";
+    Advance(timers.FinalVotesOnModeratorDelay() + timers.AnnounceFinalVoteAfterShowResultFinalStep() + 0.2);
+    EXPECT_EQ(done, 2);
+    EXPECT_EQ(shown, std::vector<std::string>{"popup:نتیجه"}) << "the read-out popup, no line for an empty table";
+
+    shown.clear();
+    BoardGame::Logic::MayorAbilityData cancel;
+    cancel.abilityUsed = true;
+    cancel.selectedId = -1;
+    common->moderatorConfig.mayorCancelOrder = "لغو";
+    common->AnnounceMayorAction({}, cancel, [&] { ++done; });
+    Advance(30);
+    EXPECT_EQ(done, 3);
+    EXPECT_TRUE(Shown("popup:لغو"));
+}
+
+TEST_F(ScreenCommonPort, TargetCardsExecutionsAndDesertersPickTheirTexts)
+{
+    int done = 0;
+    common->AnnounceGreenPath(2, -1, [&] { ++done; });
+    Platform::Loop::Main().Tick(kFrame);
+    EXPECT_EQ(done, 1) << "green path to nobody continues at once";
+
+    common->moderatorConfig.AnnounceSelfExecute = "خود";
+    common->AnnounceExecutedPlayer(3, 3, false, [&] { ++done; });
+    EXPECT_TRUE(Heard("PresidentChooseToNotExecute"));
+    EXPECT_TRUE(Shown("line:خود"));
+
+    common->moderatorConfig.AnnounceFiredSinglePlayer = "یکی {0}";
+    common->moderatorConfig.AnnounceFiredManyPlayers = "چند {0}";
+    common->AnnounceDeserterPlayers({4}, [&] { ++done; });
+    EXPECT_TRUE(Shown("line:یکی ۵"));
+    common->AnnounceDeserterPlayers({0, 2}, [&] { ++done; });
+    EXPECT_TRUE(Shown("line:چند ۱ و ۳"));
+    Advance(30);
+    EXPECT_EQ(done, 4);
+}
+
+TEST_F(ScreenCommonPort, UnansweredVetoIsDeclinedAndAnUnansweredDeclarationIsNone)
+{
+    std::vector<BoardGame::Logic::VetoState> vetoes;
+    common->WaitForPresidentVetoDecision(true, Platform::UtcClock::Now(),
+                                         [&](const BoardGame::Logic::PolicySelection& s) { vetoes.push_back(s.vetoInfo.state); });
+    Advance(manager->GetTimersConfig().WaitForPresidentDeclineOrConfirmVeto() + 1);
+    EXPECT_EQ(vetoes, std::vector<BoardGame::Logic::VetoState>{BoardGame::Logic::VetoState::Declined});
+
+    std::vector<BoardGame::Logic::PartyType> parties;
+    Port::WaitForPresidentDeclaresPlayerPartyTypeUiData data;
+    data.canSelectPlayerType = true;
+    data.spentTime = Platform::UtcClock::Now();
+    common->WaitForPresidentDeclaresPlayerPartyType(data, [&](BoardGame::Logic::PartyType p) { parties.push_back(p); });
+    Advance(manager->GetTimersConfig().WaitForSelectPlayerPartyCard() + 1);
+    EXPECT_EQ(parties, std::vector<BoardGame::Logic::PartyType>{BoardGame::Logic::PartyType::NoN});
+
+    // The default discard keeps all but the first card.
+    BoardGame::Logic::PolicySelection offer;
+    offer.allCards.resize(3);
+    for (int i = 0; i < 3; ++i) offer.allCards[static_cast<size_t>(i)].Id = i;
+    const auto d = Port::UICommonPort::DefaultPolicySelection(offer);
+    ASSERT_EQ(d.discardedCards.size(), 1u);
+    EXPECT_EQ(d.discardedCards[0].Id, 0);
+    EXPECT_EQ(d.selectedCards.size(), 2u);
+}
+
+TEST_F(ScreenCommonPort, LastMoveChoiceIsLongerForWatchersAndFinishGameFinishesAtOnce)
+{
+    const float wait = manager->GetTimersConfig().WaitForLastMoveSelector();
+    BoardGame::Logic::LastMoveStruct card;
+    card.lastMove = 2;
+    std::vector<int> chosen, watched;
+    common->ShowLastMoveCards(0, 2, {{card}, "back"}, true,
+                              [&](BoardGame::Command::LastMove m) { chosen.push_back(static_cast<int>(m)); });
+    Advance(wait + 0.2);
+    EXPECT_EQ(chosen, std::vector<int>{2});
+    common->ShowLastMoveCards(0, 2, {{card}, "back"}, false,
+                              [&](BoardGame::Command::LastMove m) { watched.push_back(static_cast<int>(m)); });
+    Advance(wait + 0.2);
+    EXPECT_TRUE(watched.empty()) << "a watcher waits 3 s longer";
+    Advance(3);
+    EXPECT_EQ(watched, std::vector<int>{2});
+
+    int finished = 0;
+    common->FinishGame(nullptr, 0, [&] { ++finished; }, true, {}, nullptr, nullptr);
+    EXPECT_EQ(finished, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Both rule sets' moderator texts: every text but `empty` is Persian and formats with the
+// seat numbers its callers pass; the image fields name sprites.
+TEST(ModeratorContent, EveryTextIsPersianAndFormats)
+{
+    const auto& assets = TestSupport::ShippedAssets();
+    const std::set<std::string> images = {"gameStartImage", "givingCardImage", "mayorExit", "mayorCancel",
+                                          "voteResult", "kovraWinImage", "cityWinImage", "radicalWinImage",
+                                          "midDaySleepImage"};
+    for (const auto* config : {assets.nightAndDay.moderatorTextConfig.get(), assets.policyCard.moderatorTextConfig.get()}) {
+        ASSERT_NE(config, nullptr);
+        std::vector<std::pair<std::string, std::string>> fields;
+#define PV_FIELD(field, value) fields.emplace_back(#field, config->field);
+        PARDAVEL_MODERATOR_TEXT_FIELDS(PV_FIELD)
+#undef PV_FIELD
+        for (const auto& [name, text] : fields) {
+            if (name == "empty") {
+                EXPECT_TRUE(text.empty());
+                continue;
+            }
+            ASSERT_FALSE(text.empty()) << name;
+            if (images.count(name)) continue;
+            // Persian letters are two-byte UTF-8 from 0xD8 to 0xDB.
+            EXPECT_TRUE(std::any_of(text.begin(), text.end(), [](char c) {
+                const auto b = static_cast<unsigned char>(c);
+                return b >= 0xD8 && b <= 0xDB;
+            })) << name;
+            Platform::LogCapture log;
+            UIPortBase::Format(name.c_str(), text, {"۱", "۲"});
+            EXPECT_FALSE(log.Contains(Platform::LogLevel::Error, name)) << name << ": " << text;
+        }
+    }
+    EXPECT_NE(assets.nightAndDay.moderatorTextConfig->waitForInitialVote.find("{0}"), std::string::npos)
+        << "the night-and-day vote names the player";
+    EXPECT_EQ(assets.policyCard.moderatorTextConfig->waitForInitialVote.find('{'), std::string::npos);
 }
 
 }  // namespace
