@@ -27,6 +27,10 @@ public:
     // send it.
     virtual bool SendMatchResults() = 0;
     virtual bool HasSentMatchResults() const = 0;
+    // Whether the local player may chat now (a rule set without chat: never).
+    virtual bool IsChatActivationAllowed() const { return false; }
+    // Switches the in-match chat, through the registered chat switch when there is one.
+    virtual void SetChatActive(bool) {}
 };
 
 }  // namespace BoardGame::Logic

@@ -111,6 +111,22 @@ private:
     std::map<int, bool> localMutes_;
 };
 
+// The in-match chat's switch as the match commands see it; the chat services register one
+// when the match has chat (offline there is none, and switching changes nothing).
+class IMatchChatSwitch {
+public:
+    virtual ~IMatchChatSwitch() = default;
+    virtual void SetMatchChatActive(bool active) = 0;
+    virtual bool IsMatchChatActive() const = 0;
+};
+// The registered switch, or null.
+inline IMatchChatSwitch* FindMatchChatSwitch()
+{
+    for (const auto& service : Foundation::ServiceLocator::FindAll<Foundation::IService>())
+        if (auto* chat = dynamic_cast<IMatchChatSwitch*>(service.get())) return chat;
+    return nullptr;
+}
+
 // Button presses the match screen propagates (the button sounds listen for them).
 class GenericButtonPressEvent : public Foundation::GameEvent {
 public:

@@ -1,5 +1,7 @@
 #include "match/engine/SendGameDataCommand.h"
 
+#include "match/engine/MatchServices.h"
+
 #include "foundation/ApplicationSeams.h"
 #include "match/commands/CommandRegistry.h"
 #include "match/engine/CommandFactory.h"
@@ -80,6 +82,10 @@ void SendGameDataCommand::Execute()
                 Debug::Log("[SendGameDataCommand] " + std::to_string(stale) + " parked commands already in the data dropped");
         }
         gameModel->EndPendingMode();
+        // The chat follows the restored match: on when it was on and the player may chat.
+        if (auto* chat = Logic::FindMatchChatSwitch(); chat && gameModel->Rules()) {
+            chat->SetMatchChatActive(chat->IsMatchChatActive() && gameModel->Rules()->IsChatActivationAllowed());
+        }
     } else if (gameModel->IsInPendingMode()) {
         Debug::LogError("[SendGameDataCommand] game data for " + std::to_string(local) +
                         " refused; still waiting for a sound copy");

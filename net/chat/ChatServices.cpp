@@ -160,6 +160,8 @@ void ChatActivationManagementService::ActivateChatService()
     Notify();
 }
 
+bool ChatActivationManagementService::IsMatchChatActive() const { return _chatActivationModel.IsActive; }
+
 void ChatActivationManagementService::DeactivateChatService()
 {
     _chatActivationModel.IsActive = false;

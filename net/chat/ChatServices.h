@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/ServiceLocator.h"
+#include "match/engine/MatchServices.h"
 #include "net/chat/ChatModels.h"
 #include "net/chat/SocketManagementService.h"
 
@@ -64,7 +65,9 @@ private:
     std::string _matchUuid;
 };
 
-class ChatActivationManagementService : public IChatActivationManagementService, public Foundation::IService {
+class ChatActivationManagementService : public IChatActivationManagementService,
+                                         public BoardGame::Logic::IMatchChatSwitch,
+                                         public Foundation::IService {
 public:
     static constexpr const char* CHAT_SOCKET_ID = "InGameChat";
     static constexpr double PollSeconds = 0.2;
@@ -77,6 +80,9 @@ public:
 
     void ActivateChatService() override;
     void DeactivateChatService() override;
+    // The match commands' switch (a rejoin's restore, the end, the conversation).
+    void SetMatchChatActive(bool active) override { active ? ActivateChatService() : DeactivateChatService(); }
+    bool IsMatchChatActive() const override;
     int RegisterActivationStateChanged(std::function<void(const ChatActivationModel&)> callback) override;
     void UnregisterActivationStateChanged(int handle) override;
     ChatActivationModel& GetActivationModel() override { return _chatActivationModel; }

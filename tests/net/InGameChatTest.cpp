@@ -1,6 +1,8 @@
 // The in-match chat end to end over the local chat server (npm socket.io), and its records.
 #include <gtest/gtest.h>
 
+#include "match/engine/MatchServices.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -168,6 +170,27 @@ TEST_F(InGameChatTest, ActivationStateIsBackedUpWithTheMatch)
     a.activation->Dispose();
     PumpRealFor(0.6);
     EXPECT_FALSE(a.activation->HasJoinedRoom());
+}
+
+// The match commands switch the chat through the registered activation service; offline,
+// with none registered, there is nothing to switch.
+TEST_F(InGameChatTest, MatchCommandsSwitchTheRegisteredChat)
+{
+    EXPECT_EQ(BoardGame::Logic::FindMatchChatSwitch(), nullptr);
+    ChatPlayer a(server.Port(), "tok-a", "m1");
+    Foundation::ServiceLocator::Register(a.activation);
+    auto* chat = BoardGame::Logic::FindMatchChatSwitch();
+    ASSERT_EQ(chat, static_cast<BoardGame::Logic::IMatchChatSwitch*>(a.activation.get()));
+    int changes = 0;
+    const int handle = a.activation->RegisterActivationStateChanged([&](const ChatActivationModel&) { ++changes; });
+    chat->SetMatchChatActive(true);
+    EXPECT_TRUE(a.activation->GetActivationModel().IsChatServiceActive());
+    EXPECT_TRUE(chat->IsMatchChatActive());
+    chat->SetMatchChatActive(false);
+    EXPECT_FALSE(a.activation->GetActivationModel().IsChatServiceActive());
+    EXPECT_EQ(changes, 2) << "the panel hears each switch";
+    a.activation->UnregisterActivationStateChanged(handle);
+    Foundation::ServiceLocator::UnRegisterInstance(a.activation.get());
 }
 
 TEST_F(InGameChatTest, AfterTheChatServerRestartsTheRoomIsJoinedAgain)

@@ -164,6 +164,7 @@ void FinishGameCommand::Execute()
 {
     Logic::NightDayMatch& match = Match();
     match.SetPhase(GameStates::Finished);
+    if (match.IsChatActivationAllowed()) match.SetChatActive(true);
     gameModel->winnerSide = data.isKovraWon;
     gameModel->matchStatsData = data.matchStatsData.value;
     const bool amIWon = AmIWon(*gameModel, data.isKovraWon);

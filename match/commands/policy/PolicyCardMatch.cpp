@@ -1,5 +1,7 @@
 #include "match/commands/policy/PolicyCardMatch.h"
 
+#include "match/engine/MatchServices.h"
+
 #include <algorithm>
 
 #include "match/commands/policy/BoardActionCommandManager.h"
@@ -148,7 +150,11 @@ int PolicyCardMatch::ActingPresidentIdForCabinet() const
     return model.governmentCabinetModel.presidentId;
 }
 
-void PolicyCardMatch::SetChatActive(bool active) { chatActive_ = active; }
+void PolicyCardMatch::SetChatActive(bool active)
+{
+    chatActive_ = active;
+    if (auto* chat = FindMatchChatSwitch()) chat->SetMatchChatActive(active);
+}
 
 bool PolicyCardMatch::IsChatActivationAllowed() const
 {

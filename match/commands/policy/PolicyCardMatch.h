@@ -103,9 +103,9 @@ public:
     // pending, else the cabinet's.
     int ActingPresidentIdForCabinet() const;
     // The in-match text chat (the chat service is another area's; these record the request).
-    void SetChatActive(bool active);
+    void SetChatActive(bool active) override;
     bool IsChatActive() const { return chatActive_; }
-    bool IsChatActivationAllowed() const;
+    bool IsChatActivationAllowed() const override;
 
 private:
     bool chatActive_ = false;
