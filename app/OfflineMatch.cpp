@@ -420,6 +420,10 @@ int PlayOfflineMatch(const OfflineMatchOptions& options, std::ostream& out, std:
     }
     const bool finished = RunFrames(manager, options.realtime);
     if (frameHook) Platform::Loop::Main().RemoveFrameHook(frameHook);
+    if (manager.PersonLeft()) {
+        out << "the player at seat 1 left the match\n";
+        return 0;
+    }
     const auto& model = manager.HostModel();
     out << ResultLine(model, options.policyCard, commands, transcript) << (finished ? "" : " (stopped: no end in time)") << "\n";
     if (!options.quiet) PrintRoles(model, options.players, out);

@@ -193,6 +193,8 @@ struct Match {
                 hook = Platform::Loop::Main().AddFrameHook(
                     [this] { person->Update(Platform::Loop::Main().UnscaledTime()); });
             }
+            // The continue button after the end closes the program, as the leave button does.
+            screen->ScreenManager().ContinueToResultPopup.onClick.AddListener([this] { continued = true; });
         }
     }
     ~Match()
@@ -210,6 +212,7 @@ struct Match {
     EssentialServices::Network::AIGamePlayManager manager;
     std::unique_ptr<ScreenPlayer> person;
     int hook = 0;
+    bool continued = false;
     Devtools::MatchTranscript transcript;
     int steps = 0;
     std::string lastLine;
@@ -404,6 +407,14 @@ int RunScreenOffline(const std::vector<std::string>& args, std::ostream& out, st
     while (true) {
         // Input first, then the frame's tick, then the tree as it stands is drawn.
         if (!window->HandleEvents()) break;
+        if (match.manager.PersonLeft()) {
+            out << "the player at seat 1 left the match" << std::endl;
+            return 0;
+        }
+        if (match.continued) {
+            out << "continued after the end" << std::endl;
+            return 0;
+        }
         const bool running = !paused && !match.manager.IsFinished() && elapsed < kMaxMatchSeconds;
         if (running) {
             double dt = kSimFrame;

@@ -7,6 +7,7 @@
 #include "foundation/DataManager.h"
 #include "foundation/ServiceLocator.h"
 #include "match/commands/MatchRules.h"
+#include "match/engine/CommandFlow.h"
 #include "match/engine/GameLogicDataManager.h"
 #include "match/engine/MatchServices.h"
 #include "match/ports/TimersManagementService.h"
@@ -218,6 +219,17 @@ void AIGamePlayManager::InitializeGameScene(BoardGame::Logic::MultipleAgentGamep
     }
     buttonSounds_ = std::make_shared<KovraGameplayEventHandler>();
     buttonSounds_->Start();
+    // The leave button: nobody is left to host, so the match ends here.
+    if (auto& flow = agents.GetAgent(0)->gameModel->commandFlow) {
+        std::weak_ptr<bool> alive = alive_;
+        flow->killRequest = [this, alive](std::function<void()> onSuccess, std::function<void(const std::string&)>) {
+            if (alive.expired()) return;
+            Platform::Debug::Log("[AIGamePlayManager] the person left the match");
+            personLeft_ = true;
+            IsGameFinished = true;
+            if (onSuccess) onSuccess();
+        };
+    }
 }
 
 void AIGamePlayManager::SetupReplay(const std::vector<std::string>& history, int seat)

@@ -99,6 +99,9 @@ public:
     // router decodes a command, the screen set up for the rule set and seat count, the three
     // screen ports, the button-sound handler); the other seats stay bots.
     void UseScreenForLocalSeat(uint64_t visualSeed);
+    // The person at seat 0 left through the screen's leave button: offline the person's agent
+    // hosts, so leaving ends the match.
+    bool PersonLeft() const { return personLeft_; }
     // Seat 0's screen ports, or null without a screen.
     BoardGame::Kovra::Port::ScreenSeatPorts* LocalScreen() const { return localScreen_; }
 
@@ -155,6 +158,7 @@ private:
     };
     std::vector<SeatPorts> ports_;
     bool screenForLocalSeat_ = false;
+    bool personLeft_ = false;
     uint64_t visualSeed_ = 0;
     BoardGame::Kovra::Port::ScreenSeatPorts* localScreen_ = nullptr;
     std::shared_ptr<KovraGameplayEventHandler> buttonSounds_;

@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "app/OfflineMatch.h"
+#include "match/engine/CommandFlow.h"
+#include "match/engine/GameModel.h"
+#include "net/AIGamePlayManager.h"
+#include "platform/core/Loop.h"
 #include "tests/ShippedAssets.h"
 
 namespace {
@@ -57,6 +61,22 @@ TEST(PersonMatch, WholeMatchesThroughTheScreenEndAndReplay)
                 EXPECT_EQ(again.clicks, run.clicks);
             }
         }
+}
+
+// Offline the person's agent hosts: the leave button's kill request ends the match.
+TEST(PersonMatch, LeavingEndsTheOfflineMatch)
+{
+    const auto& assets = TestSupport::ShippedAssets();
+    App::MatchScope scope(3);
+    EssentialServices::Network::AIGamePlayManager manager(assets, BoardGame::Logic::MatchRuleSet::NightAndDay, 6);
+    manager.UseScreenForLocalSeat(3);
+    manager.Setup();
+    ASSERT_NE(manager.LocalScreen(), nullptr);
+    for (int frame = 0; frame < 200; ++frame) Platform::Loop::Main().Tick(0.25);
+    EXPECT_FALSE(manager.IsFinished());
+    manager.HostModel().commandFlow->RequestKill();
+    EXPECT_TRUE(manager.PersonLeft());
+    EXPECT_TRUE(manager.IsFinished());
 }
 
 TEST(PersonMatch, SeatCountsOutsideTheTableAreRefusedByName)
