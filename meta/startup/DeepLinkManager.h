@@ -1,0 +1,97 @@
+#pragma once
+// The app's own links ("pardavel://game?section?key!value..."): received at launch and while
+// running, checked when they arrive, held until the main page is loaded, then handled (join a
+// friendly lobby, store a referral, a payment gateway's return). Also builds such links.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "foundation/ApplicationSeams.h"
+#include "foundation/BasicEventManager.h"
+#include "foundation/ServiceLocator.h"
+
+namespace Features::LayerThree::Shop {
+
+// Only a cue: the purchase flow still has the server verify the payment.
+struct ZarinPalPurchaseSuccessEvent : ::Foundation::Event<ZarinPalPurchaseSuccessEvent> {
+    static constexpr std::string_view FullName = "Features.LayerThree.Shop.ZarinPalPurchaseSuccessEvent";
+};
+struct ZarinPalPurchaseFailedEvent : ::Foundation::Event<ZarinPalPurchaseFailedEvent> {
+    static constexpr std::string_view FullName = "Features.LayerThree.Shop.ZarinPalPurchaseFailedEvent";
+};
+
+}  // namespace Features::LayerThree::Shop
+
+namespace Features::Core::DeepLink {
+
+using Foundation::DeepLinkParams;
+using Foundation::DeepLinkType;
+
+// A link as received: its section and its parameters in order, keys and values decoded.
+struct ParsedDeepLink {
+    std::string section;
+    DeepLinkParams parameters;
+};
+
+// Nullopt (with the reason) for another scheme, a missing section, a parameter without "!",
+// an empty key or value, or a malformed escape.
+std::optional<ParsedDeepLink> ParseDeepLinkUrl(std::string_view url, std::string* why = nullptr);
+
+// What a link asks for, checked: only these reach storage or handling.
+struct JoinLobbyLink { int lobbyId = 0; };
+struct ReferralLink { std::string tarveskId; };
+struct PaymentReturnLink { std::string status; std::string key; };
+struct CheckedDeepLink {
+    std::optional<JoinLobbyLink> joinLobby;
+    std::optional<ReferralLink> referral;
+    std::optional<PaymentReturnLink> payment;
+};
+std::optional<CheckedDeepLink> CheckDeepLink(const ParsedDeepLink& link, std::string* why = nullptr);
+
+// A lobby id as a link or a stored field carries it: 1 to 9 ASCII digits, positive.
+std::optional<int> ParseLobbyId(std::string_view text);
+// The link as it may be logged: payment keys (and anything not known to be harmless) masked.
+std::string MaskedForLog(std::string_view url);
+
+// Takes the lobby id a link left for the main page and clears it, whether or not it was usable:
+// whoever handles it first joins once, and a failed join is not tried again at the next load.
+std::optional<int> TakeOpenedLobbyDeepLink();
+
+class DeepLinkManager : public Foundation::IService, public Foundation::IDeepLinkGenerator {
+public:
+    static constexpr int MaxHandleAttempts = 150;
+    static constexpr double HandleAttemptInterval = 0.5;
+    static constexpr double JoinDelay = 1.0;
+
+    // Joins a lobby for a link (the friendly join flow: allowance, room, owner's profile, popup).
+    using LobbyJoiner = std::function<void(int lobbyId)>;
+
+    // `launchLink` is the link the application was launched with ("" when none).
+    explicit DeepLinkManager(std::string launchLink = "");
+    ~DeepLinkManager() override;
+    DeepLinkManager(const DeepLinkManager&) = delete;
+    DeepLinkManager& operator=(const DeepLinkManager&) = delete;
+
+    void SetLobbyJoiner(LobbyJoiner joiner) { joiner_ = std::move(joiner); }
+
+    // Every received link enters here.
+    void OnDeepLinkActivated(const std::string& url);
+
+    std::string GenerateDeepLinkUrl(DeepLinkType type, const DeepLinkParams& linkParams) override;
+
+    const std::string& LastDeepLinkUrl() const { return deepLinkUrl; }
+
+private:
+    void Handle(CheckedDeepLink link);
+    void HandleJoinLobbyDeepLink(int lobbyId);
+    void HandleReferralDeepLink(const std::string& tarveskId);
+    void HandlePaymentReturn(const PaymentReturnLink& link);
+
+    std::string deepLinkUrl;
+    LobbyJoiner joiner_;
+};
+
+}  // namespace Features::Core::DeepLink
