@@ -1,6 +1,8 @@
 #include "foundation/DataField.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -191,6 +193,40 @@ void IntegerDataField::ReadPersistentData() {
     auto* store = Store();
     if (!store) return;
     value = store->HasKey(StorageKey()) ? store->GetInt(StorageKey(), defaultValue) : defaultValue;
+}
+
+// ---- FloatDataField ----
+
+bool FloatDataField::SetValue(const DataValue& v) {
+    double number = 0;
+    if (auto* d = v.If<double>()) number = *d;
+    else if (auto* i = v.If<int32_t>()) number = *i;
+    else if (auto* l = v.If<int64_t>()) number = static_cast<double>(*l);
+    else if (auto* text = v.If<std::string>()) {
+        char* end = nullptr;
+        errno = 0;
+        number = std::strtod(text->c_str(), &end);
+        if (text->empty() || end != text->c_str() + text->size() || errno == ERANGE) {
+            Refuse("\"" + *text + "\" is not a number");
+            return false;
+        }
+    } else {
+        RefuseType(v);
+        return false;
+    }
+    if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max()) {
+        Refuse("the number is not finite as a float");
+        return false;
+    }
+    value = static_cast<float>(number);
+    if (auto* store = Store()) store->SetFloat(StorageKey(), value);
+    return true;
+}
+
+void FloatDataField::ReadPersistentData() {
+    auto* store = Store();
+    if (!store) return;
+    value = store->HasKey(StorageKey()) ? store->GetFloat(StorageKey(), defaultValue) : defaultValue;
 }
 
 // ---- LongDataField ----

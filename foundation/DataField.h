@@ -165,6 +165,17 @@ public:
     bool GetBool() const { return value == 1; }
 };
 
+// A number with a fraction. Takes any finite number or decimal text; a whole number stored
+// by an older integer field reads as the same number.
+class FloatDataField : public TypedDataField<float> {
+public:
+    FloatDataField(std::string_view typeName, DataFieldCategory category, float defaultValue = 0,
+                   DataFieldStorage storage = DataFieldStorage::Preferences, bool wipeable = true)
+        : TypedDataField(typeName, category, defaultValue, storage, wipeable) {}
+    bool SetValue(const DataValue& value) override;
+    void ReadPersistentData() override;
+};
+
 class LongDataField : public TypedDataField<int64_t> {
 public:
     LongDataField(std::string_view typeName, DataFieldCategory category, int64_t defaultValue = 0,

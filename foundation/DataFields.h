@@ -156,7 +156,7 @@ PV_DATA_FIELD(OpenedUsingLobbyDeepLink, StringDataField, General, "", Preference
 // the inviter id from a referral link
 PV_DATA_FIELD(OpenedUsingReferralDeepLink, StringDataField, General, "", Preferences, true)
 PV_DATA_FIELD(FriendlyMatchEntryCost, IntegerDataField, General, -1, Preferences, true)
-PV_DATA_FIELD(FriendlyMatchSharedRatio, IntegerDataField, General, -1, Preferences, true)
+PV_DATA_FIELD(FriendlyMatchSharedRatio, FloatDataField, General, -1, Preferences, true)
 PV_DATA_FIELD(FriendlyMatchSettingScenario, IntegerDataField, General, -1, Preferences, true)
 PV_DATA_FIELD(FriendlyMatchSettingTurnTime, IntegerDataField, General, -1, Preferences, true)
 PV_DATA_FIELD(FriendlyMatchSettingChallengeTime, IntegerDataField, General, -1, Preferences, true)

@@ -191,6 +191,7 @@ void MainServerRequest::ManageSuccess(long status, const std::string& body) {
             return;
         }
     }
+    succeededStatus_ = status;
     auto keep = self_;  // stays alive through the handlers
     const uint64_t generation = sendGeneration_;
     bool parserThrew = false;

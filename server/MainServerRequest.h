@@ -89,6 +89,8 @@ protected:
     // True (and logged) while a send has no outcome yet: a second send is refused and the
     // first keeps its callbacks.
     bool RefuseWhileInFlight();
+    // The HTTP status of the reply being handled by ManageSucceedResponse (200, 208, ...).
+    long SucceededStatus() const { return succeededStatus_; }
     // Replies of sign-in requests hold secrets: their bodies are not logged.
     virtual bool IsReplySensitive() const { return false; }
 
@@ -110,6 +112,7 @@ private:
     FailureAction onFailure_;
     double timeoutOverride_ = 0;
     std::string idempotencyKey_;
+    long succeededStatus_ = 0;
     bool finished_ = true;
     bool refreshedOnce_ = false;
     bool delivered_ = false;
