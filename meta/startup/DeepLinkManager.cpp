@@ -317,10 +317,11 @@ void DeepLinkManager::HandlePaymentReturn(const PaymentReturnLink& link) {
 }
 
 std::string DeepLinkManager::GenerateDeepLinkUrl(DeepLinkType type, const DeepLinkParams& linkParams) {
-    std::string link = UnityServerConnection::Get().BaseURL() + "/api/dl/?" + std::string(Scheme) + "game?" + SectionOf(type);
+    std::string link = std::string(Scheme) + "game?" + SectionOf(type);
     for (const auto& [key, value] : linkParams)
         link += "?" + Platform::Net::UrlEncode(key) + "!" + Platform::Net::UrlEncode(value);
-    return link;
+    // The app link is one query value of the web address, so its own "?"s stay inside it.
+    return UnityServerConnection::Get().BaseURL() + "/api/dl/?" + Platform::Net::UrlEncode(link);
 }
 
 }  // namespace Features::Core::DeepLink

@@ -80,6 +80,8 @@ public:
     // Every received link enters here.
     void OnDeepLinkActivated(const std::string& url);
 
+    // The web address that sends a browser on to the app link: base + "/api/dl/?" + the
+    // percent-encoded app link, whose keys and values are percent-encoded in turn.
     std::string GenerateDeepLinkUrl(DeepLinkType type, const DeepLinkParams& linkParams) override;
 
     const std::string& LastDeepLinkUrl() const { return deepLinkUrl; }

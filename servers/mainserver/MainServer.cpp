@@ -259,6 +259,7 @@ void MainServerImpl::Routes() {
     MatchItemRoutes();
     AccountRoutes();
     CommonRoutes();
+    LobbyRoutes();
     if (!options.internalKey.empty()) InternalRoutes(), MatchInternalRoutes();
     if (options.testControls) ControlRoutes(), MatchControlRoutes(), CommonControlRoutes();
 }
@@ -332,6 +333,7 @@ void MainServerImpl::InternalRoutes() {
 
 void MainServerImpl::ControlRoutes() {
     const RouteOptions control{.control = true};
+    LobbyControlRoutes(control);
     Post(ControlPath("tokens"), control, [this](Call&) {
         auto p = CreatePlayer(std::nullopt);
         if (!p) return Error(500, "server_error", "database");

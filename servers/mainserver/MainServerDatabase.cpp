@@ -46,6 +46,24 @@ const char* const Migrations[] = {
     " removed TEXT NOT NULL DEFAULT '', charged INTEGER NOT NULL DEFAULT 0,"
     " previous_cooldown INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (match_id, player_id));"
     "CREATE INDEX match_players_player ON match_players (player_id);",
+    // Friendly lobbies, their members and invitations, friendships, started friendly matches.
+    "CREATE TABLE lobbies (id INTEGER PRIMARY KEY AUTOINCREMENT, owner INTEGER NOT NULL REFERENCES players(id),"
+    " uuid TEXT NOT NULL, name TEXT NOT NULL, link TEXT NOT NULL, shared INTEGER NOT NULL,"
+    " match_type INTEGER NOT NULL, servers TEXT NOT NULL, active INTEGER NOT NULL DEFAULT 1,"
+    " created_time INTEGER NOT NULL);"
+    "CREATE INDEX lobbies_owner ON lobbies (owner, active);"
+    "CREATE TABLE lobby_members (lobby_id INTEGER NOT NULL REFERENCES lobbies(id),"
+    " player_id INTEGER NOT NULL REFERENCES players(id), PRIMARY KEY (lobby_id, player_id));"
+    "CREATE TABLE lobby_invitations (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " lobby_id INTEGER NOT NULL REFERENCES lobbies(id), inviter INTEGER NOT NULL REFERENCES players(id),"
+    " invitee INTEGER NOT NULL REFERENCES players(id), state TEXT NOT NULL DEFAULT 'pending',"
+    " created_time INTEGER NOT NULL);"
+    "CREATE INDEX lobby_invitations_invitee ON lobby_invitations (invitee, state);"
+    "CREATE TABLE friendships (a INTEGER NOT NULL REFERENCES players(id), b INTEGER NOT NULL REFERENCES players(id),"
+    " PRIMARY KEY (a, b));"
+    "CREATE TABLE everyone_friends (player_id INTEGER PRIMARY KEY REFERENCES players(id));"
+    "CREATE TABLE friendly_matches (uuid TEXT PRIMARY KEY, lobby_id INTEGER NOT NULL REFERENCES lobbies(id),"
+    " owner INTEGER NOT NULL REFERENCES players(id), players TEXT NOT NULL, created_time INTEGER NOT NULL);",
 };
 constexpr int MigrationCount = int(sizeof Migrations / sizeof Migrations[0]);
 static_assert(MigrationCount == MainServerDatabase::SchemaVersion);
@@ -100,7 +118,9 @@ bool MainServerDatabase::Migrate() {
 }
 
 bool MainServerDatabase::Empty() {
-    for (const char* table : {"match_players", "matches", "cooldowns", "idempotency", "owned", "ledger", "balances", "existence_checks", "code_sends", "codes",
+    for (const char* table : {"friendly_matches", "everyone_friends", "friendships", "lobby_invitations",
+                              "lobby_members", "lobbies", "match_players", "matches", "cooldowns", "idempotency",
+                              "owned", "ledger", "balances", "existence_checks", "code_sends", "codes",
                               "tokens", "devices", "players"}) {
         const std::string sql = std::string("DELETE FROM ") + table + ";";
         if (!Exec(sql.c_str())) return false;

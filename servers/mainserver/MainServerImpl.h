@@ -71,6 +71,25 @@ struct Call {
     std::vector<std::function<void()>> afterCommit;
 };
 
+// A friendly lobby as stored.
+struct Lobby {
+    int64_t id = 0, owner = 0, matchType = 0;
+    std::string uuid, name, link;
+    bool shared = false, active = false;
+    Json servers = Json::array();
+};
+
+// The friendly match type's prices, from its seeded match type.
+struct FriendlySettings {
+    static constexpr int64_t MatchTypeId = 4;
+    FriendlySettings() = default;
+    explicit FriendlySettings(const Json* matchType);
+    int64_t entryCost = 0;
+    double sharedRatio = 0;
+    // One member's share of a split entry cost (0 for an unusable ratio).
+    int64_t Share() const;
+};
+
 struct RouteOptions {
     bool auth = false;         // a valid access token is required
     bool idempotent = false;   // honours Idempotency-Key
@@ -129,6 +148,16 @@ struct MainServerImpl {
     // The seed's cohort of a player (stable by a hash of the id); the default one for none.
     Json CohortFor(std::optional<int64_t> playerId) const;
     std::string CohortNameFor(int64_t playerId) const;
+    void LobbyRoutes();  // MainServerLobbies.cpp
+    void LobbyControlRoutes(const RouteOptions& control);
+
+    // ---- friendly lobbies (MainServerLobbies.cpp); callers hold the lock inside a transaction ----
+    Json FriendlyServers() const;
+    std::optional<Lobby> FindLobby(int64_t id);
+    std::vector<int64_t> LobbyMembers(int64_t lobbyId);
+    Json LobbyJson(const Lobby& lobby);
+    Json UserJson(const Player& player);
+    bool AreFriends(int64_t a, int64_t b);
 
     // ---- accounts (MainServerAccounts.cpp); callers hold the lock inside a transaction ----
     std::optional<Player> FindPlayer(int64_t id);
@@ -160,6 +189,7 @@ struct MainServerImpl {
     mutable std::mutex mutex;
     std::unique_ptr<MainServerDatabase> db;
     Seed seed;
+    FriendlySettings friendly;
     std::string salt;
     int64_t clockOffset = 0;
 

@@ -9,6 +9,7 @@
 #include "foundation/FlagsHolder.h"
 #include "meta/startup/DeepLinkManager.h"
 #include "platform/core/Debug.h"
+#include "platform/net/Url.h"
 #include "server/UnityServerConnection.h"
 #include "tests/server/UiKitFixture.h"
 
@@ -111,15 +112,19 @@ TEST(DeepLinkParse, GeneratedLinksRoundTripKeysAndValuesWithSeparators) {
     DeepLinkManager links;
     const DeepLinkParams params = {{"id", "57"}, {"note?x", "a!b?c d%"}};
     const std::string url = links.GenerateDeepLinkUrl(DeepLinkType::JoinLobby, params);
-    const std::string prefix = "http://127.0.0.1:9/api/dl/?pardavel://game?join_lobby?";
+    const std::string prefix = "http://127.0.0.1:9/api/dl/?";
     ASSERT_EQ(url.rfind(prefix, 0), 0u) << url;
-    EXPECT_EQ(url.substr(prefix.size(), 6), "id!57?");
-    auto parsed = ParseDeepLinkUrl(url.substr(std::string("http://127.0.0.1:9/api/dl/?").size()));
+    EXPECT_EQ(url.find('?', prefix.size()), std::string::npos) << url;  // one query: the app link
+    const auto link = Platform::Net::UrlDecode(url.substr(prefix.size()));
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->rfind("pardavel://game?join_lobby?id!57?", 0), 0u) << *link;
+    auto parsed = ParseDeepLinkUrl(*link);
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->section, "join_lobby");
     EXPECT_EQ(parsed->parameters, params);
-    EXPECT_NE(links.GenerateDeepLinkUrl(DeepLinkType::Referral, {{"id", "TRV-a1B2c3"}}).find("?invite_friend?id!TRV-a1B2c3"),
-              std::string::npos);
+    EXPECT_EQ(Platform::Net::UrlDecode(links.GenerateDeepLinkUrl(DeepLinkType::Referral, {{"id", "TRV-a1B2c3"}})
+                                           .substr(prefix.size())),
+              "pardavel://game?invite_friend?id!TRV-a1B2c3");
     UnityServerConnection::Get().SetBaseURL(UnityServerConnection::DefaultBaseURL);
 }
 
