@@ -4,7 +4,7 @@
 #include <cmath>
 #include <set>
 
-#include "meta/startup/DeepLinkManager.h"
+#include "meta/startup/DeepLinkFormat.h"
 #include "platform/core/Debug.h"
 #include "platform/io/Sha256.h"
 #include "platform/net/Url.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "meta/startup/DeepLinkManager.h"
+#include "meta/startup/DeepLinkFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
