@@ -43,10 +43,10 @@ using Features::LayerThree::SignupAndSigninFlow::MobileSignupAndSigninFlowHandle
 
 constexpr const char* Usage =
     "usage: pardavel meta --main-server URL [--player NAME | --data DIR] [--chat-server URL] [--phone N]\n"
-    "                     [--fast] [--platform-log FILE] [--until meta]\n";
+    "                     [--fast] [--platform-log FILE] [--until meta] [--link URL]\n";
 
 struct Options {
-    std::string mainServer, chatServer, player, data, phone, platformLog;
+    std::string mainServer, chatServer, player, data, phone, platformLog, link;
     bool fast = false, untilMeta = false;
 };
 
@@ -186,6 +186,7 @@ int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err
     }
     auto& bridge = Platform::Vendor::AndroidBridge::Shared();
     bridge.Reset();  // a fresh device for each run
+    bridge.SetLaunchLink(o.link);  // as if the app were opened by it
     bridge.onQuit = [&exitCode] { exitCode = 0; };
 
     BootstrapOptions bo;
@@ -248,6 +249,7 @@ int RunMetaApp(const std::vector<std::string>& args, std::istream& in, std::ostr
         else if (a == "--data" && (v = value())) o.data = *v;
         else if (a == "--phone" && (v = value())) o.phone = *v;
         else if (a == "--platform-log" && (v = value())) o.platformLog = *v;
+        else if (a == "--link" && (v = value())) o.link = *v;
         else if (a == "--fast") o.fast = true;
         else if (a == "--until" && (v = value())) {
             if (*v != "meta") return Bad(err, "--until takes meta");

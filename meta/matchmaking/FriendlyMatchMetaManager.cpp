@@ -50,9 +50,4 @@ void FriendlyMatchMetaManager::GetAllInvitationItemsRequest(Action done, Action 
         });
 }
 
-void FriendlyMatchMetaManager_ServiceInstaller() {
-    Foundation::ServiceLocator::Register(std::make_shared<FriendlyMatchMetaManager>());
-    Platform::Debug::Log("[ServiceInstallers]: Installed service: [FriendlyMatchMetaManager]");
-}
-
 }  // namespace Features::LayerTwo::FriendlyMatch

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "foundation/AbstractSingleServiceInstaller.h"
 #include "foundation/ServiceLocator.h"
 #include "meta/matchmaking/FriendlyLobbyRecords.h"
 
@@ -34,7 +35,9 @@ private:
     std::vector<Invitation> invitations_;
 };
 
-// Creates the manager and registers it.
-void FriendlyMatchMetaManager_ServiceInstaller();
+class FriendlyMatchMetaManager_ServiceInstaller : public Foundation::AbstractSingleServiceInstaller {
+public:
+    void Install() override { RegisterService(std::make_shared<FriendlyMatchMetaManager>(), "FriendlyMatchMetaManager"); }
+};
 
 }  // namespace Features::LayerTwo::FriendlyMatch

@@ -8,6 +8,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Routine.h"
 #include "platform/net/Url.h"
+#include "platform/vendor/AndroidBridge.h"
 #include "server/UnityServerConnection.h"
 #include "ui/InputFieldChecker.h"
 
@@ -64,7 +65,22 @@ DeepLinkManager::DeepLinkManager(std::string launchLink) {
     }
 }
 
-DeepLinkManager::~DeepLinkManager() { Platform::StopAllRoutines(this); }
+DeepLinkManager::~DeepLinkManager() {
+    if (platformListener_) Platform::Vendor::AndroidBridge::Shared().RemoveDeepLinkActivatedListener(platformListener_);
+    Platform::StopAllRoutines(this);
+}
+
+void DeepLinkManager::ListenToPlatform() {
+    if (platformListener_) return;
+    platformListener_ =
+        Platform::Vendor::AndroidBridge::Shared().AddDeepLinkActivatedListener([this](const std::string& url) { OnDeepLinkActivated(url); });
+}
+
+void DeepLinkManager_ServiceInstaller::Install() {
+    auto manager = std::make_shared<DeepLinkManager>(Platform::Vendor::AndroidBridge::Shared().AbsoluteURL());
+    manager->ListenToPlatform();
+    RegisterService(manager, "DeepLinkManager");
+}
 
 void DeepLinkManager::OnDeepLinkActivated(const std::string& url) {
     Debug::Log("[DeepLinkManager]: On Deep Link Activated => " + MaskedForLog(url));

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/AbstractSingleServiceInstaller.h"
 #include "foundation/ApplicationSeams.h"
 #include "meta/startup/DeepLinkFormat.h"
 #include "foundation/BasicEventManager.h"
@@ -60,6 +61,9 @@ public:
 
     const std::string& LastDeepLinkUrl() const { return deepLinkUrl; }
 
+    // Listens to the platform's link-activated notification while it lives.
+    void ListenToPlatform();
+
 private:
     void Handle(CheckedDeepLink link);
     void HandleJoinLobbyDeepLink(int lobbyId);
@@ -68,6 +72,14 @@ private:
 
     std::string deepLinkUrl;
     LobbyJoiner joiner_;
+    int platformListener_ = 0;
+};
+
+// Made on the first scene: takes the launch link, listens for later ones, and builds the
+// app's links for the application manager.
+class DeepLinkManager_ServiceInstaller : public Foundation::AbstractSingleServiceInstaller {
+public:
+    void Install() override;
 };
 
 }  // namespace Features::Core::DeepLink

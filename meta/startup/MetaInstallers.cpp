@@ -6,8 +6,10 @@
 #include "foundation/ApplicationSeams.h"
 #include "foundation/ServiceLocator.h"
 #include "meta/matchmaking/Cohort_Service.h"
+#include "meta/matchmaking/FriendlyMatchMetaManager.h"
 #include "meta/startup/AdvertisementHandler.h"
 #include "meta/startup/AnalyticsEventManager.h"
+#include "meta/startup/DeepLinkManager.h"
 #include "meta/startup/GameStartupFlowHandler.h"
 #include "meta/startup/PlatformServices.h"
 #include "meta/startup/RateAppHandler.h"
@@ -67,14 +69,17 @@ void RegisterMetaInstallers() {
     Register<LayerThree::AnalyticsEventManager::AnalyticsEventManager_ServiceInstaller>("AnalyticsEventManager_ServiceInstaller");
     Register<LayerThree::FlurryDataCollector::RateAppHandler_ServiceInstaller>("RateAppHandler_ServiceInstaller");
     Register<Meta::FirstLogin::FirstDayLoginCheckerService_ServiceInstaller>("FirstDayLoginCheckerService_ServiceInstaller");
+    Register<Core::DeepLink::DeepLinkManager_ServiceInstaller>("DeepLinkManager_ServiceInstaller");
+    Register<LayerTwo::FriendlyMatch::FriendlyMatchMetaManager_ServiceInstaller>("FriendlyMatchMetaManager_ServiceInstaller");
     FillStartupTasks();
 }
 
 MetaLayerFeatures MetaFeaturesByLayer() {
     MetaLayerFeatures f;
-    f.core = {"GameStartupFlowHandler_ServiceInstaller"};
+    f.core = {"GameStartupFlowHandler_ServiceInstaller", "DeepLinkManager_ServiceInstaller"};
     f.global = {"FirstDayLoginCheckerService_ServiceInstaller"};
     f.layerOne = {"AdvertisementHandler_ServiceInstaller", "Cohort_ServiceInstaller"};
+    f.layerTwo = {"FriendlyMatchMetaManager_ServiceInstaller"};
     f.layerThree = {"AnalyticsEventManager_ServiceInstaller", "RateAppHandler_ServiceInstaller"};
     return f;
 }

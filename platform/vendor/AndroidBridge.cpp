@@ -51,6 +51,30 @@ void AndroidBridge::Quit() {
     if (onQuit) onQuit();
 }
 
+int AndroidBridge::AddDeepLinkActivatedListener(std::function<void(const std::string&)> listener) {
+    const int handle = nextLinkListener_++;
+    linkListeners_[handle] = std::move(listener);
+    return handle;
+}
+
+void AndroidBridge::RemoveDeepLinkActivatedListener(int handle) { linkListeners_.erase(handle); }
+
+void AndroidBridge::ActivateDeepLink(const std::string& link) {
+    const auto listeners = linkListeners_;  // a listener may remove itself
+    for (const auto& [handle, listener] : listeners)
+        if (listener) listener(link);
+}
+
+void AndroidBridge::CopyToClipboard(const std::string& text) {
+    clipboard_ = text;
+    VendorCallLog::Shared().Record("Android", "CopyToClipboard", {{"length", text.size()}});
+}
+
+void AndroidBridge::ShareText(const std::string& text) {
+    shared_.push_back(text);
+    VendorCallLog::Shared().Record("Android", "ShareText", {{"length", text.size()}});
+}
+
 void AndroidBridge::Reset() { *this = AndroidBridge(); }
 
 }  // namespace Platform::Vendor

@@ -4,6 +4,8 @@
 // vendor call log and the answers (permission state, advertising id, the request's answer) are
 // set by a test or a setting.
 #include <functional>
+#include <map>
+#include <vector>
 #include <string>
 
 namespace Platform::Vendor {
@@ -39,6 +41,20 @@ public:
     std::function<void()> onQuit;
     bool QuitRequested() const { return quit_; }
 
+    // The link the application was launched with ("" when none), and links handed over while
+    // it runs: each goes to every listener.
+    const std::string& AbsoluteURL() const { return launchLink_; }
+    void SetLaunchLink(std::string link) { launchLink_ = std::move(link); }
+    int AddDeepLinkActivatedListener(std::function<void(const std::string&)> listener);
+    void RemoveDeepLinkActivatedListener(int handle);
+    void ActivateDeepLink(const std::string& link);
+
+    // The system clipboard and the share sheet (their texts are recorded, not logged).
+    void CopyToClipboard(const std::string& text);
+    const std::string& ClipboardText() const { return clipboard_; }
+    void ShareText(const std::string& text);
+    const std::vector<std::string>& SharedTexts() const { return shared_; }
+
     // Back to a fresh device (tests, a new run).
     void Reset();
 
@@ -49,6 +65,11 @@ private:
     int targetFrameRate_ = 30;
     bool neverSleep_ = false;
     bool quit_ = false;
+    std::string launchLink_;
+    std::map<int, std::function<void(const std::string&)>> linkListeners_;
+    int nextLinkListener_ = 1;
+    std::string clipboard_;
+    std::vector<std::string> shared_;
 };
 
 }  // namespace Platform::Vendor

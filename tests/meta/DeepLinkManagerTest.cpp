@@ -10,6 +10,7 @@
 #include "meta/startup/DeepLinkManager.h"
 #include "platform/core/Debug.h"
 #include "platform/net/Url.h"
+#include "platform/vendor/AndroidBridge.h"
 #include "server/UnityServerConnection.h"
 #include "tests/server/UiKitFixture.h"
 
@@ -212,6 +213,29 @@ TEST_F(DeepLinkTest, PaymentReturnsNeedThePendingKeyOnce) {
         EXPECT_EQ(purchases.failed, c.failed) << MaskedForLog(c.url);
     }
     EXPECT_TRUE(capture->Contains("On Deep Link Activated => pardavel://game?zarinpal_shop?purchase!nok?id!***"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DeepLinkTest, TheInstalledManagerTakesTheLaunchLinkAndLaterOnesAndBuildsLinksForTheApplication) {
+    links.reset();
+    auto& bridge = Platform::Vendor::AndroidBridge::Shared();
+    bridge.Reset();
+    bridge.SetLaunchLink("pardavel://game?invite_friend?id!TRV-a1B2c3");
+    DeepLinkManager_ServiceInstaller().Install();
+    auto installed = Foundation::ServiceLocator::TryFind<Foundation::IDeepLinkGenerator>();
+    ASSERT_NE(installed, nullptr);
+    EXPECT_NE(installed->GenerateDeepLinkUrl(DeepLinkType::JoinLobby, {{"id", "5"}}).find("/api/dl/?pardavel"), std::string::npos);
+    MainPageLoadedAndSettled();
+    EXPECT_EQ(Get<Fields::OpenedUsingLobbyDeepLink>(), "");
+    EXPECT_EQ(Get<Fields::OpenedUsingReferralDeepLink>(), "TRV-a1B2c3");
+    bridge.ActivateDeepLink("pardavel://game?join_lobby?id!9");
+    Advance(DeepLinkManager::HandleAttemptInterval);
+    EXPECT_EQ(Get<Fields::OpenedUsingLobbyDeepLink>(), "9");  // no join flow here to take it
+    Foundation::ServiceLocator::UnRegister<Foundation::IDeepLinkGenerator>();
+    bridge.Reset();
 }
 
 }  // namespace
