@@ -7,6 +7,7 @@
 #include "meta/startup/MetaInstallers.h"
 #include "meta/startup/SignupSigninFlow.h"
 #include "net/NetInstallers.h"
+#include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "server/RESTfulConnectionServiceInstaller.h"
@@ -84,7 +85,9 @@ void RegisterApplication(const BootstrapOptions& options) {
     Platform::SceneManager::Register(names.meta, [] { Platform::GameObject::Create("Meta").AddComponent<MetaSceneRoot>(); });
     auto gameplay = options.buildGameplay;
     Platform::SceneManager::Register(names.gameplay, [gameplay] {
-        if (gameplay) gameplay();
+        if (gameplay) return gameplay();
+        // The join roads that build a match here come with the random and friendly matches.
+        Platform::Debug::LogWarning("[App]: the gameplay scene has no match to build");
     });
 }
 
