@@ -11,6 +11,7 @@
 #include <random>
 #include <thread>
 
+#include "app/AppBootstrap.h"
 #include "app/GameClock.h"
 #include "app/OfflineMatch.h"
 #include "devtools/MatchTranscript.h"
@@ -28,6 +29,8 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Loop.h"
 #include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "foundation/ApplicationManagerSceneController.h"
 #include "platform/core/UtcClock.h"
 #include "platform/io/HttpClient.h"
 #include "platform/io/PreferenceStore.h"
@@ -115,6 +118,8 @@ private:
     void OnJoined(bool rejoining);
     bool FetchRoom(const std::string& cleanedId, bool join, std::vector<RoomPlayerData>& players);
     void StartGameplay();
+    // The "Gameplay" scene's builder: the match from the registered port's manager and data.
+    void BuildGameplay();
     void OnBackToMeta(bool wipe);
     void Tick();
     void TickLoop();
@@ -335,6 +340,16 @@ void Client::StartGameplay()
     }
     // The match id the meta game keeps for a rejoin.
     data_->SetValueForFieldOfType<Fields::LastMatchID>(port_->GetMatchId());
+    // Loaded now, not at the frame's end: the match's first messages are already on their way.
+    // This runs between frames, from no scene's object.
+    if (!Platform::SceneManager::Load(Foundation::SceneNames{}.gameplay) || !gameplay_) {
+        err_ << "pardavel: the gameplay scene did not build the match\n";
+        exit_ = 2;
+    }
+}
+
+void Client::BuildGameplay()
+{
     gameplay_ = std::make_unique<GamePlayManager>(*assets_, options_.policyCard ? MatchRuleSet::PolicyCard
                                                                                 : MatchRuleSet::NightAndDay,
                                                   port_->Manager(), port_->DataHolder());
@@ -367,6 +382,7 @@ void Client::OnBackToMeta(bool wipe)
     buttonSounds_.reset();
     gameplay_.reset();
     hosting_ = false;
+    Platform::SceneManager::Load(Foundation::SceneNames{}.meta);
     port_->TerminateGameplaySession(wipe);
     if (wipe || !port_->DoesUserHaveOngoingMatchIdCached()) {
         exit_ = 3;
@@ -483,17 +499,28 @@ int Client::Run()
     // One clock for the whole client: the UTC clock reads it, the loop ticks by it.
     Platform::UtcClock::Set([clock = clock_] { return clock.Now(); });
     matchTypeId_ = options_.policyCard ? 1 : 2;
-    data_ = std::make_shared<Foundation::DataManager>();
-    Foundation::ServiceLocator::Register(data_);
-    Foundation::ServiceLocator::Register(std::make_shared<LoadingOverlay>());
+    // The application's bootstrap: the layers, the data manager and the port by class name; the
+    // match is built in the "Gameplay" scene.
+    BootstrapOptions bootstrap;
+    bootstrap.mainServerUrl = options_.mainServerUrl;
+    bootstrap.buildGameplay = [this] { BuildGameplay(); };
+    RegisterApplication(bootstrap);
+    auto settings = DefaultSettings();
+    settings.switchDebugLogOff = std::getenv("PARDAVEL_LOG") == nullptr;
+    auto* manager = StartApplicationManager(settings);
+    data_ = Foundation::ServiceLocator::TryFind<Foundation::DataManager>();
+    port_ = Foundation::ServiceLocator::TryFind<KovraMetaGameplayPort>();
+    if (!manager || !data_ || !port_) {
+        err_ << "pardavel: the application did not start\n";
+        return 2;
+    }
+    if (!LoadingOverlay::Find()) Foundation::ServiceLocator::Register(std::make_shared<LoadingOverlay>());
     data_->SetValueForFieldOfType<Fields::UUID>(options_.name);
     data_->SetValueForFieldOfType<Fields::MatchTypeID>(matchTypeId_);
     if (!SignIn() || !ReadMatchType()) return 2;
 
-    port_ = std::make_shared<KovraMetaGameplayPort>();
     port_->matchTypeSeats = [this](int) { return seats_; };
     port_->serverTimeReading = [this](int64_t server) { return clock_.ServerReading(server); };
-    Foundation::ServiceLocator::Register(port_);
     StartSession();
     if (port_->DoesUserHaveOngoingMatchIdCached())
         Rejoin();
@@ -581,9 +608,11 @@ int PlayOnlineMatch(const OnlineMatchOptions& given, std::ostream& out, std::ost
         Client client(options, out, err);
         code = client.Run();
     }
+    Platform::SceneManager::DestroyAll();
     Foundation::ServiceLocator::Clear();
     Platform::Loop::Main().Reset();
     Platform::UtcClock::UseSystem();
+    Platform::Debug::SetEnabled(true);
     return code;
 }
 
