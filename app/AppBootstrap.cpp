@@ -3,6 +3,7 @@
 #include "foundation/AbstractSingleServiceInstaller.h"
 #include "foundation/ServiceLocator.h"
 #include "meta/economy/WalletServices.h"
+#include "meta/matchmaking/MatchJoinFlowPage.h"
 #include "meta/startup/GameStartupFlowHandler.h"
 #include "meta/startup/MetaInstallers.h"
 #include "meta/startup/SignupSigninFlow.h"
@@ -48,14 +49,23 @@ public:
     }
 };
 
-// The meta scene: the page navigator, which the main page fills.
+// The meta scene: the page navigator, which the main page fills, with the random match's
+// waiting page at its index.
 class MetaSceneRoot : public Platform::Component {
 public:
     std::unique_ptr<PagesHolderAndNavigator> navigator;
+    std::unique_ptr<Features::LayerThree::MatchJoinFlow::MatchJoinFlowPage> matchJoinFlowPage;
 
 protected:
-    void Awake() override { navigator = std::make_unique<PagesHolderAndNavigator>(); }
-    void OnDestroy() override { navigator.reset(); }
+    void Awake() override {
+        navigator = std::make_unique<PagesHolderAndNavigator>();
+        matchJoinFlowPage = std::make_unique<Features::LayerThree::MatchJoinFlow::MatchJoinFlowPage>();
+        navigator->SetPage(GamePages::MATCHMAKINGINDEX, matchJoinFlowPage.get());
+    }
+    void OnDestroy() override {
+        navigator.reset();
+        matchJoinFlowPage.reset();
+    }
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "foundation/ServiceLocator.h"
 #include "meta/matchmaking/Cohort_Service.h"
 #include "meta/matchmaking/FriendlyMatchMetaManager.h"
+#include "meta/matchmaking/MatchmakingInstallers.h"
 #include "meta/startup/AdvertisementHandler.h"
 #include "meta/startup/AnalyticsEventManager.h"
 #include "meta/startup/DeepLinkManager.h"
@@ -72,6 +73,7 @@ void RegisterMetaInstallers() {
     Register<Core::DeepLink::DeepLinkManager_ServiceInstaller>("DeepLinkManager_ServiceInstaller");
     Register<LayerTwo::FriendlyMatch::FriendlyMatchMetaManager_ServiceInstaller>("FriendlyMatchMetaManager_ServiceInstaller");
     FillStartupTasks();
+    LayerThree::MatchJoinFlow::RegisterMatchmakingInstallers();
 }
 
 MetaLayerFeatures MetaFeaturesByLayer() {
@@ -81,6 +83,7 @@ MetaLayerFeatures MetaFeaturesByLayer() {
     f.layerOne = {"AdvertisementHandler_ServiceInstaller", "Cohort_ServiceInstaller"};
     f.layerTwo = {"FriendlyMatchMetaManager_ServiceInstaller"};
     f.layerThree = {"AnalyticsEventManager_ServiceInstaller", "RateAppHandler_ServiceInstaller"};
+    for (auto& name : LayerThree::MatchJoinFlow::MatchmakingInstallerNames()) f.layerThree.push_back(name);
     return f;
 }
 

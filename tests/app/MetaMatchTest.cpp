@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MetaApp.h"
 #include "app/MetaSignin.h"
 #include "platform/core/Debug.h"
 #include "servers/mainserver/MainServer.h"
@@ -76,4 +77,26 @@ TEST(MetaMatch, BadOptionsExitTwo) {
         std::ostringstream out, err;
         EXPECT_EQ(App::RunMetaCommand(args, noInput, out, err), 2) << args.back();
     }
+}
+
+// The application's start-up fetches the match types in its cohort task, so that the main page
+// opens with the normal type's id, cost and rewards.
+TEST(MetaMatch, TheStartUpAsksForTheMatchTypesInItsCohortTask) {
+    Servers::MainServer::MainServerOptions options;
+    options.testControls = true;
+    options.smsOut = "/dev/null";
+    Servers::MainServer::MainServer server(options);
+    ASSERT_TRUE(server.Start()) << server.Error();
+    const fs::path dir = fs::temp_directory_path() /
+                         ("pv-meta-startup-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::istringstream in;
+    std::ostringstream out, err;
+    ASSERT_EQ(App::RunMetaApp({"--main-server", server.BaseUrl(), "--data", dir.string(), "--fast", "--until", "meta", "--phone",
+                               "09127650009"},
+                              in, out, err),
+              0)
+        << out.str() << err.str();
+    EXPECT_NE(out.str().find("task: GetCohortData: completed"), std::string::npos) << out.str();
+    EXPECT_EQ(server.RequestCount("/api/match/type/"), 1);
+    fs::remove_all(dir);
 }
