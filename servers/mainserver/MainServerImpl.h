@@ -141,6 +141,8 @@ struct MainServerImpl {
     Reply EndMatch(const std::string& matchId, const Json& body);
     // The one intake of a match's result: once per match, each player's package by his side.
     Reply ApplyMatchResult(const std::string& matchId, const Json& report);
+    // True when the bearer's last registered match has ended (or there is none, or no such token).
+    bool LastMatchEnded(const std::string& authorization);
     // ---- common configuration, cohorts, analytics records (MainServerCommon.cpp) ----
     void CommonRoutes();
     void CommonControlRoutes();

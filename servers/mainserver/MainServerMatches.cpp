@@ -10,6 +10,10 @@
 #include <tuple>
 #include <vector>
 
+#include <chrono>
+#include <thread>
+
+#include "platform/io/Sha256.h"
 #include "servers/mainserver/MainServerImpl.h"
 
 namespace Servers::MainServer {
@@ -395,6 +399,19 @@ void MainServerImpl::MatchRoutes() {
     Post(R"(/api/match/([^/]+)/kill/)", {.auth = true}, remove("kill"));
     Post(R"(/api/match/([^/]+)/kick/)", {.auth = true}, remove("kick"));
 
+    // The full profile after a match: once the caller's last match has its end report, waited
+    // for up to 5 s (outside the lock, so that the report can arrive meanwhile).
+    auto history = Wrap("/api/match/result/history/", {.auth = true}, [this](Call& call) {
+        auto p = FindPlayer(call.player->id);
+        return Ok(FullProfile(*p, Credentials(p->id, call.deviceId, false)));
+    });
+    server.Get("/api/match/result/history/", [this, history](const httplib::Request& req, httplib::Response& res) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!stopping && !LastMatchEnded(req.get_header_value("Authorization")) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        history(req, res);
+    });
+
     Get(R"(/api/match/([^/]+)/)", {.auth = true}, [this](Call& call) {
         const std::string matchId = call.req.matches[1];
         if (auto it = rooms.find(matchId); it != rooms.end()) return Ok({{"players", it->second}});
@@ -404,6 +421,20 @@ void MainServerImpl::MatchRoutes() {
         if (!m.Step()) return Error(404, "match_not_found", "No such match.");
         return Ok(Json::parse(m.Text(0), nullptr, false));
     });
+}
+
+bool MainServerImpl::LastMatchEnded(const std::string& authorization) {
+    const std::string prefix = "Bearer ";
+    if (authorization.rfind(prefix, 0) != 0) return true;  // the route itself refuses it
+    std::lock_guard<std::mutex> lock(mutex);
+    Statement t(db->Handle(), "SELECT player_id FROM tokens WHERE hash = ?1 AND kind IN ('access', 'jwt') AND expires > ?2;");
+    t.Bind(1, Platform::Sha256::Hex(authorization.substr(prefix.size()))).Bind(2, Now());
+    if (!t.Step()) return true;
+    Statement m(db->Handle(),
+                "SELECT m.finished FROM matches m JOIN match_players p ON p.match_id = m.id WHERE p.player_id = ?1 "
+                "ORDER BY m.created DESC LIMIT 1;");
+    m.Bind(1, t.Int(0));
+    return !m.Step() || m.Int(0) != 0;
 }
 
 void MainServerImpl::MatchInternalRoutes() {

@@ -198,3 +198,28 @@ TEST_F(MatchRoutes, KillAndKickByWhomAndTheResultBySide) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MatchRoutes, HistoryGivesTheProfileOnceTheLastMatchHasEnded) {
+    const Caller& p = players[0];
+    auto coins = [](const json& profile) {
+        for (const auto& c : profile["wallet"])
+            if (c["currency"]["name"] == "coin") return c["amount"].get<int64_t>();
+        return int64_t(-1);
+    };
+    ASSERT_EQ(Internal("POST", "/internal/match/", {{"match_id", "m3"}, {"match_type_id", 2}, {"players", Uuids({0})}}).first, 200);
+    // Unfinished: the profile as it stands once the wait is over.
+    auto waited = Send("GET", "/api/match/result/history/", {}, p);
+    ASSERT_EQ(waited.first, 200);
+    EXPECT_EQ(coins(waited.second), 1000 - 200);
+    ASSERT_EQ(Internal("POST", "/internal/match/m3/end/", {{"winner_side", 0}, {"players", {{{"uuid", p.uuid}, {"role", "Liberal"}}}}}).first,
+              200);
+    auto after = Send("GET", "/api/match/result/history/", {}, p);
+    ASSERT_EQ(after.first, 200);
+    EXPECT_EQ(coins(after.second), 1000 - 200 + 60);  // the winner's package
+    EXPECT_EQ(after.second["liberal_wins"], 1);
+    EXPECT_EQ(Send("GET", "/api/match/result/history/", {}, {}).first, 401);
+}
+
+}  // namespace
