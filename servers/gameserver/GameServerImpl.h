@@ -184,6 +184,7 @@ struct GameServer::Impl {
     void EndMatch(Match& match, int64_t opCode);
     bool StoreHistory(Match& match, const std::string& data);  // false: not stored
     void HandleLobby(Match& match, Row& sender, int64_t opCode, const std::string& data, const Json& targets);
+    void SendLobbyPlayers(Match& match);
     void SendLobbyReadiness(Match& match);
     void HandleChat(Match& match, Row& sender, int64_t opCode, const std::string& data);
     bool TakeMatchDataToken(ClientSession& s);

@@ -456,6 +456,7 @@ void GameServer::Impl::LeaveMatch(ClientSession& s, const std::string& matchId)
         if (match.kind == MatchKind::Room) {
             match.lobbyPlayers.erase(userId);
             match.fullSince.reset();
+            SendLobbyPlayers(match);
             SendLobbyReadiness(match);
         }
     } else {
@@ -724,6 +725,7 @@ void GameServer::Impl::HandleLobby(Match& match, Row& sender, int64_t op, const 
         if (op == kOpLobbyLeaving) match.lobbyPlayers.erase(sender.userId);
         else match.lobbyPlayers[sender.userId] = *info;
         Changed(match);
+        SendLobbyPlayers(match);
         if (op == kOpLobbyReady || op == kOpLobbyLeaving) SendLobbyReadiness(match);
         return;
     }
@@ -743,11 +745,13 @@ void GameServer::Impl::HandleLobby(Match& match, Row& sender, int64_t op, const 
             Debug::LogWarning("[GameServer]: dropped a lobby start" + from);
             return;
         }
-        // Every member still here must be ready, and a match needs two players.
+        // Every guest still here must be ready (the creator starts, so he is), and a match needs
+        // two players.
         size_t online = 0;
         for (const auto& row : match.rows) {
             if (!row.Online()) continue;
             ++online;
+            if (row.userId == match.creatorUserId) continue;
             auto it = match.lobbyPlayers.find(row.userId);
             bool ready = it != match.lobbyPlayers.end() && it->second.contains("isPlayerReady") &&
                          it->second["isPlayerReady"].is_boolean() && it->second["isPlayerReady"].get<bool>();
@@ -766,29 +770,37 @@ void GameServer::Impl::HandleLobby(Match& match, Row& sender, int64_t op, const 
         std::erase_if(match.rows, [](const Row& r) { return !r.Online(); });
         match.capacity = match.rows.size();
         match.fullSince = Clock::now();
-        Json players = Json::array();
-        for (const auto& row : match.rows) {
-            const Json& info = match.lobbyPlayers[row.userId];
-            auto text = [&](const char* key) { return Codec::StringOr(info, key); };
-            auto flag = [&](const char* key) { return info.contains(key) && info[key].is_boolean() && info[key].get<bool>(); };
-            Json id = info.contains("id") && info["id"].is_number_integer() ? info["id"] : Json(0);
-            players.push_back(Json{{"uuid", text("uuid")},
-                                   {"player_name", text("playerName")},
-                                   {"avatar_id", text("avatarId")},
-                                   {"frame_id", text("frameId")},
-                                   {"plaque_id", text("plaqueId")},
-                                   {"is_host", row.userId == match.creatorUserId},
-                                   {"is_ready", flag("isPlayerReady")},
-                                   {"id", id}});
-        }
         if (!match.Host()) ChooseHost(match, nullptr);
         Debug::Log("[GameServer]: lobby " + match.id + " starts with " + std::to_string(match.rows.size()) + " players");
-        ServerSend(match, kOpLobbyPlayers, players.dump());
+        SendLobbyPlayers(match);
         ServerSend(match, kOpLobbyStarted, "");
         BroadcastTable(match);
         return;
     }
     Debug::LogWarning("[GameServer]: dropped lobby opcode " + std::to_string(op) + from);
+}
+
+void GameServer::Impl::SendLobbyPlayers(Match& match)
+{
+    // The whole list each time: every member's last record, the creator as the host.
+    Json players = Json::array();
+    for (const auto& row : match.rows) {
+        if (!row.Online()) continue;
+        auto found = match.lobbyPlayers.find(row.userId);
+        const Json info = found != match.lobbyPlayers.end() ? found->second : Json::object();
+        auto text = [&](const char* key) { return Codec::StringOr(info, key); };
+        auto flag = [&](const char* key) { return info.contains(key) && info[key].is_boolean() && info[key].get<bool>(); };
+        Json id = info.contains("id") && info["id"].is_number_integer() ? info["id"] : Json(0);
+        players.push_back(Json{{"uuid", text("uuid")},
+                               {"player_name", text("playerName")},
+                               {"avatar_id", text("avatarId")},
+                               {"frame_id", text("frameId")},
+                               {"plaque_id", text("plaqueId")},
+                               {"is_host", row.userId == match.creatorUserId},
+                               {"is_ready", flag("isPlayerReady")},
+                               {"id", id}});
+    }
+    ServerSend(match, kOpLobbyPlayers, players.dump());
 }
 
 void GameServer::Impl::SendLobbyReadiness(Match& match)
@@ -797,6 +809,10 @@ void GameServer::Impl::SendLobbyReadiness(Match& match)
     for (const auto& row : match.rows) {
         if (!row.Online()) continue;
         ++online;
+        if (row.userId == match.creatorUserId) {
+            ++ready;  // the creator starts the match: he is ready by being there
+            continue;
+        }
         auto it = match.lobbyPlayers.find(row.userId);
         if (it != match.lobbyPlayers.end() && it->second.contains("isPlayerReady") && it->second["isPlayerReady"].is_boolean() &&
             it->second["isPlayerReady"].get<bool>())

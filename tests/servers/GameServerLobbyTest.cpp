@@ -9,6 +9,8 @@
 #include "platform/io/PreferenceStore.h"
 #include "tests/servers/GameServerTestSupport.h"
 
+#include <nlohmann/json.hpp>
+
 using namespace GameServerTesting;
 namespace Fields = Foundation::DataFields;
 using EssentialServices::Network::MatchStateChat::ChatManager;
@@ -22,6 +24,7 @@ struct LobbyPlayer {
     std::unique_ptr<CustomMatch> lobby;
     std::vector<std::string> events;
     std::vector<RoomPlayerData> playersForGameplay;
+    std::string lastPlayers;  // the last 261
     std::optional<std::pair<bool, std::string>> result;
 };
 
@@ -69,7 +72,10 @@ protected:
         raw->lobby->OnLobbyIsFull = record("full");
         raw->lobby->onLobbyNotFound = record("not found");
         raw->lobby->OnStartMatch = record("start");
-        raw->lobby->MakeThePlayersPresentationDataInLobby = [raw](const std::string&) { raw->events.push_back("players"); };
+        raw->lobby->MakeThePlayersPresentationDataInLobby = [raw](const std::string& list) {
+            raw->events.push_back("players");
+            raw->lastPlayers = list;
+        };
         raw->lobby->MakeThePlayersPresentationDataReadyForGameplay = [raw](const std::vector<RoomPlayerData>& list, bool) {
             raw->playersForGameplay = list;
         };
@@ -137,7 +143,7 @@ TEST_F(GameServerLobbyTest, CreateJoinReadyLeaveAndStart)
     for (LobbyPlayer* p : {&creator, &a}) {
         // 261 came before 251: the list was there when the start ran.
         EXPECT_EQ(p->events.back(), "start");
-        EXPECT_EQ(Count(*p, "players"), 1u);
+        EXPECT_GE(Count(*p, "players"), 1u);
         EXPECT_EQ(Count(*p, "join failure"), 0u);
         ASSERT_EQ(p->playersForGameplay.size(), 2u);
         EXPECT_EQ(p->manager->GetMatchmaker().GetMatchmakingStatus(), NakamaMatchmakingStatus::Done);
@@ -152,6 +158,43 @@ TEST_F(GameServerLobbyTest, CreateJoinReadyLeaveAndStart)
     EXPECT_FALSE(list[1].isHost);
     EXPECT_TRUE(list[1].isReady);
     EXPECT_TRUE(b.playersForGameplay.empty());
+}
+
+// The owner's screen never sends 201: his guests' readiness is what starts the lobby, and each
+// join, ready and leave sends the whole list.
+TEST_F(GameServerLobbyTest, TheCreatorCountsAsReadyAndEveryChangeSendsTheWholeList)
+{
+    auto& creator = NewPlayer("c", 301, 3);
+    ASSERT_TRUE(Create(creator)) << creator.result->second;
+    auto& a = NewPlayer("a", 302);
+    auto& b = NewPlayer("b", 303);
+    ASSERT_TRUE(JoinLobby(a));
+    ASSERT_TRUE(JoinLobby(b));
+    auto list = [](const LobbyPlayer& p) { return nlohmann::json::parse(p.lastPlayers.empty() ? "[]" : p.lastPlayers, nullptr, false); };
+    auto entry = [](const nlohmann::json& l, const std::string& uuid) {
+        for (const auto& e : l)
+            if (e.value("uuid", "") == uuid) return e;
+        return nlohmann::json::object();
+    };
+    ASSERT_TRUE(PumpUntil([&] { return list(creator).size() == 3 && list(a).size() == 3; }));
+    EXPECT_FALSE(entry(list(a), "uuid-a").value("is_host", true));
+    EXPECT_FALSE(entry(list(a), "uuid-b").value("is_ready", true));
+
+    a.lobby->SendReadyStatusToNakamaServer(true);
+    ASSERT_TRUE(PumpUntil([&] { return entry(list(creator), "uuid-a").value("is_ready", false); }));
+    EXPECT_EQ(Count(creator, "ready"), 0u);
+    creator.manager->SendMessage_AsMatchState(250, "");  // b is not ready: refused
+    PumpFor(0.3);
+    EXPECT_EQ(Count(creator, "start"), 0u);
+    b.lobby->SendReadyStatusToNakamaServer(true);
+    ASSERT_TRUE(PumpUntil([&] { return Count(creator, "ready") == 1; }));
+    // A leave is in the next list.
+    b.lobby->LeaveCustomMatchLobby();
+    ASSERT_TRUE(PumpUntil([&] { return list(a).size() == 2; }));
+    creator.manager->SendMessage_AsMatchState(250, "");
+    ASSERT_TRUE(PumpUntil([&] { return Count(creator, "start") == 1 && Count(a, "start") == 1; }));
+    ASSERT_EQ(a.playersForGameplay.size(), 2u);
+    EXPECT_TRUE(a.playersForGameplay[0].isHost);
 }
 
 TEST_F(GameServerLobbyTest, MissingRoomsAndFailedCreationsAreReported)
