@@ -2,8 +2,24 @@
 
 #include "match/commands/nightday/NightDayMatch.h"
 #include "match/commands/policy/PolicyCardMatch.h"
+#include "match/engine/MatchNetworkModelBase.h"
 
 namespace BoardGame::Logic {
+
+namespace {
+
+// A client asks for the host's whole state the way a rejoining client does: the game server
+// answers the rejoin request by asking the host for the game data of that seat.
+std::function<void()> RejoinRequest(GameModel& model)
+{
+    return [&model] {
+        constexpr int kRejoin = 198;
+        if (model.matchNetworkModel)
+            model.matchNetworkModel->SendToHost(kRejoin, std::to_string(model.playerController->localPlayerId));
+    };
+}
+
+}  // namespace
 
 std::unique_ptr<IMatchRules> MakeMatchRules(GameModel& model, const MatchRulesSettings& settings)
 {
@@ -13,14 +29,18 @@ std::unique_ptr<IMatchRules> MakeMatchRules(GameModel& model, const MatchRulesSe
         policy.gameConfig = settings.gameConfig;
         policy.players = settings.players;
         policy.users = settings.users;
-        return std::make_unique<PolicyCardMatch>(model, std::move(policy));
+        auto match = std::make_unique<PolicyCardMatch>(model, std::move(policy));
+        match->requestHostState = RejoinRequest(model);
+        return match;
     }
     // The night-and-day set-up reads the table from the model.
     model.SetPlayers(settings.players);
     NightDaySettings nightDay;
     nightDay.gameConfig = settings.gameConfig;
     nightDay.resultsTransferer = settings.resultsTransferer;
-    return std::make_unique<NightDayMatch>(model, std::move(nightDay));
+    auto match = std::make_unique<NightDayMatch>(model, std::move(nightDay));
+    match->requestHostState = RejoinRequest(model);
+    return match;
 }
 
 }  // namespace BoardGame::Logic

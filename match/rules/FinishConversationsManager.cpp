@@ -10,27 +10,14 @@ namespace BoardGame::Logic {
 
 using Platform::Debug;
 
-namespace {
-
-IConversationFinishFlow* FinishFlowOf(CommandFlow& flow, const char* who)
+void FinishConversationBeforeElectionChancellor::CreateActionCommand(IConversationFinishFlow& commandFlow)
 {
-    auto* finishFlow = dynamic_cast<IConversationFinishFlow*>(&flow);
-    if (!finishFlow)
-        Debug::LogError(std::string("[") + who + "] the command flow has no policy-card steps; the match does not move on");
-    return finishFlow;
+    commandFlow.SendWaitForChangeChancellorCandidate();
 }
 
-}  // namespace
-
-void FinishConversationBeforeElectionChancellor::CreateActionCommand(CommandFlow& commandFlow)
+void FinishConversationBeforeEnactment::CreateActionCommand(IConversationFinishFlow& commandFlow)
 {
-    if (auto* flow = FinishFlowOf(commandFlow, "FinishConversationBeforeElectionChancellor"))
-        flow->SendWaitForChangeChancellorCandidate();
-}
-
-void FinishConversationBeforeEnactment::CreateActionCommand(CommandFlow& commandFlow)
-{
-    if (auto* flow = FinishFlowOf(commandFlow, "FinishConversationBeforeEnactment")) flow->RunBoardActionsOfLastEnactment();
+    commandFlow.RunBoardActionsOfLastEnactment();
 }
 
 FinishConversationsManager::FinishConversationsManager()
@@ -51,11 +38,20 @@ bool FinishConversationsManager::Handle(ConversationStateEnum state)
 {
     for (auto& finisher : _finishConversations) {
         if (finisher->GetConversationState() != state) continue;
-        if (!_gameModel || !_gameModel->commandFlow) {
-            Debug::LogError("[FinishConversationsManager] no command flow to continue after the conversation");
-            return false;
+        IConversationFinishFlow* flow = _finishFlow;
+        if (!flow) {
+            if (!_gameModel || !_gameModel->commandFlow) {
+                Debug::LogError("[FinishConversationsManager] no command flow to continue after the conversation");
+                return false;
+            }
+            flow = dynamic_cast<IConversationFinishFlow*>(_gameModel->commandFlow.get());
+            if (!flow) {
+                Debug::LogError("[FinishConversationsManager] the command flow has no policy-card steps; the match "
+                                "does not move on");
+                return false;
+            }
         }
-        finisher->CreateActionCommand(*_gameModel->commandFlow);
+        finisher->CreateActionCommand(*flow);
         return true;
     }
     return false;

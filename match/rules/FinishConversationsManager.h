@@ -2,7 +2,8 @@
 // What the host does when a conversation of the policy-card game ends, by the kind of
 // conversation: before the chancellor election the president may replace the candidate;
 // before the enactment's board actions those actions run. The two finishers are registered in
-// a fixed order; the policy-card flow does the sending through IConversationFinishFlow.
+// a fixed order; the policy-card flow does the sending through IConversationFinishFlow (the
+// flow bound to the manager, else the game model's command flow when it has those steps).
 #include <memory>
 #include <vector>
 
@@ -29,19 +30,19 @@ class IFinishConversation {
 public:
     virtual ~IFinishConversation() = default;
     virtual ConversationStateEnum GetConversationState() const = 0;
-    virtual void CreateActionCommand(CommandFlow& commandFlow) = 0;
+    virtual void CreateActionCommand(IConversationFinishFlow& commandFlow) = 0;
 };
 
 class FinishConversationBeforeElectionChancellor : public IFinishConversation {
 public:
     ConversationStateEnum GetConversationState() const override { return ConversationStateEnum::ElectionChancellor; }
-    void CreateActionCommand(CommandFlow& commandFlow) override;
+    void CreateActionCommand(IConversationFinishFlow& commandFlow) override;
 };
 
 class FinishConversationBeforeEnactment : public IFinishConversation {
 public:
     ConversationStateEnum GetConversationState() const override { return ConversationStateEnum::EnactPolicyCard; }
-    void CreateActionCommand(CommandFlow& commandFlow) override;
+    void CreateActionCommand(IConversationFinishFlow& commandFlow) override;
 };
 
 class IFinishConversationsManager {
@@ -59,6 +60,8 @@ public:
     explicit FinishConversationsManager(std::vector<std::unique_ptr<IFinishConversation>> finishers);
 
     void SetupGameModel(GameModel& gameModel) override { _gameModel = &gameModel; }
+    // The rule set's host flow that the finishers drive (null: the model's command flow).
+    void SetFinishFlow(IConversationFinishFlow* flow) { _finishFlow = flow; }
     // The first finisher of the state acts on the game model's command flow; nothing happens
     // for a state without one (Null).
     void HandleGameFlowAfterFinishConversation(ConversationStateEnum state) override;
@@ -69,6 +72,7 @@ public:
 
 private:
     GameModel* _gameModel = nullptr;
+    IConversationFinishFlow* _finishFlow = nullptr;
     std::vector<std::unique_ptr<IFinishConversation>> _finishConversations;
 };
 

@@ -651,12 +651,12 @@ bool GameLogicController::CheckGameFinished()
 
 std::vector<PlayerVoteData> GameLogicController::GetValidElectionVotes() const
 {
+    // Offline players are left out by the host when it announces the votes, not here: who is
+    // offline is each agent's own view, and every agent must count the host's list alike.
     std::vector<PlayerVoteData> votes;
-    const std::vector<int> offline = playerController->offlinePlayers.Ids();
     for (const auto& vote : gameModel->electionDataModel.allPlayerVoteData) {
         if (!playerController->GetPlayerById(vote.PlayerId)) continue;  // not seated in this match
         if (playerController->spectators.count(vote.PlayerId) || IsDeserter(vote.PlayerId)) continue;
-        if (Holds(offline, vote.PlayerId)) continue;
         votes.push_back(vote);
     }
     return votes;

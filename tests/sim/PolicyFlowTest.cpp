@@ -7,6 +7,7 @@
 #include "match/commands/policy/ElectionCommands.h"
 #include "match/commands/policy/ExecutiveCommands.h"
 #include "match/commands/policy/LegislativeCommands.h"
+#include "match/commands/policy/MatchSetupCommands.h"
 #include "platform/core/Debug.h"
 #include "tests/sim/PolicySimHarness.h"
 
@@ -108,6 +109,123 @@ TEST(PolicyFlow, ASecondEnactmentWithinSixCommandsIsIgnored)
     auto again = Command::EnactPolicyCommand::Create(t.HostModel(), first->GetData().cards);
     again->Execute();
     EXPECT_FALSE(again->Enacted());
+}
+
+TEST(PolicyFlow, AVoterMayChangeHisVoteButARepeatIsDropped)
+{
+    WaitingTable t;
+    ASSERT_TRUE(t.RunToStep(OpCode::WaitForElectChancellor));
+    t.sim.Frame();
+    auto updates = [&] {
+        int n = 0;
+        for (const auto& c : t.HostModel().commandManager.GetHistory())
+            if (c->GetOpCode() == OpCode::UpdateVotes) ++n;
+        return n;
+    };
+    const int before = updates();
+    Platform::LogCapture log;
+    t.Flow().UpdateVote({1, true});
+    t.Flow().UpdateVote({1, true});   // a repeat, before the first echo has run
+    t.Flow().UpdateVote({1, false});  // a change
+    t.sim.Frame();
+    t.sim.Frame();
+    t.Flow().UpdateVote({1, false});  // a repeat of the recorded vote
+    t.sim.Frame();
+    EXPECT_EQ(updates() - before, 2);
+    EXPECT_TRUE(log.Contains("repeated vote of 1"));
+    const auto& votes = t.HostModel().electionDataModel.allPlayerVoteData;
+    auto it = std::find_if(votes.begin(), votes.end(), [](const Command::PlayerVoteData& v) { return v.PlayerId == 1; });
+    ASSERT_NE(it, votes.end());
+    EXPECT_FALSE(it->IsYes) << "the later vote replaced the earlier one";
+}
+
+TEST(PolicyFlow, AConversationFinishWithNoFinisherGoesOnAsTheDiscussionItEnded)
+{
+    // The discussion before the election ends with its state lost: logged, and the president
+    // is asked for the candidate change as after that discussion, not left waiting.
+    WaitingTable t;
+    ASSERT_TRUE(t.RunToStep(OpCode::FinishConversation));
+    t.HostModel().conversationGameStateModel.SetState(Logic::ConversationStateEnum::Null);
+    Platform::LogCapture log;
+    ASSERT_TRUE(t.RunToStep(OpCode::WaitForChangeChancellor));
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "finished with no way on"));
+    EXPECT_EQ(t.Flow().ConversationOfLastDiscussion(), Logic::ConversationStateEnum::ElectionChancellor);
+
+    // After an enactment the same loss leads to the board actions.
+    ASSERT_TRUE(t.sim.RunUntil([&] { return LastOf<Command::EnactPolicyCommand>(t.sim) != nullptr; }));
+    EXPECT_EQ(t.Flow().ConversationOfLastDiscussion(), Logic::ConversationStateEnum::EnactPolicyCard);
+}
+
+TEST(PolicyFlow, AHostWhoseRolesCannotBeAppliedDoesNotStartTheMatch)
+{
+    WaitingTable t;
+    ASSERT_TRUE(t.RunToStep(OpCode::StartGame));
+    auto* match = t.sim.Match(t.sim.HostSeat());
+    Platform::LogCapture log;
+    // A start whose dealt roles do not fit the table of seven.
+    auto start = Command::StartGameCommand::Create(t.HostModel(), {Logic::RoleList::Liberal}, {0}, t.HostModel().deckModel);
+    start->Execute();
+    EXPECT_TRUE(match->HasSetupFailed());
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "set-up failed"));
+    EXPECT_TRUE(t.HostModel().IsGameEnded());
+    const int sent = t.Flow().SentFlowCommands();
+    for (int i = 0; i < 30; ++i) t.sim.Frame();
+    EXPECT_EQ(t.Flow().SentFlowCommands(), sent) << "the flow sends nothing after a failed set-up";
+
+    // A client logs it and asks for the host's state.
+    const int client = (t.sim.HostSeat() + 1) % 7;
+    auto* clientMatch = t.sim.Match(client);
+    int asked = 0;
+    clientMatch->requestHostState = [&] { ++asked; };
+    auto& clientModel = *t.sim.Agent(client)->gameModel;
+    Command::StartGameCommand::Create(clientModel, {Logic::RoleList::Liberal}, {0}, clientModel.deckModel)->Execute();
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(clientMatch->HasSetupFailed());
+}
+
+TEST(PolicyFlow, TheConfiguredChatValidatorsAndTheFinishManagerAreWhatTheMatchRuns)
+{
+    WaitingTable t;
+    auto* match = t.sim.Match(t.sim.HostSeat());
+    ASSERT_TRUE(match->chatActivation && match->finishConversations && match->stateChecker);
+    EXPECT_EQ(match->chatActivation->ValidatorCount(), 3u) << "the shipped list";
+    auto& players = *t.HostModel().playerController;
+    players.isBot = true;
+    EXPECT_FALSE(match->IsChatActivationAllowed());
+    // The configuration decides: with no validators listed even a bot may chat.
+    match->chatActivation = std::make_unique<Logic::ChatActivationEvaluator>(
+        std::make_shared<Logic::ChatActivationValidatorFactory>(Logic::ChatActivationValidatorConfigRepository{},
+                                                                t.HostModel()));
+    EXPECT_TRUE(match->IsChatActivationAllowed());
+
+    // The finish of a discussion goes through the manager's finishers.
+    struct Recording : Logic::IFinishConversation {
+        explicit Recording(int& count) : count(count) {}
+        Logic::ConversationStateEnum GetConversationState() const override
+        {
+            return Logic::ConversationStateEnum::ElectionChancellor;
+        }
+        void CreateActionCommand(Logic::IConversationFinishFlow& flow) override
+        {
+            ++count;
+            flow.SendWaitForChangeChancellorCandidate();
+        }
+        int& count;
+    };
+    int finished = 0;
+    std::vector<std::unique_ptr<Logic::IFinishConversation>> finishers;
+    finishers.push_back(std::make_unique<Recording>(finished));
+    match->finishConversations = std::make_unique<Logic::FinishConversationsManager>(std::move(finishers));
+    match->finishConversations->SetupGameModel(t.HostModel());
+    match->finishConversations->SetFinishFlow(match->flow.get());
+    ASSERT_TRUE(t.RunToStep(OpCode::WaitForChangeChancellor));
+    EXPECT_EQ(finished, 1);
+
+    // The state checker compares whole-state exports.
+    match->stateChecker->UpdateState(match->stateChecker->BackupGameData());
+    EXPECT_FALSE(match->stateChecker->IsStateChanged());
+    t.HostModel().governmentCabinetModel.previousChancellorId = 5;
+    EXPECT_TRUE(match->stateChecker->IsStateChanged());
 }
 
 }  // namespace

@@ -161,7 +161,22 @@ public:
         if (host_.commandChecker.GetGameState() != GameStates::Voting) return Refuse("no election vote is open");
         if (message_.dayNumber != host_.GetDayCounter())
             return Refuse("vote of day " + Num(message_.dayNumber) + ", today is " + Num(host_.GetDayCounter()));
+        // The vote answers the election the voter had received: one held back from before this
+        // election opened (an earlier candidate's) is not counted in it.
+        const int opened = LastNumber(OpCode::WaitForElectChancellor);
+        if (opened < 0) return Refuse("no election vote is open");
+        if (message_.receiveCommandNumber < opened)
+            return Refuse("vote sent after command " + Num(message_.receiveCommandNumber) + ", before the election " +
+                          Num(opened) + " opened");
         return Accept();
+    }
+
+    int LastNumber(OpCode code) const
+    {
+        const auto& history = host_.commandManager.GetHistory();
+        for (auto it = history.rbegin(); it != history.rend(); ++it)
+            if (*it && (*it)->GetOpCode() == code) return (*it)->Number();
+        return -1;
     }
 
     GuardVerdict PresidentDiscard(const PolicySelection& selection) const
@@ -519,7 +534,9 @@ const PlayerMessageKind kKinds[] = {
      &CheckAs<std::pair<int, int>, &G::Handshake>},
     {K::ActivateVoice, Plain, &ReadActivateVoice, &CheckAs<ActivateVoiceRecord, &G::ActivateVoice>},
     {K::ChancellorCandidate, Plain, &ReadAs<int>, &CheckCandidate},
-    {K::ElectionVote, {true, true, false, false, S::Voting}, &ReadAs<PlayerVoteData>,
+    // By phase, day and sender; the guard ties a vote to its election. A voter may change his
+    // vote and change it back, so no duplicate rule: the flow drops a repeat of his current one.
+    {K::ElectionVote, {true, false, true, false, S::Voting}, &ReadAs<PlayerVoteData>,
      &CheckAs<PlayerVoteData, &G::ElectionVote>},
     {K::PresidentDiscardCard, Plain, &ReadAs<Sel>, &CheckAs<Sel, &G::PresidentDiscard>},
     {K::ChancellorDiscardPolicy, Plain, &ReadAs<Sel>, &CheckAs<Sel, &G::ChancellorPolicy>},

@@ -109,8 +109,11 @@ void StartGameCommand::Execute()
     gameModel->StartDayCounter();
     Flow().firstSpeakerId = data.playersWhoCanSpeak.empty() ? -1 : data.playersWhoCanSpeak.front();
     Players().speakers = data.playersWhoCanSpeak;
-    if (!match.logic->ApplyRoles(data.playerRoles))
-        Debug::LogError("[StartGame] the dealt roles do not fit the table; roles left as they were");
+    if (!match.logic->ApplyRoles(data.playerRoles)) {
+        match.SetupFailed(std::to_string(data.playerRoles.size()) + " dealt roles do not fit the table of " +
+                          std::to_string(Players().PlayerCount()));
+        return Done();
+    }
     std::vector<int> known = Players().SetKnownPlayers(LocalId());
     Players().SetKnownPlayers();
     gameModel->isNight = true;

@@ -89,7 +89,7 @@ bool NightDayFlow::IsHost() const { return match_.IsHost(); }
 
 bool NightDayFlow::Send(const CommandPtr& command)
 {
-    if (!IsHost()) return false;
+    if (!IsHost() || match_.HasSetupFailed()) return false;
     if (match_.model.commandFlow->SendCommandToAll(command)) return true;
     Debug::LogError("[NightDayFlow] " + command->GetCommandName() + " could not be sent");
     return false;

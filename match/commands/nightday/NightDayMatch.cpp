@@ -81,4 +81,19 @@ bool NightDayMatch::SendMatchResults()
     return statsSender->SendMatchResults(model.matchStatsData);
 }
 
+void NightDayMatch::SetupFailed(const std::string& reason)
+{
+    if (IsHost()) {
+        Debug::LogError("[NightDayMatch] set-up failed: " + reason + "; the match does not start");
+        setupFailed_ = true;
+        model.SetGameEnded();
+        return;
+    }
+    Debug::LogError("[NightDayMatch] set-up failed: " + reason + "; asking the host for its state");
+    if (requestHostState)
+        requestHostState();
+    else
+        Debug::LogError("[NightDayMatch] no way to ask the host for its state is bound");
+}
+
 }  // namespace BoardGame::Logic

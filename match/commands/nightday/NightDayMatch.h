@@ -65,6 +65,14 @@ public:
 
     const LastMoveConfig* LastMoves() const;
 
+    // ---- a failed set-up ----
+    // The start command could not apply the dealt roles. The host logs the reason and ends the
+    // match as not set up (its flow sends nothing more); a client logs it and asks for the
+    // host's state through requestHostState.
+    void SetupFailed(const std::string& reason);
+    bool HasSetupFailed() const { return setupFailed_; }
+    std::function<void()> requestHostState;
+
     // ---- the local agent ----
     int LocalId() const;
     bool IsHost() const;
@@ -72,6 +80,9 @@ public:
     // In the game and not a deserter.
     bool CanAct(int id) const;
     void SetPhase(Command::GameStates state) { model.commandChecker.SetGameState(state); }
+
+private:
+    bool setupFailed_ = false;
 };
 
 }  // namespace BoardGame::Logic

@@ -238,10 +238,20 @@ std::shared_ptr<AnnounceElectionResultCommand> AnnounceElectionResultCommand::Cr
 std::vector<PlayerVoteData> AnnounceElectionResultCommand::CleanVotes(const PolicyCardMatch& match,
                                                                       const std::vector<PlayerVoteData>& votes)
 {
-    std::vector<PlayerVoteData> kept = votes;
-    std::erase_if(kept, [&](const PlayerVoteData& v) { return match.IsSpectator(v.PlayerId); });
-    std::erase_if(kept, [&](const PlayerVoteData& v) { return match.IsOffline(v.PlayerId); });
-    std::erase_if(kept, [&](const PlayerVoteData& v) { return match.IsDeserter(v.PlayerId); });
+    // The host's list is the count: who is offline is each agent's own view, so it is the host
+    // who leaves offline players out. Every agent drops the same entries here, by the state
+    // all of them share: seats out of the match, the dead and deserters, and a repeated voter.
+    std::vector<PlayerVoteData> kept;
+    const auto seated = match.AllPlayerIds();
+    for (const auto& v : votes) {
+        if (std::find(seated.begin(), seated.end(), v.PlayerId) == seated.end() || !match.CanAct(v.PlayerId)) continue;
+        if (std::any_of(kept.begin(), kept.end(), [&](const PlayerVoteData& k) { return k.PlayerId == v.PlayerId; })) {
+            Platform::Debug::LogWarning("[AnnounceElectionResult] second vote of " + std::to_string(v.PlayerId) +
+                                        " in the announced list; the first stands");
+            continue;
+        }
+        kept.push_back(v);
+    }
     return kept;
 }
 
@@ -314,7 +324,6 @@ void AnnounceCabinetElectionResultCommand::Execute()
                                              gameModel->electionDataModel.allPlayerVoteData);
     auto& votes = gameModel->electionDataModel.allPlayerVoteData;
     std::erase_if(votes, [&](const PlayerVoteData& v) { return match.IsSpectator(v.PlayerId) || match.IsDeserter(v.PlayerId); });
-    std::erase_if(votes, [&](const PlayerVoteData& v) { return match.IsOffline(v.PlayerId); });
     Kovra::Port::AnnounceCabinetElectionResultUiData ui;
     ui.presidentId = data.presidentId;
     ui.chancellorId = data.chancellorId;

@@ -110,11 +110,17 @@ void StartGameCommand::Execute()
     match.SetPhase(GameStates::InPlay);
     if (!data.playersWhoCanSpeak.empty()) model.commandFlow->firstSpeakerId = data.playersWhoCanSpeak.front();
     model.playerController->speakers = data.playersWhoCanSpeak;
-    if (match.logic)
-        match.logic->ApplyRoles(data.playerRoles);
-    else {
+    bool applied = false;
+    if (match.logic) {
+        applied = match.logic->ApplyRoles(data.playerRoles);
+    } else {
         model.roleSelector->SetShuffledRoles(data.playerRoles);
-        model.playerController->AssignRoles(0);
+        applied = model.playerController->AssignRoles(0);
+    }
+    if (!applied) {
+        match.SetupFailed(std::to_string(data.playerRoles.size()) + " dealt roles do not fit the table of " +
+                          std::to_string(model.playerController->PlayerCount()));
+        return Done();
     }
     if (match.deck) match.deck->SetDeckModel(data.DeckModel);
     if (auto* port = Common()) {

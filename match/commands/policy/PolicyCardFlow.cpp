@@ -99,7 +99,7 @@ bool PolicyCardFlow::IsHost() const { return match_.IsHost(); }
 
 bool PolicyCardFlow::SendFlow(const CommandPtr& command)
 {
-    if (!command || !IsHost()) return false;
+    if (!command || !IsHost() || match_.HasSetupFailed()) return false;
     if (finishSent_ && command->GetOpCode() != OpCode::FinishGame) return false;
     ++flowSerial_;
     CancelHostTimer();
@@ -231,7 +231,10 @@ void PolicyCardFlow::Continue(OpCode op, const CommandPtr& command)
     case OpCode::CalculateDeserterPlayers: return ChangePresident();
     case OpCode::FinishGame: return;
     default:
-        Debug::LogWarning("[PolicyCardFlow] no step follows opcode " + std::to_string(static_cast<int>(op)));
+        // The flow would wait for good: the command's own time-out decides the way on.
+        Debug::LogError("[PolicyCardFlow] no step follows opcode " + std::to_string(static_cast<int>(op)) +
+                        "; taking the step its time-out takes");
+        if (command) command->OnHostTimeout();
         return;
     }
 }
@@ -366,6 +369,7 @@ void PolicyCardFlow::WaitForElectChancellor()
 {
     auto& model = match_.model;
     electionAnnounced_ = false;
+    electionVotes_.clear();
     SendFlow(Command::WaitForElectChancellorCommand::Create(model, model.governmentCabinetModel.chancellorId,
                                                             model.governmentCabinetModel.presidentId));
 }
@@ -385,6 +389,17 @@ void PolicyCardFlow::UpdateVote(const PlayerVoteData& vote)
         Debug::LogWarning("[PolicyCardFlow] vote of " + std::to_string(vote.PlayerId) + ", who may not vote; dropped");
         return;
     }
+    // A later vote replaces the voter's earlier one; a repeat of his current vote is dropped.
+    // The votes already sent count too: their echoes may not have run yet.
+    std::optional<bool> current;
+    if (auto it = electionVotes_.find(vote.PlayerId); it != electionVotes_.end()) current = it->second;
+    for (const auto& v : match_.model.electionDataModel.allPlayerVoteData)
+        if (!current && v.PlayerId == vote.PlayerId) current = v.IsYes;
+    if (current && *current == vote.IsYes) {
+        Debug::Log("[PolicyCardFlow] repeated vote of " + std::to_string(vote.PlayerId) + "; dropped");
+        return;
+    }
+    electionVotes_[vote.PlayerId] = vote.IsYes;
     SendSide(Command::UpdateVotesCommand::Create(match_.model, vote));
 }
 
@@ -406,11 +421,15 @@ void PolicyCardFlow::AnnounceElectionResult()
     if (lastFlowOpCode_ != OpCode::WaitForElectChancellor) return;
     electionAnnounced_ = true;
     auto& model = match_.model;
-    std::vector<PlayerVoteData> votes = model.electionDataModel.allPlayerVoteData;
-    // Whoever has not voted when the time is over counts as a yes.
-    for (int id : ExpectedVoters())
-        if (std::none_of(votes.begin(), votes.end(), [id](const PlayerVoteData& v) { return v.PlayerId == id; }))
-            votes.emplace_back(id, true);
+    // The voters the host expects, each with his recorded vote; whoever has not voted when the
+    // time is over counts as a yes. Votes of players now offline are left out here, by the host's
+    // view, so that every agent counts the same list.
+    const auto& recorded = model.electionDataModel.allPlayerVoteData;
+    std::vector<PlayerVoteData> votes;
+    for (int id : ExpectedVoters()) {
+        auto it = std::find_if(recorded.begin(), recorded.end(), [id](const PlayerVoteData& v) { return v.PlayerId == id; });
+        votes.push_back(it != recorded.end() ? *it : PlayerVoteData(id, true));
+    }
     SendFlow(Command::AnnounceElectionResultCommand::Create(model, model.governmentCabinetModel.chancellorId, votes));
 }
 
@@ -641,11 +660,28 @@ void PolicyCardFlow::HandleGameFlowAfterFinishConversation(ConversationStateEnum
 {
     // The reservation window is re-armed by the finish command on every agent, so that the
     // host's state stays the clients'.
-    switch (state) {
-    case ConversationStateEnum::ElectionChancellor: return WaitForChangeChancellorCandidate();
-    case ConversationStateEnum::EnactPolicyCard: return RunBoardActions();
-    case ConversationStateEnum::Null: return;  // no finisher: the flow stays
+    if (!IsHost()) return;
+    if (match_.finishConversations && match_.finishConversations->Handle(state)) return;
+    // A finish the manager cannot place would leave the match waiting for good: go on as the
+    // discussion the history shows would have.
+    const ConversationStateEnum known = ConversationOfLastDiscussion();
+    Debug::LogError("[PolicyCardFlow] a conversation of state " + std::to_string(static_cast<int>(state)) +
+                    " finished with no way on; going on as after the discussion " +
+                    (known == ConversationStateEnum::ElectionChancellor ? "before the election" : "after the enactment"));
+    if (known == ConversationStateEnum::ElectionChancellor) return WaitForChangeChancellorCandidate();
+    RunBoardActions();
+}
+
+ConversationStateEnum PolicyCardFlow::ConversationOfLastDiscussion() const
+{
+    const auto& history = match_.model.commandManager.GetHistory();
+    for (auto it = history.rbegin(); it != history.rend(); ++it) {
+        if (!*it) continue;
+        const OpCode op = (*it)->GetOpCode();
+        if (op == OpCode::AnnounceGovernmentCabinet) return ConversationStateEnum::ElectionChancellor;
+        if (op == OpCode::EnactPolicyCommand) return ConversationStateEnum::EnactPolicyCard;
     }
+    return ConversationStateEnum::ElectionChancellor;
 }
 
 // ---------------------------------------------------------------- the end

@@ -23,6 +23,7 @@
 //     -> FinishConversation; no discussion once the game is decided.
 //   The end test runs after every enactment, execution and election result.
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,16 +34,17 @@
 #include "match/commands/messages/PlayerMessageKinds.h"
 #include "match/engine/CommandManager.h"
 #include "match/engine/PolicyStateModels.h"
+#include "match/rules/FinishConversationsManager.h"
 
 namespace BoardGame::Logic {
 
 class IMatchRules;
 class PolicyCardMatch;
 
-class PolicyCardFlow {
+class PolicyCardFlow : public IConversationFinishFlow {
 public:
     explicit PolicyCardFlow(PolicyCardMatch& match);
-    ~PolicyCardFlow();
+    ~PolicyCardFlow() override;
     PolicyCardFlow(const PolicyCardFlow&) = delete;
     PolicyCardFlow& operator=(const PolicyCardFlow&) = delete;
 
@@ -102,7 +104,15 @@ public:
     // Starts the discussion of the conversation state, unless the game is decided.
     void StartDiscussion();
     void HandleConversation();
+    // The finish manager's finisher of the state moves the flow on; a state without one is
+    // logged as an error and taken as the conversation the history shows.
     void HandleGameFlowAfterFinishConversation(ConversationStateEnum state);
+    // The conversation the last discussion belonged to, by the history: before the election
+    // when the last cabinet was announced after the last enactment.
+    ConversationStateEnum ConversationOfLastDiscussion() const;
+    // ---- IConversationFinishFlow ----
+    void SendWaitForChangeChancellorCandidate() override { WaitForChangeChancellorCandidate(); }
+    void RunBoardActionsOfLastEnactment() override { RunBoardActions(); }
     bool GetConversationReserveState() const;
 
     // ---- the end ----
@@ -172,6 +182,8 @@ private:
     int lastFlowNumber_ = -1;
     Command::OpCode lastFlowOpCode_ = Command::OpCode::Default;
     std::vector<HeldMessage> heldMessages_;
+    // The votes the host has accepted in the open election, by voter.
+    std::map<int, bool> electionVotes_;
     std::vector<int> lastRejoins_;
 
     // The host timer of the current wait.

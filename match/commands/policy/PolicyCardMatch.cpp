@@ -74,6 +74,17 @@ PolicyCardMatch::PolicyCardMatch(GameModel& gameModel, PolicyCardSettings values
     strategy = std::make_unique<StrategyActionManager>(model);
     flow = std::make_unique<PolicyCardFlow>(*this);
     flow->Bind();
+    if (settings.logicData) {
+        chatActivation = std::make_unique<ChatActivationEvaluator>(
+            ChatActivationValidatorFactory::FromLogicData(*settings.logicData, model));
+    } else {
+        chatActivation = std::make_unique<ChatActivationEvaluator>(
+            std::make_shared<ChatActivationValidatorFactory>(ChatActivationValidatorConfigRepository{}, model));
+    }
+    finishConversations = std::make_unique<FinishConversationsManager>();
+    finishConversations->SetupGameModel(model);
+    finishConversations->SetFinishFlow(flow.get());
+    stateChecker = std::make_unique<GameStateDataChecker>(&model.gameStateDataManager);
     statsSender = std::make_unique<MatchStatsDataController>(model.matchNetworkModel, [this] { return IsHost(); });
 }
 
@@ -86,6 +97,7 @@ bool PolicyCardMatch::SendMatchResults()
 
 PolicyCardMatch::~PolicyCardMatch()
 {
+    if (finishConversations) finishConversations->SetFinishFlow(nullptr);
     flow.reset();
     if (model.GetVoicePriorityProvider() == voiceQueue.get()) model.SetUpVoicePriority(nullptr);
     // The controllers unregister their models from the game model's backup on destruction.
@@ -156,11 +168,21 @@ void PolicyCardMatch::SetChatActive(bool active)
     if (auto* chat = FindMatchChatSwitch()) chat->SetMatchChatActive(active);
 }
 
-bool PolicyCardMatch::IsChatActivationAllowed() const
+bool PolicyCardMatch::IsChatActivationAllowed() const { return !chatActivation || chatActivation->IsActivationAllowed(); }
+
+void PolicyCardMatch::SetupFailed(const std::string& reason)
 {
-    if (IsBot()) return false;
-    if (IsDeserter(LocalId())) return false;
-    return !IsSpectator(LocalId()) || model.commandChecker.GetGameState() == Command::GameStates::Finished;
+    if (IsHost()) {
+        Debug::LogError("[PolicyCardMatch] set-up failed: " + reason + "; the match does not start");
+        setupFailed_ = true;
+        model.SetGameEnded();
+        return;
+    }
+    Debug::LogError("[PolicyCardMatch] set-up failed: " + reason + "; asking the host for its state");
+    if (requestHostState)
+        requestHostState();
+    else
+        Debug::LogError("[PolicyCardMatch] no way to ask the host for its state is bound");
 }
 
 }  // namespace BoardGame::Logic

@@ -11,10 +11,13 @@
 #include "match/engine/GameModel.h"
 #include "match/engine/IMatchRules.h"
 #include "match/engine/StrategyActionManager.h"
+#include "match/rules/ChatActivationEvaluator.h"
 #include "match/rules/DeckController.h"
+#include "match/rules/FinishConversationsManager.h"
 #include "match/rules/GameChaosController.h"
 #include "match/rules/GameConfig.h"
 #include "match/rules/GameLogicController.h"
+#include "match/rules/GameStateDataChecker.h"
 #include "match/rules/MatchStatsDataController.h"
 #include "match/rules/NextPresidentManager.h"
 #include "match/rules/PolicyGameStateModels.h"
@@ -77,6 +80,20 @@ public:
     std::unique_ptr<PolicyCardFlow> flow;
     // The 6969 statistics record: sent by the host, once.
     std::unique_ptr<MatchStatsDataController> statsSender;
+    // Whether the local player's text chat may be on: the configured validators, in order.
+    std::unique_ptr<ChatActivationEvaluator> chatActivation;
+    // What the host does when a conversation ends, by its kind; it drives the flow.
+    std::unique_ptr<FinishConversationsManager> finishConversations;
+    // Compares exports of the whole game state (made with the match; nothing consults it yet).
+    std::unique_ptr<GameStateDataChecker> stateChecker;
+
+    // ---- a failed set-up ----
+    // The start command could not apply the dealt roles. The host logs the reason and ends the
+    // match as not set up (its flow sends nothing more); a client logs it and asks for the
+    // host's state through requestHostState.
+    void SetupFailed(const std::string& reason);
+    bool HasSetupFailed() const { return setupFailed_; }
+    std::function<void()> requestHostState;
 
     // ---- the local agent ----
     int LocalId() const;
@@ -108,6 +125,7 @@ public:
     bool IsChatActivationAllowed() const override;
 
 private:
+    bool setupFailed_ = false;
     bool chatActive_ = false;
 };
 

@@ -618,13 +618,15 @@ TEST(GameLogicElection, ResultAndValidVotes)
     EXPECT_EQ(t.logic->failedElectionCount, 2);
     EXPECT_EQ(t.Players().GetChancellorId(), -1);
 
-    // Votes of the dead, deserters, offline players and seats not in the match do not count.
+    // Votes of the dead, deserters and seats not in the match do not count; an offline
+    // player's vote in the host's announced list does (the host left out whom it saw offline).
     t.model.ClearElectionVotes();
     t.Vote({{0, true}, {1, false}, {2, false}, {3, false}, {4, false}, {99, false}});
     t.Out({1});
     t.Players().deserterIds.push_back(2);
     t.Players().offlinePlayers.Add(3, 0);
-    EXPECT_EQ(t.logic->GetValidElectionVotes(), (std::vector<BoardGame::Logic::Kovra::PlayerVoteData>{{0, true}, {4, false}}));
+    EXPECT_EQ(t.logic->GetValidElectionVotes(),
+              (std::vector<BoardGame::Logic::Kovra::PlayerVoteData>{{0, true}, {3, false}, {4, false}}));
     t.model.specialElectionModel.SetPresidentPlayerId(0);
     t.model.SetPlayerVote({4, true});
     t.logic->failedElectionCount = 1;

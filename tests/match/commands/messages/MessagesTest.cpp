@@ -21,6 +21,7 @@
 #include "match/ports/AICommonPort.h"
 #include "match/ports/AIPlayerSelectionPort.h"
 #include "match/ports/AsyncAbilities.h"
+#include "platform/core/Debug.h"
 #include "platform/core/Loop.h"
 #include "platform/core/Random.h"
 #include "platform/core/UtcClock.h"
@@ -142,6 +143,13 @@ protected:
             d.inGames = {0, 2, 3};
         });
         HostRan<WaitForLastMoveSelectCommandData>(OpCode::WaitForLastMoveSelect, [](auto& d) { d.exitPlayerId = 3; });
+        HostRan<WaitForElectChancellorCommandData>(OpCode::WaitForElectChancellor, [](auto& d) {
+            d.chancellorCandidateId = 1;
+            d.currenPresidentId = 0;
+        });
+        // The host has received its own commands up to the election.
+        electionOpened = host.commandManager.GetHistory().back()->Number();
+        host.commandManager.SetReceiveCommandNumber(electionOpened);
         HostMessageGuardHooks hooks;
         hooks.presidentCards = [] {
             return std::vector<PolicyCardModel>{FascistCardModel(20), LiberalCardModel(21), LiberalCardModel(22)};
@@ -176,6 +184,7 @@ protected:
         return dispatched > before;
     }
     int dispatched = 0;
+    int electionOpened = -1;
 };
 
 static std::string Selection(std::vector<PolicyCardModel> selected, std::vector<PolicyCardModel> discarded,
@@ -301,6 +310,30 @@ TEST_F(HostSenderChecks, MessageAnsweringAnOlderCommandIsRefusedExceptTheAnytime
     SendEmoteMessageData emote;
     emote.SenderId = 3;
     EXPECT_TRUE(behind(MessageOpcodes::SendEmote, ToPayloadText(emote), 3));
+}
+
+TEST_F(HostSenderChecks, AnElectionVoteCountsOnlyInTheElectionItAnswersAndMayChange)
+{
+    Host().commandChecker.SetGameState(GameStates::Voting);
+    auto vote = [&](bool yes, int receivedUpTo, int dayShift = 0) {
+        auto data = CommandRegistry::MakeData<MessageCommandData>(OpCode::MessageCommand, 700 + dispatched,
+                                                                  Host().GetDayCounter() + dayShift, receivedUpTo);
+        data.message = ToPayloadText(PlayerVoteData(2, yes));
+        data.messageOpcode = MessageOpcodes::ElectionVote;
+        int before = dispatched;
+        MessageCommand(&Host(), data, 2).Execute();
+        return dispatched > before;
+    };
+    Platform::LogCapture log;
+    // Cast before this election opened (an earlier government's, held back), or on another day.
+    EXPECT_FALSE(vote(true, electionOpened - 1));
+    EXPECT_TRUE(log.Contains("before the election"));
+    EXPECT_FALSE(vote(true, electionOpened, -1));
+    // In this election a voter may change his mind and change it back: every change reaches the
+    // flow, which keeps the latest and drops a repeat of the current one.
+    EXPECT_TRUE(vote(true, electionOpened));
+    EXPECT_TRUE(vote(false, electionOpened + 1));
+    EXPECT_TRUE(vote(true, electionOpened + 2));
 }
 
 // ---- reactions ----------------------------------------------------------------------------------

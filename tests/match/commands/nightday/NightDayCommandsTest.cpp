@@ -194,3 +194,16 @@ TEST(NightDayCommands, TheDayCounterStartsWithTheGameAndAdvancesAtEachAnnounceme
     EXPECT_EQ(t.model.GetDayCounter(), 6);
     EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning, "differs from the host's day 6"));
 }
+
+TEST(NightDayCommands, AClientWhoseDealtRolesDoNotFitAsksForTheHostsState)
+{
+    Table t(kSix);
+    int asked = 0;
+    t.match->requestHostState = [&] { ++asked; };
+    Platform::LogCapture log;
+    t.Run(StartGameCommand::Build(t.model, {R::Godfather, R::Doctor}, {0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "set-up failed: 2 dealt roles do not fit the table of 6"));
+    EXPECT_EQ(t.Players().GetRoleTypeOfPlayer(0), R::Godfather) << "the roles stay as they were";
+    EXPECT_FALSE(t.match->HasSetupFailed()) << "only the host ends the set-up";
+}

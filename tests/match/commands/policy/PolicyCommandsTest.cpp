@@ -180,15 +180,18 @@ TEST(PolicyElection, HalfTheVotesOrNoneIsAFailure)
     EXPECT_TRUE(AnnounceElectionResultCommand::IsSuccess({V(0, true), V(1, true), V(2, false)}));
 }
 
-TEST(PolicyElection, VotesOfSpectatorsDesertersAndOfflinePlayersAreDropped)
+TEST(PolicyElection, TheAnnouncedListStandsButForTheDeadDesertersStrangersAndRepeats)
 {
+    // Who is offline is the agent's own view: a client that thinks 3 is offline still counts
+    // the vote the host announced for him, or it would disagree with the host about the result.
     Table t;
     t.model.playerController->SetSpectatorState(1);
     t.match->states.allDeserterPlayers.deserterPlayerIds = {2};
     t.model.playerController->offlinePlayers.Add(3, 0);
     using V = PlayerVoteData;
-    auto kept = AnnounceElectionResultCommand::CleanVotes(*t.match, {V(0, false), V(1, true), V(2, true), V(3, true)});
-    EXPECT_EQ(kept, (std::vector<V>{V(0, false)}));
+    auto kept = AnnounceElectionResultCommand::CleanVotes(
+        *t.match, {V(0, false), V(1, true), V(2, true), V(3, true), V(99, true), V(0, true)});
+    EXPECT_EQ(kept, (std::vector<V>{V(0, false), V(3, true)}));
 }
 
 TEST(PolicyElection, ASuccessInASpecialElectionKeepsTheTermLimits)
