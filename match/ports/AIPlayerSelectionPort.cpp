@@ -168,7 +168,7 @@ void AIPlayerSelectionPort::WaitForChancellorCandidate(DateTime sendTime, int, b
     std::vector<int> eligible;
     for (int id : availablePlayers)
         if (id >= 0 && id != presidentId) eligible.push_back(id);
-    int nominated = _aiBehaviorConfig.nominatedChancellor.Value();
+    int nominated = _aiBehaviorConfig.nominatedChancellor.Value(eligible);
     Answer(doneAction, Offered(eligible, nominated) ? nominated : RandomPlayer(eligible));
 }
 

@@ -17,14 +17,22 @@ bool ReadValue(const Json& object, std::string_view path, std::string_view key,
         const std::string at = AssetReader::Member(here, "variable");
         const Json* variable = reader.RequireObject(*member, here, "variable");
         std::string type;
-        double chance = -1;
         if (variable == nullptr || !reader.Require(*variable, at, "type", type)) return false;
-        if (!std::is_same_v<T, bool> || type != "SeededChanceVariable")
-            return reader.Fail(at, "no shared variable of type " + type + " for this value");
-        if (!reader.Require(*variable, at, "chance", chance)) return false;
-        if (!(chance >= 0 && chance <= 1)) return reader.Fail(at, "chance outside 0..1");
-        out.chance = chance;
-        return true;
+        if constexpr (std::is_same_v<T, bool>) {
+            if (type == "SeededChanceVariable") {
+                double chance = -1;
+                if (!reader.Require(*variable, at, "chance", chance)) return false;
+                if (!(chance >= 0 && chance <= 1)) return reader.Fail(at, "chance outside 0..1");
+                out.chance = chance;
+                return true;
+            }
+        } else {
+            if (type == "SeededSeatPickVariable") {
+                out.pickOffered = true;
+                return true;
+            }
+        }
+        return reader.Fail(at, "no shared variable of type " + type + " for this value");
     }
     if (member->is_object()) return reader.Require(*member, here, "constant", out.constant);
     if (!JsonSerializer::FromJson(*member, out.constant)) return reader.Fail(here, "wrong type");

@@ -13,17 +13,23 @@ namespace BoardGame::Logic {
 
 // A constant, the current value of a shared variable bound in code, or a shared variable
 // asset of our own kind that draws each value from the match's seeded generator (a boolean
-// that is true with the given chance), so that a seeded match replays the same draws.
+// that is true with the given chance; an integer picked among the seats on offer), so that a
+// seeded match replays the same draws.
 template <typename T>
 struct ConfigurableValue {
     T constant{};
     const T* shared = nullptr;
-    std::optional<double> chance;
-    T Value() const
+    std::optional<double> chance;  // booleans
+    bool pickOffered = false;      // integers
+    // The offered seats matter only to a pick; a pick with none on offer is -1.
+    T Value(const std::vector<int>& offered = {}) const
     {
         if (shared != nullptr) return *shared;
-        if constexpr (std::is_same_v<T, bool>)
+        if constexpr (std::is_same_v<T, bool>) {
             if (chance) return Platform::Random::Shared().NextDouble() < *chance;
+        } else if constexpr (std::is_same_v<T, int>) {
+            if (pickOffered) return offered.empty() ? -1 : Platform::Random::Shared().Pick(offered);
+        }
         return constant;
     }
 };
@@ -59,8 +65,9 @@ public:
     bool Read(const Foundation::Json& j, AssetReader& reader);
 };
 
-// Reads {"constant": v}, a bare value, or (booleans) the seeded variable
-// {"variable": {"type": "SeededChanceVariable", "chance": 0..1}}.
+// Reads {"constant": v}, a bare value, or a seeded variable: for booleans
+// {"variable": {"type": "SeededChanceVariable", "chance": 0..1}}, for integers
+// {"variable": {"type": "SeededSeatPickVariable"}}.
 bool ReadConfigurable(const Foundation::Json& object, std::string_view path,
                       std::string_view key, ConfigurableInt& out, AssetReader& reader);
 bool ReadConfigurable(const Foundation::Json& object, std::string_view path,

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "app/OfflineMatch.h"
+#include "foundation/JsonSerializer.h"
 #include "tests/ShippedAssets.h"
 #include "tests/replay/ReplayChecker.h"
 
@@ -43,7 +44,28 @@ fs::path Scratch()
     return dir;
 }
 
-Judged PlayAndJudge(bool policy, int players, uint64_t seed)
+// The shipped configuration with the bots of the first release: every bot votes yes and
+// never asks for a veto or changes his candidate. The named seeds below found their faults
+// with these bots.
+fs::path AllYesAssets()
+{
+    const fs::path dir = Scratch() / "all-yes-assets";
+    fs::remove_all(dir);
+    fs::copy(TestSupport::ShippedAssetsFolder(), dir, fs::copy_options::recursive);
+    const fs::path bots = dir / "AIBehaviorRepository.json";
+    auto parsed = Foundation::JsonSerializer::Parse(ReadAll(bots));
+    if (!parsed) return {};
+    auto& config = (*parsed.value)["_behaviorConfig"][0];
+    config["nominatedChancellor"] = Foundation::Json::object({{"constant", -1}});
+    config["electionVote"] = Foundation::Json::object({{"constant", true}});
+    config.erase("vetoRequest");
+    config.erase("vetoConfirm");
+    config.erase("candidateChange");
+    std::ofstream(bots) << Foundation::JsonSerializer::DumpPretty(*parsed.value);
+    return dir;
+}
+
+Judged PlayAndJudge(bool policy, int players, uint64_t seed, const fs::path& assets = {})
 {
     const fs::path dir = Scratch();
     App::OfflineMatchOptions options;
@@ -52,7 +74,7 @@ Judged PlayAndJudge(bool policy, int players, uint64_t seed)
     options.seed = seed;
     options.historyFile = (dir / "history.json").string();
     options.statsFile = (dir / "stats.json").string();
-    options.assetsFolder = TestSupport::ShippedAssetsFolder().string();
+    options.assetsFolder = (assets.empty() ? TestSupport::ShippedAssetsFolder() : assets).string();
     std::ostringstream out, err;
     Judged judged;
     judged.exitCode = App::PlayOfflineMatch(options, out, err);
@@ -122,8 +144,10 @@ TEST(ReplayCheck, NamedSeedsOnceWonWrongly)
         {true, 10, 134, "a fascist win from a leader elected before the zone"},
         {false, 10, 102, "a lone defender with a majority stayed"},
     };
+    const fs::path allYes = AllYesAssets();
+    ASSERT_FALSE(allYes.empty());
     for (const auto& c : cases) {
-        const auto judged = PlayAndJudge(c.policy, c.players, c.seed);
+        const auto judged = PlayAndJudge(c.policy, c.players, c.seed, allYes);
         EXPECT_EQ(judged.exitCode, 0) << c.fault;
         EXPECT_TRUE(judged.verdict.faults.empty()) << c.fault << Faults(judged.verdict);
     }

@@ -103,8 +103,14 @@ TEST(ShippedAssets, GameDataValues) {
     EXPECT_EQ(a.logic->chatActivationValidators->validators.size(), 3u);
     const AIBehaviorConfig* bot = a.logic->aiBehaviorRepository->GetConfigById(0);
     ASSERT_NE(bot, nullptr);
-    EXPECT_TRUE(bot->electionVote.Value());
-    EXPECT_FALSE(bot->vetoRequest || bot->vetoConfirm || bot->candidateChange);
+    // The shipped bots draw their votes, veto answers and candidate changes from the match's
+    // seeded generator, and their nominee among the seats offered.
+    ASSERT_TRUE(bot->electionVote.chance.has_value());
+    EXPECT_GT(*bot->electionVote.chance, 0.0);
+    EXPECT_LT(*bot->electionVote.chance, 1.0);
+    ASSERT_TRUE(bot->vetoRequest && bot->vetoConfirm && bot->candidateChange);
+    EXPECT_TRUE(bot->vetoRequest->chance && bot->vetoConfirm->chance && bot->candidateChange->chance);
+    EXPECT_TRUE(bot->nominatedChancellor.pickOffered);
     EXPECT_EQ(a.logic->aiBehaviorRepository->GetConfigById(1), nullptr);
     ASSERT_EQ(a.logic->lawCardConfig->data.size(), 1u);
     EXPECT_EQ(a.policyCard.timersConfig.get(), a.nightAndDay.timersConfig.get());
@@ -308,4 +314,43 @@ TEST(ShippedAssets, SeededVariablesDrawFromTheMatchGeneratorAndAreCheckedWhenRea
     EXPECT_EQ(draws(9), first);
     EXPECT_NE(std::count(first.begin(), first.end(), true), 0);
     EXPECT_NE(std::count(first.begin(), first.end(), false), 0);
+
+    // The integer kind picks among the seats on offer, -1 with none; a boolean kind does not
+    // read as an integer nor the other way round.
+    const Case ints[] = {
+        {R"({"variable": {"type": "SeededSeatPickVariable"}})", true},
+        {R"({"constant": -1})", true},
+        {R"({"variable": {"type": "SeededChanceVariable", "chance": 0.5}})", false},
+    };
+    for (const auto& c : ints) {
+        SCOPED_TRACE(c.value);
+        Json object = Json::object();
+        object["v"] = Json::parse(c.value);
+        AssetReader reader("test");
+        ConfigurableInt value;
+        EXPECT_EQ(ReadConfigurable(object, "", "v", value, reader), c.reads);
+    }
+    {
+        Json object = Json::object();
+        object["v"] = Json::parse(R"({"variable": {"type": "SeededSeatPickVariable"}})");
+        AssetReader reader("test");
+        ConfigurableBool value;
+        EXPECT_FALSE(ReadConfigurable(object, "", "v", value, reader));
+    }
+    ConfigurableInt seat;
+    seat.pickOffered = true;
+    const std::vector<int> offered = {2, 5, 6};
+    auto picks = [&](uint64_t seed) {
+        Platform::Random::Shared().Seed(seed);
+        std::vector<int> out;
+        for (int i = 0; i < 48; ++i) out.push_back(seat.Value(offered));
+        return out;
+    };
+    const auto picked = picks(4);
+    EXPECT_EQ(picks(4), picked);
+    for (int id : offered) EXPECT_NE(std::count(picked.begin(), picked.end(), id), 0) << id;
+    EXPECT_TRUE(std::all_of(picked.begin(), picked.end(), [&](int id) {
+        return std::find(offered.begin(), offered.end(), id) != offered.end();
+    }));
+    EXPECT_EQ(seat.Value({}), -1);
 }
