@@ -17,6 +17,7 @@
 #include "devtools/MatchTranscript.h"
 #include "match/commands/CommandRegistry.h"
 #include "match/commands/OpCode.h"
+#include "foundation/JsonSerializer.h"
 #include "foundation/ServiceLocator.h"
 #include "match/engine/GameModel.h"
 #include "match/screen/MainGamePresenterManager.h"
@@ -141,12 +142,7 @@ std::string OutputFilesError(const OfflineMatchOptions& options, bool historyGiv
 bool PolicyCardOnly(int op) { return op == 11 || op == 13 || op == 20 || op == 38 || (op >= 48 && op <= 82 && op != 73 && op != 74 && op != 76); }
 bool NightAndDayOnly(int op) { return (op >= 3 && op <= 37 && op != 11 && op != 13 && op != 20 && op != 32) || op == 42; }
 
-struct ReadHistory {
-    std::vector<std::string> texts;
-    int players = 0;
-    bool policyCard = false;
-    std::string error;  // the first bad record
-};
+}  // namespace
 
 // Reads and checks a written history before it is replayed: a list of {"data": command text},
 // numbers rising, set-up first and once, one rule set, a seat count the rule set seats, the
@@ -154,11 +150,13 @@ struct ReadHistory {
 ReadHistory ReadHistoryText(const std::string& text, const BoardGame::Logic::RulesAssets& assets)
 {
     ReadHistory read;
-    Json records = Json::parse(text, nullptr, false);
-    if (!records.is_array() || records.empty()) {
+    // Bounded in size and depth.
+    auto parsed = Foundation::JsonSerializer::Parse(text, kMaxHistoryBytes);
+    if (!parsed || !parsed.value->is_array() || parsed.value->empty()) {
         read.error = "is not a match history (a JSON list of {\"data\": command})";
         return read;
     }
+    const auto& records = *parsed.value;
     int lastNumber = 0;
     bool policy = false, night = false;
     for (size_t i = 0; i < records.size(); ++i) {
@@ -170,7 +168,9 @@ ReadHistory ReadHistoryText(const std::string& text, const BoardGame::Logic::Rul
             return read;
         }
         const std::string& commandText = data->get_ref<const std::string&>();
-        Json command = Json::parse(commandText, nullptr, false);
+        auto commandParsed = Foundation::JsonSerializer::Parse(commandText);
+        const Json none;
+        const Json& command = commandParsed ? *commandParsed.value : none;
         auto op = command.is_object() ? command.find("opCode") : command.end();
         auto number = command.is_object() ? command.find("commandNumber") : command.end();
         if (!command.is_object() || op == command.end() || !op->is_number_integer() || number == command.end() ||
@@ -179,12 +179,12 @@ ReadHistory ReadHistoryText(const std::string& text, const BoardGame::Logic::Rul
             return read;
         }
         const auto opCode = op->get<long long>();
-        const auto commandNumber = number->get<long long>();
         if (opCode < 0 || opCode > BoardGame::Command::kLastMatchOpCode ||
             !BoardGame::Command::CommandRegistry::Find(static_cast<int>(opCode))) {
             read.error = where + "opCode " + std::to_string(opCode) + " is no command";
             return read;
         }
+        const long long commandNumber = number->get<long long>();
         if (commandNumber <= lastNumber || commandNumber > 1000000000) {
             read.error = where + "command number " + std::to_string(commandNumber) + " does not rise";
             return read;
@@ -214,11 +214,21 @@ ReadHistory ReadHistoryText(const std::string& text, const BoardGame::Logic::Rul
     if (auto seatError = SeatCountError(assets, policy, read.players); !seatError.empty()) {
         read.texts.clear();
         read.error = "record 1: " + seatError;
+        return read;
+    }
+    // Every field through the registry's checked decode, as a client reads the command.
+    for (size_t i = 0; i < read.texts.size(); ++i) {
+        const int opCode = (*Foundation::JsonSerializer::Parse(read.texts[i]).value)["opCode"].get<int>();
+        if (!BoardGame::Command::CommandRegistry::Decode(opCode, read.texts[i])) {
+            read.error = "record " + std::to_string(i + 1) + ": a " +
+                         std::string(BoardGame::Command::OpCodeName(static_cast<BoardGame::Command::OpCode>(opCode))) +
+                         " command that does not decode";
+            read.texts.clear();
+            return read;
+        }
     }
     return read;
 }
-
-}  // namespace
 
 MatchScope::MatchScope(uint64_t seed)
 {
@@ -448,6 +458,8 @@ int ReplayMatch(const ReplayOptions& options, std::ostream& out, std::ostream& e
     }
     std::stringstream buffer;
     buffer << in.rdbuf();
+    // The log stays off the terminal from here (the reader's decode logs what it drops).
+    MatchScope scope(0);
     std::string error;
     auto assets = BoardGame::Logic::RulesAssets::Load(AssetsFolder(options.assetsFolder), &error);
     if (!assets) {
@@ -463,7 +475,6 @@ int ReplayMatch(const ReplayOptions& options, std::ostream& out, std::ostream& e
     const int players = read.players;
     const bool policyCard = read.policyCard;
 
-    MatchScope scope(0);
     if (!options.quiet)
         out << (policyCard ? "policy-card" : "night-and-day") << " match, " << players << " seats, replayed\n";
     Devtools::MatchTranscript transcript;

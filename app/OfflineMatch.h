@@ -98,6 +98,16 @@ std::string SeatCountError(const BoardGame::Logic::RulesAssets& assets, bool pol
 // The seat counts of the rule set.
 std::vector<int> SupportedSeatCounts(const BoardGame::Logic::RulesAssets& assets, bool policyCard);
 
+// A written history read and checked before it is replayed.
+struct ReadHistory {
+    std::vector<std::string> texts;
+    int players = 0;
+    bool policyCard = false;
+    std::string error;  // the first bad record; empty when the history may be replayed
+};
+constexpr size_t kMaxHistoryBytes = 64 * 1024 * 1024;
+ReadHistory ReadHistoryText(const std::string& text, const BoardGame::Logic::RulesAssets& assets);
+
 // Exit codes: 0 the match ended, 1 it did not end within its bound, 2 bad options or files
 // (a history that breaks its frame, or output that could not be written).
 int PlayOfflineMatch(const OfflineMatchOptions& options, std::ostream& out, std::ostream& err);

@@ -143,6 +143,8 @@ TEST(CommandLine, AReplayRefusesAHistoryThatBreaksItsFrame)
     duplicated.insert(duplicated.begin() + 5, records[5]);
     Json endInMiddle = records;
     endInMiddle.insert(endInMiddle.begin() + 5, records.back());
+    Json badField = command(1);
+    badField["playerRoles"] = "not a list";  // the start command's roles
     Json otherRules = records;
     Json night = command(5);
     night["opCode"] = 31;  // a night of the other rule set
@@ -168,6 +170,7 @@ TEST(CommandLine, AReplayRefusesAHistoryThatBreaksItsFrame)
         {"2000 seats", withSeats(2000), "record 1: the policy-card game seats"},
         {"no set-up first", Json(records.begin() + 1, records.end()), "record 1: the history does not start"},
         {"not a list", Json::object(), "is not a match history"},
+        {"a field of the wrong type", withCommand(1, badField), "record 2: a StartGame command that does not decode"},
     };
     for (const auto& c : cases) {
         const fs::path file = Folder() / "bad.json";
