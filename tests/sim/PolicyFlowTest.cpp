@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "match/commands/CommandRegistry.h"
 #include "match/commands/policy/ElectionCommands.h"
 #include "match/commands/policy/ExecutiveCommands.h"
 #include "match/commands/policy/LegislativeCommands.h"
@@ -226,6 +227,36 @@ TEST(PolicyFlow, TheConfiguredChatValidatorsAndTheFinishManagerAreWhatTheMatchRu
     EXPECT_FALSE(match->stateChecker->IsStateChanged());
     t.HostModel().governmentCabinetModel.previousChancellorId = 5;
     EXPECT_TRUE(match->stateChecker->IsStateChanged());
+}
+
+TEST(PolicyFlow, AStepWithNoWayOnTakesTheStepItsTimeOutTakes)
+{
+    // A step the flow has no continuation for would leave the match waiting: logged as an
+    // error, and the command's own time-out moves it on.
+    struct NoWayOn : Command::ChangeGameStateCommand {
+        using ChangeGameStateCommand::ChangeGameStateCommand;
+        void OnHostTimeout() override { ++timedOut; }
+        int timedOut = 0;
+    };
+    WaitingTable t;
+    ASSERT_TRUE(t.RunToStep(OpCode::WaitForChancellorCandidate));
+    t.sim.Frame();
+    auto& model = t.HostModel();
+    auto data = Command::CommandRegistry::MakeData<Command::ChangeGameStateCommandData>(
+        OpCode::ChangeGameState, t.Flow().CurrentStepNumber(), model.GetDayCounter(),
+        model.commandManager.recieveCommandNumber);
+    data.nextGameState = model.commandChecker.GetGameState();
+    auto step = std::make_shared<NoWayOn>(&model, data);
+    // As the host's router runs the copy of a step it sent: its end drives the flow on.
+    std::weak_ptr<Command::ICommand> weak = step;
+    step->SetOnComplete([&model, weak] {
+        if (auto c = weak.lock()) model.commandFlow->OnCommandFinished(*c);
+    });
+    Platform::LogCapture log;
+    model.commandManager.AddCommand(step);
+    ASSERT_TRUE(t.sim.RunUntil([&] { return step->timedOut > 0; }));
+    EXPECT_EQ(step->timedOut, 1);
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "no step follows opcode 45"));
 }
 
 }  // namespace

@@ -148,6 +148,7 @@ public:
     // Counters a test or log can read.
     int SentFlowCommands() const { return flowSerial_; }
     Command::OpCode CurrentStep() const { return lastFlowOpCode_; }
+    int CurrentStepNumber() const { return lastFlowNumber_; }
     bool IsFinishSent() const { return finishSent_; }
 
 private:
