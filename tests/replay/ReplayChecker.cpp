@@ -677,8 +677,10 @@ private:
             At(At(c, "nightResults"), "diehardUsedShield").get<bool>() != shield)
             Fault("the die-hard's shield is used against the rules");
         if (shield) --shields_;
-        for (int d : deaths)
-            if (Alive(d)) Leave(d, d == target(night_, TempKiller) ? "final shot" : "night kill");
+        // Players who die in one night leave in the announced order (the set is checked above),
+        // so that the last to leave names the win path as the program's result line does.
+        for (int d : announced)
+            if (deaths.count(d) && Alive(d)) Leave(d, d == target(night_, TempKiller) ? "final shot" : "night kill");
         tempKiller_ = -1;  // the final shot is fired; its shooter was out of the game already
         night_.clear();
         TestEnd();
