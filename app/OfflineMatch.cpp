@@ -147,7 +147,9 @@ bool NightAndDayOnly(int op) { return (op >= 3 && op <= 37 && op != 11 && op != 
 // Reads and checks a written history before it is replayed: a list of {"data": command text},
 // numbers rising, set-up first and once, one rule set, a seat count the rule set seats, the
 // end only last.
-ReadHistory ReadHistoryText(const std::string& text, const BoardGame::Logic::RulesAssets& assets)
+namespace {
+
+ReadHistory ReadHistoryRecords(const std::string& text, const BoardGame::Logic::RulesAssets& assets)
 {
     ReadHistory read;
     // Bounded in size and depth.
@@ -227,6 +229,15 @@ ReadHistory ReadHistoryText(const std::string& text, const BoardGame::Logic::Rul
             return read;
         }
     }
+    return read;
+}
+
+}  // namespace
+
+ReadHistory ReadHistoryText(const std::string& text, const BoardGame::Logic::RulesAssets& assets)
+{
+    ReadHistory read = ReadHistoryRecords(text, assets);
+    if (!read.error.empty()) read.texts.clear();  // nothing of a refused history is replayed
     return read;
 }
 
