@@ -323,6 +323,7 @@ PersonMatchRun RunPersonMatch(const BoardGame::Logic::RulesAssets& assets, bool 
     run.winnerSide = manager.HostModel().winnerSide;
     run.routinesLeft = manager.RunningRoutines();
     run.finalState = FinalState(manager.HostModel());
+    for (const auto& agent : manager.multipleAgent->agents) run.agentStates.push_back(FinalState(*agent->gameModel));
     auto& popups = screen->ScreenManager().popupsParent;
     for (size_t i = 0; i < popups.ChildCount(); ++i)
         if (popups.Child(i).ActiveSelf()) run.openPopups.push_back(popups.Child(i).Name());

@@ -73,6 +73,8 @@ struct PersonMatchRun : BotMatchRun {
     std::vector<std::string> openPopups;
     // The moderator lines and popups seat 0's screen showed, in order.
     std::vector<std::string> moderator;
+    // Every agent's final state, by seat (as finalState is the host's).
+    std::vector<std::string> agentStates;
 };
 PersonMatchRun RunPersonMatch(const BoardGame::Logic::RulesAssets& assets, bool policyCard, int players,
                               uint64_t seed, const std::string& person, const AgentCommandObserver& observer = nullptr);

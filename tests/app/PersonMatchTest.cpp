@@ -51,6 +51,9 @@ TEST(PersonMatch, WholeMatchesThroughTheScreenEndAndReplay)
             EXPECT_EQ(run.routinesLeft, 0);
             if (std::string(c.person) == "idle") EXPECT_EQ(run.clicks, 0);
             EXPECT_FALSE(run.moderator.empty()) << "the moderator spoke on seat 0's screen";
+            ASSERT_EQ(run.agentStates.size(), static_cast<size_t>(c.seats));
+            for (int seat = 1; seat < c.seats; ++seat)
+                EXPECT_EQ(run.agentStates[static_cast<size_t>(seat)], run.finalState) << "seat " << seat + 1 << " ends as the host";
             for (const auto& popup : run.openPopups)
                 EXPECT_TRUE(popup.find("MatchResult") != std::string::npos || popup.find("Moderator") != std::string::npos)
                     << "left open: " << popup;
