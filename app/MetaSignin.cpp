@@ -2,6 +2,8 @@
 
 #include "app/MetaMatch.h"
 
+#include "app/AppBootstrap.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -81,26 +83,21 @@ std::string CodeFor(const MetaOptions& o, const std::string& mobile, std::istrea
 }
 
 int SignIn(const MetaOptions& o, std::istream& in, std::ostream& out, std::ostream& err) {
-    auto data = std::make_shared<Foundation::DataManager>();
-    Foundation::ServiceLocator::Register(data);
-    auto events = std::make_shared<Foundation::BasicEventManager>();
-    Foundation::ServiceLocator::Register(events);
-    auto connection = std::make_shared<UnityServerConnection>();
-    connection->SetBaseURL(o.mainServer);
-    Foundation::ServiceLocator::Register(connection);
-    Features::Core::Authentication::RegisterStartupInstallers();
-    for (const char* installer : {"ApplicationMetaDataContainer_ServiceInstaller", "UserAccountManager_ServiceInstaller"})
-        Foundation::ServiceInstallerRegistry::Run(installer);
-    // A stand-in catalogue until the economy ships one: the seed's default avatars and cosmetics.
-    auto catalogue = std::make_shared<Features::Economy::AssetModelContainer>();
-    for (int64_t id = 1; id <= 6; ++id) catalogue->AddAssetModel({Features::Economy::AssetKind::Avatar, id, true, true});
-    catalogue->AddAssetModel({Features::Economy::AssetKind::Frame, 1, true, true});
-    catalogue->AddAssetModel({Features::Economy::AssetKind::Plaque, 1, true, true});
-    Foundation::ServiceLocator::Register(catalogue);
-    Foundation::ServiceLocator::Register(std::make_shared<Features::Economy::InventoryContainer>());
+    // The application's own bootstrap: the layers install the data, the connection to
+    // --main-server and the account services; the sign-up is the scene "SignupSigninFlow".
+    BootstrapOptions bootstrap;
+    bootstrap.mainServerUrl = o.mainServer;
+    RegisterApplication(bootstrap);
+    auto settings = DefaultSettings();
+    // PARDAVEL_LOG keeps the log on (the manager switches it off otherwise).
+    settings.switchDebugLogOff = std::getenv("PARDAVEL_LOG") == nullptr;
+    auto* manager = StartApplicationManager(settings);
+    auto data = Foundation::ServiceLocator::TryFind<Foundation::DataManager>();
+    auto events = Foundation::ServiceLocator::TryFind<Foundation::EventManager>();
+    auto connection = Foundation::ServiceLocator::TryFind<UnityServerConnection>();
     auto accounts = Foundation::ServiceLocator::TryFind<UserAccountManager>();
-    if (!accounts) {
-        err << "pardavel: the account service did not install\n";
+    if (!manager || !manager->IsPrimaryInstance() || !data || !events || !connection || !accounts) {
+        err << "pardavel: the application did not start\n";
         return 2;
     }
     connection->SetTokenRefresher(accounts);
@@ -122,8 +119,7 @@ int SignIn(const MetaOptions& o, std::istream& in, std::ostream& out, std::ostre
         }
         Authenticated authenticated;
         events->Register(&authenticated);
-        MobileSignupAndSigninFlowHandler::RegisterScene();
-        Platform::SceneManager::Load(MobileSignupAndSigninFlowHandler::SceneName);
+        Platform::SceneManager::Load(manager->Settings().scenes.signupSignin);
         Platform::Loop::Main().Tick(0.02);
         auto* go = Platform::GameObject::Find("MobileSignupAndSigninFlowHandler");
         auto* flow = go ? go->GetComponent<MobileSignupAndSigninFlowHandler>() : nullptr;
@@ -230,6 +226,7 @@ int RunMetaCommand(const std::vector<std::string>& args, std::istream& in, std::
     Platform::SceneManager::DestroyAll();
     Foundation::ServiceLocator::Clear();
     Platform::Loop::Main().Reset();
+    Platform::Debug::SetEnabled(true);
     return code;
 }
 
