@@ -31,6 +31,8 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "foundation/ApplicationManagerSceneController.h"
+#include "foundation/BasicEventManager.h"
+#include "foundation/GameEvents.h"
 #include "platform/core/UtcClock.h"
 #include "platform/io/HttpClient.h"
 #include "platform/io/PreferenceStore.h"
@@ -121,6 +123,7 @@ private:
     // The "Gameplay" scene's builder: the match from the registered port's manager and data.
     void BuildGameplay();
     void OnBackToMeta(bool wipe);
+    void OnMetaAfterGameplay(bool wipe);
     void Tick();
     void TickLoop();
     // The end of the match: the host until the server confirmed its result, the others until
@@ -148,6 +151,14 @@ private:
     // Set by the flow: the end of this run and its exit code.
     std::optional<int> exit_;
     std::optional<bool> backToMeta_;
+    // On the way back to the meta scene (the wipe asked for), until the controller has loaded it.
+    std::optional<bool> returningToMeta_;
+    struct MetaLoaded : Foundation::EventListener {
+        bool seen = false;
+        void OnEvent(const Foundation::GameEvent& e, const void*) override {
+            if (e.Is<Manager::Events::MetaSceneWasLoaded>()) seen = true;
+        }
+    } metaLoaded_;
     double roomPollAt_ = -1;
     bool roomRejoining_ = false;
     int rejoinAttempts_ = 0;
@@ -377,13 +388,27 @@ void Client::BuildGameplay()
 
 void Client::OnBackToMeta(bool wipe)
 {
-    // The scene controller's road back: the session ends, the match id is kept unless wiped;
-    // with an id kept the meta game offers the rejoin, which this bot takes.
+    // The scene controller's road back: the profile refresh (bounded), the session ended with
+    // the match id kept unless wiped, then the meta scene; the rest waits for that scene.
     buttonSounds_.reset();
     gameplay_.reset();
     hosting_ = false;
-    Platform::SceneManager::Load(Foundation::SceneNames{}.meta);
-    port_->TerminateGameplaySession(wipe);
+    auto scenes = Foundation::ServiceLocator::TryFind<Foundation::ApplicationManagerSceneController>();
+    auto events = Foundation::ServiceLocator::TryFind<Foundation::EventManager>();
+    if (!scenes || !events) {
+        Platform::SceneManager::Load(Foundation::SceneNames{}.meta);
+        port_->TerminateGameplaySession(wipe);
+        return OnMetaAfterGameplay(wipe);
+    }
+    returningToMeta_ = wipe;
+    metaLoaded_.seen = false;
+    events->Register(&metaLoaded_);
+    scenes->ChangeSceneToMetaAfterGameplaySession(wipe, false);
+}
+
+void Client::OnMetaAfterGameplay(bool wipe)
+{
+    // With an id kept the meta game offers the rejoin, which this bot takes.
     if (wipe || !port_->DoesUserHaveOngoingMatchIdCached()) {
         exit_ = 3;
         return;
@@ -419,6 +444,12 @@ void Client::Tick()
         bool wipe = *backToMeta_;
         backToMeta_.reset();
         OnBackToMeta(wipe);
+    }
+    if (returningToMeta_ && metaLoaded_.seen) {
+        const bool wipe = *returningToMeta_;
+        returningToMeta_.reset();
+        if (auto events = Foundation::ServiceLocator::TryFind<Foundation::EventManager>()) events->UnRegister(&metaLoaded_);
+        OnMetaAfterGameplay(wipe);
     }
 }
 
