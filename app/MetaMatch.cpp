@@ -61,10 +61,15 @@ int RunMatchRoad(const std::string& typeName, bool refresh, std::ostream& out, s
     auto popups = std::make_unique<Foundation::GeneralPurposePopupAndStateManager>();
     Foundation::PrimitiveGameManager::PopupAndStateManagerInstance = popups.get();
     Foundation::ServiceLocator::Register(std::make_shared<LoadingOverlay>());
-    BoardGame::Logic::ScenarioRetriever_Installer::Install();
-    auto retriever = DefaultMatchTypeRetrieverServiceImpl_ServiceInstaller::Install();
-    InstallMatchmakingEntryServices();
-    auto flow = MatchJoinFlowHandlerService_ServiceInstaller::Install();
+    // The application's layers install these; a second copy would read the types apart.
+    auto retriever = Foundation::ServiceLocator::TryFind<MatchTypeRetrieverService>();
+    auto flow = Foundation::ServiceLocator::TryFind<MatchJoinFlowHandlerService>();
+    if (!retriever || !flow) {
+        BoardGame::Logic::ScenarioRetriever_Installer::Install();
+        retriever = DefaultMatchTypeRetrieverServiceImpl_ServiceInstaller::Install();
+        InstallMatchmakingEntryServices();
+        flow = MatchJoinFlowHandlerService_ServiceInstaller::Install();
+    }
     struct Cleanup {
         std::unique_ptr<Foundation::GeneralPurposePopupAndStateManager>& popups;
         ~Cleanup() {

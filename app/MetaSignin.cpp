@@ -4,6 +4,7 @@
 
 #include "app/AppBootstrap.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -89,6 +90,10 @@ int SignIn(const MetaOptions& o, std::istream& in, std::ostream& out, std::ostre
     bootstrap.mainServerUrl = o.mainServer;
     RegisterApplication(bootstrap);
     auto settings = DefaultSettings();
+    // This road ends at the sign-in: without the start-up flow, signing up does not go on into
+    // the splash and its tasks (which would race the match road's own requests).
+    auto& core = settings.coreFeatures;
+    core.erase(std::remove(core.begin(), core.end(), "GameStartupFlowHandler_ServiceInstaller"), core.end());
     // PARDAVEL_LOG keeps the log on (the manager switches it off otherwise).
     settings.switchDebugLogOff = std::getenv("PARDAVEL_LOG") == nullptr;
     auto* manager = StartApplicationManager(settings);
