@@ -34,6 +34,11 @@ InventoryServiceFactories& InventoryServiceFactories::Current() {
     return current;
 }
 
+WalletServiceFactories& WalletServiceFactories::Current() {
+    static WalletServiceFactories current;
+    return current;
+}
+
 std::string CurrencyKey(std::string name) {
     for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return name;

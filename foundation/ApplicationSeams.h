@@ -110,6 +110,26 @@ public:
     virtual void SetCurrencyAmount(const std::string& currencyName, int64_t amount) = 0;
 };
 
+// Set by the economy feature: installs the wallet's currency services over fixed amounts (the
+// wallet of a match with no main server) and returns the step that removes them again.
+struct WalletServiceFactories {
+    using Amounts = std::vector<std::pair<std::string, int64_t>>;
+    std::function<std::function<void()>(const Amounts&)> installMockedWallet;
+    static WalletServiceFactories& Current();
+};
+
+// The developer console panel of the scene, where the developer tools put one.
+class IDevelopmentConsole : public IService {
+public:
+    virtual void TogglePanel() = 0;
+};
+
+// What the match screen reads of the season pass's UI data (the season-pass feature fills it).
+class ISeasonPassUIDataRetriever : public IService {
+public:
+    virtual std::string GetSeasonPassCurrencyImageURL() const = 0;
+};
+
 // Currency names are compared in lower case everywhere.
 std::string CurrencyKey(std::string name);
 

@@ -87,6 +87,8 @@ public:
     std::vector<Logic::RoleList> SpectatorRoles() const { return spectatorRoles_ ? spectatorRoles_() : std::vector<Logic::RoleList>{}; }
     int64_t LastInquiryDate() const { return lastInquiryDate_ ? lastInquiryDate_() : 0; }
     void SetChatCallbacks(std::function<void(int, const std::string&)> sendMessage, std::function<void()> requestHistory);
+    const std::function<void(int, const std::string&)>& ChatMessageSender() const { return sendChatMessage_; }
+    const std::function<void()>& ChatHistoryRequester() const { return requestChatHistory_; }
     bool SetupPlayers(const std::vector<Logic::PlayerData>& players, int myId, std::function<void()> doneAction);
     // A chat panel when chat services are registered; without one the chat controls stay hidden.
     void SetInGameChatPanel(std::shared_ptr<IInGameChatPanel> panel);

@@ -1,5 +1,6 @@
 #include "match/screen/MainGamePresenterManagerPopups.h"
 
+#include "foundation/ApplicationSeams.h"
 #include "foundation/BasicEventManager.h"
 #include "foundation/DataManager.h"
 #include "foundation/GameEvents.h"
@@ -371,11 +372,19 @@ void MainGamePresenterManagerPopups::OpenMatchResultPopup() {
     dto.GemCount = won ? r.winGemAmount : r.loseGemAmount;
     dto.MyLogicalId = me;
     if (const auto* mine = manager_.playerInfoPresenterController.GetPlayerData(me)) dto.MyRoleName = mine->playerName;
+    if (const auto* seat = manager_.playerInfoPresenterController.GetSeatById(me))
+        dto.MyRole = static_cast<int>(seat->GetRole());
+    dto.GameFinishTime = manager_.GameFinishTime();
     dto.OnChatButtonClick = [this, alive = Alive()] {
         if (!alive.expired()) manager_.ShowInGameChat();
     };
+    dto.SendMessageToServer = manager_.ChatMessageSender();
+    dto.SendHistoryRecToServer = manager_.ChatHistoryRequester();
     dto.IsKovraWin = manager_.HasKovraWon();
-    if (auto* p = Open<Popup_MatchResult>()) p->Setup(std::move(dto));
+    std::string seasonPassImage;
+    if (auto seasonPass = Foundation::ServiceLocator::TryFind<Foundation::ISeasonPassUIDataRetriever>())
+        seasonPassImage = seasonPass->GetSeasonPassCurrencyImageURL();
+    if (auto* p = Open<Popup_MatchResult>()) p->Setup(std::move(dto), false, seasonPassImage);
 }
 
 void MainGamePresenterManagerPopups::SetupRechargeSpeechTime(RechargeSpeechTimeOptionsPresenter& button, int minPlayers) {
@@ -384,6 +393,8 @@ void MainGamePresenterManagerPopups::SetupRechargeSpeechTime(RechargeSpeechTimeO
         d.PurchasedExtraTimeCount =
             static_cast<int>(data->GetFieldOfType<Foundation::DataFields::PurchasedExtraTimeCount>().value);
     Foundation::CurrenciesImageConfig images;
+    // The in-match item service of the session (the offline match's answers from local data).
+    if (!consumer_) consumer_ = Foundation::ServiceLocator::TryFind<InGameItemConsumer>();
     if (consumer_) {
         if (const auto* item = consumer_->GetExtraSpeachMatchItem()) {
             d.ExtraSpeakMatchItemDto = *item;

@@ -9,6 +9,8 @@
 #include "foundation/GameEvents.h"
 #include "match/screen/PresenterUtility.h"
 #include "platform/core/Debug.h"
+#include "platform/core/UtcClock.h"
+#include "server/ImageLoadManager.h"
 
 namespace BoardGame::Kovra::Screen {
 
@@ -36,6 +38,7 @@ Popup_MatchResult::Popup_MatchResult(std::string name) : MatchPopup(std::move(na
 
 void Popup_MatchResult::Setup(MatchResultPopupDTO dto, bool isFriendly, std::string seasonPassImageUrl) {
     dto_ = std::move(dto);
+    isPhoton = dto_.SendMessageToServer && dto_.SendHistoryRecToServer;
     SetActive(true);
     Foundation::EventManager::PropagateIfRegistered(Events::ShowMatchResultPage{});
     if (auto data = Foundation::ServiceLocator::TryFind<Foundation::DataManager>())
@@ -57,10 +60,23 @@ void Popup_MatchResult::Setup(MatchResultPopupDTO dto, bool isFriendly, std::str
         StartCountUp(*star_, dto_.StarCount);
     }
     if (dto_.SeasonPassRewardCount > 0) {
-        seasonPassImage_->spriteId = seasonPassImageUrl;
+        LoadSeasonPassImage(seasonPassImageUrl);
         seasonPass_->Parent()->SetActive(true);
         StartCountUp(*seasonPass_, dto_.SeasonPassRewardCount);
     }
+}
+
+void Popup_MatchResult::LoadSeasonPassImage(const std::string& url) {
+    auto images = ImageLoadManager::Find();
+    if (!images) return;
+    std::weak_ptr<bool> alive = alive_;
+    // A picture that cannot be had leaves the group without it.
+    images->LoadImage(
+        url,
+        [this, alive](ImageLoadManager::Texture texture) {
+            if (!alive.expired() && texture) ImageSetUtilities::SetImageFromTexture(*seasonPassImage_, texture);
+        },
+        false, [] {});
 }
 
 void Popup_MatchResult::StartCountUp(Platform::Ui::Text& text, int amount) {
@@ -94,6 +110,22 @@ void Popup_MatchResult::OnContinueButtonPressed() {
     } else if (auto scenes = Foundation::ServiceLocator::TryFind<Foundation::ApplicationManagerSceneController>()) {
         scenes->ChangeSceneToMetaAfterGameplaySession(true, false);
     }
+}
+
+void Popup_MatchResult::StartChat() {
+    Foundation::EventManager::PropagateIfRegistered(Events::OnChatButtonPressedInResultPage{});
+    Platform::Debug::Log("Chat Started");
+    AfterMatchChatRequest request;
+    const auto since = Platform::UtcClock::Now() - dto_.GameFinishTime;
+    request.secondsSinceFinish = static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(since).count());
+    request.MyLogicalId = dto_.MyLogicalId;
+    request.MyRoleName = dto_.MyRoleName;
+    request.MyRole = dto_.MyRole;
+    if (isPhoton) {
+        request.SendMessageToServer = dto_.SendMessageToServer;
+        request.SendHistoryRecToServer = dto_.SendHistoryRecToServer;
+    }
+    if (openAfterMatchChat) openAfterMatchChat(request);
 }
 
 void Popup_MatchResult::OnChatButtonPressed() {

@@ -4,7 +4,10 @@
 //   Content/Background, Content/Rewards/Trophy, Content/Rewards/Coin,
 //   Content/Rewards/StarAmount/Star, Content/Rewards/SeasonPass/Amount (+ Image),
 //   Content/FriendlyReward, Content/Continue, Content/Chat
+#include <chrono>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -26,9 +29,24 @@ struct MatchResultPopupDTO {
     int MyLogicalId = -1;
     std::string MyRoleName;
     int MyRole = 13;
+    std::chrono::system_clock::time_point GameFinishTime{};
     std::function<void()> OnChatButtonClick;
+    // The in-match chat's message sender (message kind, text) and history requester.
+    std::function<void(int, const std::string&)> SendMessageToServer;
+    std::function<void()> SendHistoryRecToServer;
     // 0 liberal side won, 1 fascist side, 2 radical.
     int IsKovraWin = -1;
+};
+
+// What the after-match chat is opened with.
+struct AfterMatchChatRequest {
+    int secondsSinceFinish = 0;
+    int MyLogicalId = -1;
+    std::string MyRoleName;
+    int MyRole = 13;
+    // Present only when both senders are.
+    std::function<void(int, const std::string&)> SendMessageToServer;
+    std::function<void()> SendHistoryRecToServer;
 };
 
 // The record keeps the win and the lose amounts; the manager picks one side by IsWin.
@@ -47,14 +65,20 @@ public:
 
     explicit Popup_MatchResult(std::string name = "Popup_MatchResult");
 
-    // isFriendly: the game-server client's friendly-match flag.
+    // isFriendly: the game-server client's friendly-match flag. The season-pass image is
+    // downloaded from the URL when there are season-pass points to show.
     void Setup(MatchResultPopupDTO dto, bool isFriendly = false, std::string seasonPassImageUrl = {});
     void OnContinueButtonPressed();
     void OnChatButtonPressed();
+    void StartChat();
     void HandleFriendlyMatchUI();
 
     // The scene change after the result; the offline program replaces it.
     static inline std::function<void()> changeSceneToMeta;
+    // Opens the after-match chat; the friendly-chat feature sets it (nothing opens without it).
+    static inline std::function<void(const AfterMatchChatRequest&)> openAfterMatchChat;
+
+    bool isPhoton = false;
 
     std::string fascistWin = "fascistWin", liberalWin = "liberalWin", radicalWin = "radicalWin";
     Platform::Ui::Image& background() const { return *background_; }
@@ -71,6 +95,7 @@ public:
 
 private:
     void StartCountUp(Platform::Ui::Text& text, int amount);
+    void LoadSeasonPassImage(const std::string& url);
     static Platform::Routine CountUp(Platform::Ui::Text* text, int amount);
 
     Platform::Ui::Image* background_;
@@ -82,6 +107,7 @@ private:
     Platform::Ui::Image* seasonPassImage_;
     Platform::Ui::Widget* friendly_;
     MatchResultPopupDTO dto_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace BoardGame::Kovra::Screen

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/ApplicationSeams.h"
 #include "foundation/BasicEventManager.h"
 #include "foundation/GameEvents.h"
 #include "foundation/GlobalActionRunner.h"
@@ -68,6 +69,10 @@ void Popup_Report::Message(const std::string& text) {
     if (!stack) return;
     auto* popup = stack->OpenPopup<Popup_Message>();
     popup->Setup("", text, "!#", "!#", [stack, popup] { stack->ClosePopup(popup, 0.1); });
+}
+
+void Popup_Report::ActiveLog() {
+    if (auto console = Foundation::ServiceLocator::TryFind<Foundation::IDevelopmentConsole>()) console->TogglePanel();
 }
 
 void Popup_Report::OnSendButton() {

@@ -47,6 +47,8 @@ public:
                std::function<void(const ReportDataModel&)> save);
     void OnSelectCheckBox(int index);
     void OnSendButton();
+    // Shows or hides the scene's developer console; nothing without one.
+    static void ActiveLog();
 
     bool canSend = false;
     bool thanksPopup = false;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "foundation/ApplicationSeams.h"
 #include "foundation/DataManager.h"
 #include "match/screen/popups/Popup_BanInformations.h"
 #include "match/screen/popups/Popup_GuessRole.h"
@@ -32,6 +33,21 @@ protected:
     }
     std::vector<ReportDataModel> sent, saved;
 };
+
+struct Console : Foundation::IDevelopmentConsole {
+    void TogglePanel() override { shown = !shown; }
+    bool shown = false;
+};
+
+TEST_F(ReportPopup, ActiveLogTogglesTheConsoleWhenThereIsOne) {
+    Popup_Report::ActiveLog();  // no console: nothing happens
+    auto console = std::make_shared<Console>();
+    Foundation::ServiceLocator::Register(console);
+    Popup_Report::ActiveLog();
+    EXPECT_TRUE(console->shown);
+    Popup_Report::ActiveLog();
+    EXPECT_FALSE(console->shown);
+}
 
 TEST_F(ReportPopup, BeforeRolesAreDealtNothingIsSent) {
     auto* popup = Open(-1);
