@@ -14,6 +14,7 @@
 #include "app/MetaSignin.h"
 #include "app/OnlineMatch.h"
 #include "app/ScreenMatch.h"
+#include "meta/economy/Wallet.h"
 
 namespace {
 
@@ -205,6 +206,8 @@ int main(int argc, char** argv)
     }
     std::vector<std::string> rest(argv + 2, argv + argc);
     const std::string command = argv[1];
+    // An offline match installs its wallet through the seam.
+    Economy::UseWalletServiceFactories();
     if (command == "offline") return RunOffline(rest);
     if (command == "replay") return RunReplay(rest);
     if (command == "online") return RunOnline(rest);

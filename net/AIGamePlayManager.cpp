@@ -13,6 +13,7 @@
 #include "match/ports/TimersManagementService.h"
 #include "match/rules/GameScenarioRetriever.h"
 #include "match/rules/MatchStatsDataController.h"
+#include "match/screen/InGameItemConsumer.h"
 #include "match/screen/ports/ScreenSeatPorts.h"
 #include "net/KovraGameplayEventHandler.h"
 #include "platform/core/Debug.h"
@@ -115,6 +116,11 @@ void AIGamePlayManager::RegisterServices()
     RegisterOwn(std::make_shared<BoardGame::Kovra::Featurs::Timer::TimersManagementService>());
     // The match refreshes the wallet when it starts and when a player rejoins.
     RegisterOwn(std::make_shared<Foundation::MockedWalletDataGetterRequestService>());
+    // The economy's stand-ins answer from local data: the in-match items (whose purchase limit
+    // every agent's rules take) and the wallet.
+    RegisterOwn(BoardGame::Kovra::Screen::InGameItemConsumer::Mocked(assets_.mockedMatchItems));
+    if (const auto& installWallet = Foundation::WalletServiceFactories::Current().installMockedWallet)
+        if (auto remove = installWallet(assets_.mockedWallet)) unregister_.push_back(std::move(remove));
 
     const auto& config = assets_.ForRuleSet(ruleSet_ == MatchRuleSet::PolicyCard ? RoleRuleSet::PolicyCard
                                                                                  : RoleRuleSet::NightAndDay);
@@ -155,6 +161,7 @@ void AIGamePlayManager::AttachRuleSet(BoardGame::Logic::GameModel& model, int se
     settings.players = players_;
     settings.users = users_;
     settings.resultsTransferer = &results_[static_cast<size_t>(seat)];
+    settings.extraSpeechPurchaseLimit = BoardGame::Logic::RegisteredExtraSpeechPurchaseLimit();
     model.AdoptRules(BoardGame::Logic::MakeMatchRules(model, settings));
 }
 

@@ -97,6 +97,7 @@ void GamePlayManager::AttachRuleSet(BoardGame::Logic::GameModel& model)
     settings.gameConfig = config_;
     settings.players = dataHolder_->GetPlayersData();
     settings.users = dataHolder_->GetUsersSmallData();
+    settings.extraSpeechPurchaseLimit = BoardGame::Logic::RegisteredExtraSpeechPurchaseLimit();
     model.AdoptRules(BoardGame::Logic::MakeMatchRules(model, settings));
 }
 

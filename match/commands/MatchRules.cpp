@@ -2,6 +2,7 @@
 
 #include "match/commands/nightday/NightDayMatch.h"
 #include "match/commands/policy/PolicyCardMatch.h"
+#include "foundation/ServiceLocator.h"
 #include "match/engine/MatchNetworkModelBase.h"
 
 namespace BoardGame::Logic {
@@ -21,6 +22,12 @@ std::function<void()> RejoinRequest(GameModel& model)
 
 }  // namespace
 
+int RegisteredExtraSpeechPurchaseLimit()
+{
+    auto consumer = Foundation::ServiceLocator::TryFind<IInGameItemConsumer>();
+    return consumer ? consumer->GetExtraSpeechPurchaseLimit() : 1;
+}
+
 std::unique_ptr<IMatchRules> MakeMatchRules(GameModel& model, const MatchRulesSettings& settings)
 {
     if (settings.ruleSet == MatchRuleSet::PolicyCard) {
@@ -29,6 +36,7 @@ std::unique_ptr<IMatchRules> MakeMatchRules(GameModel& model, const MatchRulesSe
         policy.gameConfig = settings.gameConfig;
         policy.players = settings.players;
         policy.users = settings.users;
+        policy.extraSpeechPurchaseLimit = settings.extraSpeechPurchaseLimit;
         auto match = std::make_unique<PolicyCardMatch>(model, std::move(policy));
         match->requestHostState = RejoinRequest(model);
         return match;

@@ -27,7 +27,13 @@ struct MatchRulesSettings {
     // Where the night-and-day host sends the statistics record; the match's network model
     // when null. The policy-card host keeps it on its model.
     EssentialServices::Network::IMessageTransferer* resultsTransferer = nullptr;
+    // Extra speech times one player may buy (the policy-card host's check and the seats' button).
+    int extraSpeechPurchaseLimit = 1;
 };
+
+// The limit of the in-match item consumer registered in the service locator, so that every
+// agent checks the number the purchase button shows; 1 when none is registered.
+int RegisteredExtraSpeechPurchaseLimit();
 
 // The rule set, already bound to the model (hand it to GameModel::AdoptRules).
 std::unique_ptr<IMatchRules> MakeMatchRules(GameModel& model, const MatchRulesSettings& settings);

@@ -73,16 +73,20 @@ public:
     virtual ~IInGameItemConsumer() = default;
     // Seconds of the player's extra-speech-time item; 0 when he has none.
     virtual float GetExtraSpeechTimeAmount() const = 0;
+    // How many extra speech times one player may buy in a match; the host refuses more.
+    virtual int GetExtraSpeechPurchaseLimit() const = 0;
 };
 
-// The offline match's stand-in: a fixed amount (0 by default).
+// The bots' stand-in: a fixed amount (0 by default) and a fixed limit.
 class OfflineInGameItemConsumer : public IInGameItemConsumer {
 public:
-    explicit OfflineInGameItemConsumer(float seconds = 0) : seconds_(seconds) {}
+    explicit OfflineInGameItemConsumer(float seconds = 0, int limit = 1) : seconds_(seconds), limit_(limit) {}
     float GetExtraSpeechTimeAmount() const override { return seconds_; }
+    int GetExtraSpeechPurchaseLimit() const override { return limit_; }
 
 private:
     float seconds_;
+    int limit_;
 };
 
 class GameModel : public IRoleGameModel {

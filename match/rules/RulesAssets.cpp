@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "match/rules/AssetReader.h"
 #include "platform/core/Debug.h"
 
 namespace BoardGame::Logic {
@@ -111,6 +112,114 @@ struct GameConfigsAsset {
     }
 };
 
+// The three visuals of the policy-card screen, kept as their JSON for the screen to read. Each
+// list entry needs its type (one of `types`) and its text fields; `ordered` lists must give
+// type i at position i, since cards index the list by their law type.
+struct ScreenRowsAsset {
+    Json& out;
+    const char* list;
+    const char* typeKey;
+    std::vector<const char*> texts;
+    bool ordered = false;
+    const char* rootText = nullptr;
+
+    bool Read(const Json& j, AssetReader& reader) {
+        const Json* rows = reader.RequireArray(j, "", list);
+        if (rows == nullptr) return false;
+        for (size_t i = 0; i < rows->size(); ++i) {
+            const std::string path = AssetReader::Index(list, i);
+            int type = 0;
+            if (!reader.Require((*rows)[i], path, typeKey, type)) return false;
+            if (type != 0 && type != 1) return reader.Fail(AssetReader::Member(path, typeKey), "not 0 or 1");
+            if (ordered && type != static_cast<int>(i))
+                return reader.Fail(AssetReader::Member(path, typeKey), "out of order (Fascist 0, then Liberal 1)");
+            for (const char* key : texts) {
+                std::string text;
+                if (!reader.Require((*rows)[i], path, key, text)) return false;
+            }
+        }
+        if (rootText) {
+            std::string text;
+            if (!reader.Require(j, "", rootText, text)) return false;
+        }
+        out = j;
+        return true;
+    }
+};
+
+// A currency as the main server names it: id, name and image.
+bool ReadCurrency(const Json& j, const std::string& path, AssetReader& reader) {
+    int id = 0;
+    std::string name, image;
+    if (!reader.Require(j, path, "id", id) || !reader.Require(j, path, "name", name) ||
+        !reader.Require(j, path, "image", image))
+        return false;
+    if (name.empty()) return reader.Fail(AssetReader::Member(path, "name"), "empty");
+    return true;
+}
+
+// The in-match items of the offline match, in the main server's reply shape.
+struct MockedMatchItemsAsset {
+    Json& out;
+    bool Read(const Json& j, AssetReader& reader) {
+        const Json* items = reader.RequireArray(j, "", "items");
+        if (items == nullptr) return false;
+        for (size_t i = 0; i < items->size(); ++i) {
+            const std::string path = AssetReader::Index("items", i);
+            const Json& item = (*items)[i];
+            int id = 0, amount = 0;
+            std::string name;
+            if (!reader.Require(item, path, "id", id) || !reader.Require(item, path, "name", name) ||
+                !reader.Require(item, path, "amount", amount))
+                return false;
+            if (amount < 0) return reader.Fail(AssetReader::Member(path, "amount"), "must not be negative");
+            const Json* costs = reader.RequireArray(item, path, "costs");
+            if (costs == nullptr) return false;
+            for (size_t k = 0; k < costs->size(); ++k) {
+                const std::string cPath = AssetReader::Index(AssetReader::Member(path, "costs"), k);
+                int costId = 0, price = 0, index = 0;
+                if (!reader.Require((*costs)[k], cPath, "id", costId) ||
+                    !reader.Require((*costs)[k], cPath, "amount", price) ||
+                    !reader.Require((*costs)[k], cPath, "index", index))
+                    return false;
+                if (price < 0) return reader.Fail(AssetReader::Member(cPath, "amount"), "must not be negative");
+                if (index < 1) return reader.Fail(AssetReader::Member(cPath, "index"), "purchases count from 1");
+                const Json* currency = reader.RequireObject((*costs)[k], cPath, "currency");
+                if (currency == nullptr || !ReadCurrency(*currency, AssetReader::Member(cPath, "currency"), reader))
+                    return false;
+            }
+            if (const Json* token = Foundation::JsonSerializer::FindMember(item, "token_currency")) {
+                if (!token->is_object()) return reader.Fail(AssetReader::Member(path, "token_currency"), "wrong type");
+                if (!ReadCurrency(*token, AssetReader::Member(path, "token_currency"), reader)) return false;
+            }
+        }
+        out = j.at("items");
+        return true;
+    }
+};
+
+// The offline player's wallet: amounts by currency name.
+struct MockedWalletAsset {
+    std::vector<std::pair<std::string, int64_t>>& out;
+    bool Read(const Json& j, AssetReader& reader) {
+        const Json* list = reader.RequireArray(j, "", "currencies");
+        if (list == nullptr) return false;
+        std::vector<std::pair<std::string, int64_t>> read;
+        for (size_t i = 0; i < list->size(); ++i) {
+            const std::string path = AssetReader::Index("currencies", i);
+            std::string name;
+            int64_t amount = 0;
+            if (!reader.Require((*list)[i], path, "name", name) || !reader.Require((*list)[i], path, "amount", amount))
+                return false;
+            if (name.empty()) return reader.Fail(AssetReader::Member(path, "name"), "empty");
+            if (amount < 0) return reader.Fail(AssetReader::Member(path, "amount"), "must not be negative");
+            read.emplace_back(name, amount);
+        }
+        out = std::move(read);
+        return true;
+    }
+};
+
 }  // namespace
 
 std::string CheckPolicyCardTables(const GameCardNumberConfig& roleSets, const PartyGroupRepository& groups,
@@ -151,6 +260,11 @@ std::optional<RulesAssets> RulesAssets::Load(const std::string& folder, std::str
     LawCardAsset lawCards{*logic.lawCardConfig};
     RoleSetsAsset roleSets{logic.defaultRolesConfig};
     GameConfigsAsset gameConfigs{games};
+    ScreenRowsAsset policyCards{*ui.policyCardUiConfig, "uiCardConfig", "type", {"cardTexture"}, true, "backTexture"};
+    ScreenRowsAsset parties{*ui.partyUiConfig, "partyUIData", "type", {"partySprite", "name"}};
+    ScreenRowsAsset electionCards{*ui.ElectionCardUiData, "data", "ElectionCardType", {"Image"}};
+    MockedMatchItemsAsset mockedItems{assets.mockedMatchItems};
+    MockedWalletAsset mockedWallet{assets.mockedWallet};
 
     bool ok = LoadAsset(folder, "TimersConfig.json", timers, error) &&
               LoadAsset(folder, "RolesConfig.json", roleSets, error) &&
@@ -171,7 +285,12 @@ std::optional<RulesAssets> RulesAssets::Load(const std::string& folder, std::str
               LoadOptionalAsset(folder, "NightActionOptionConfig.json", *ui.nightActionOption, error) &&
               LoadOptionalAsset(folder, "ModeratorTextConfig.json", *ui.moderatorTextConfig, error) &&
               LoadOptionalAsset(folder, "PopupDynamicTextsConfig.json", *ui.popupDynamicTextsConfig, error) &&
-              LoadOptionalAsset(folder, "ToastTextConfig.json", *ui.ToastTextConfig, error);
+              LoadOptionalAsset(folder, "ToastTextConfig.json", *ui.ToastTextConfig, error) &&
+              LoadOptionalAsset(folder, "PolicyCardUiConfig.json", policyCards, error) &&
+              LoadOptionalAsset(folder, "PartyUIGroupConfig.json", parties, error) &&
+              LoadOptionalAsset(folder, "ElectionCardUiConfig.json", electionCards, error) &&
+              LoadOptionalAsset(folder, "MockedMatchItems.json", mockedItems, error) &&
+              LoadOptionalAsset(folder, "MockedWallet.json", mockedWallet, error);
 
     if (ok && !logic.aiBehaviorRepository->GetConfigById(0)) {
         error = "AIBehaviorRepository.json: _behaviorConfig: no behaviour with configId 0";

@@ -5,7 +5,10 @@
 // the file and the key; nothing is half-loaded.
 #include <memory>
 #include <optional>
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/ConfigurationManager.h"
 #include "match/rules/GameConfig.h"
@@ -23,6 +26,10 @@ struct RulesAssets {
     // The sound clips the screen's audio manager is made with (SoundType name -> clips with
     // their lengths), as JSON text; "{}" when the folder has none.
     std::string audioClips = "{}";
+    // The offline match's stand-ins for the economy: the in-match items (the main server's
+    // reply shape) and the player's wallet. Empty when their files are absent.
+    Foundation::Json mockedMatchItems = Foundation::Json::array();
+    std::vector<std::pair<std::string, int64_t>> mockedWallet;
 
     const GameConfig& ForRuleSet(RoleRuleSet ruleSet) const {
         return ruleSet == RoleRuleSet::PolicyCard ? policyCard : nightAndDay;

@@ -89,6 +89,23 @@ void InGameItemConsumer::UseMockedItems(std::vector<MatchItemDto> items) {
     mocked_ = true;
 }
 
+std::shared_ptr<InGameItemConsumer> InGameItemConsumer::Mocked(const Foundation::Json& items) {
+    auto consumer = std::make_shared<InGameItemConsumer>();
+    auto list = MatchItemDto::ListFromJson(Foundation::JsonNode::FromJson(items));
+    auto addImage = [&consumer](const MatchItemCurrency& c) {
+        auto& images = consumer->currenciesImageConfig.images;
+        const auto key = CurrencyKey(c.name);
+        if (std::none_of(images.begin(), images.end(), [&key](const auto& e) { return e.first == key; }))
+            images.emplace_back(key, c.image);
+    };
+    for (const auto& item : list) {
+        for (const auto& cost : item.Costs) addImage(cost.Currency);
+        if (item.ConsumableMatchItemToken) addImage(*item.ConsumableMatchItemToken);
+    }
+    consumer->UseMockedItems(std::move(list));
+    return consumer;
+}
+
 std::string InGameItemConsumer::GetMatchUuid() const {
     std::string id = matchUuidProvider ? matchUuidProvider() : std::string();
     if (id.empty()) Platform::Debug::LogWarning("[InGameItemConsumer] no match id");

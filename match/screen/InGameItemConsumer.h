@@ -87,11 +87,14 @@ public:
                                         std::function<void(const std::string&)> OnFailure);
     // The offline match: the items come from local data and purchases succeed locally.
     void UseMockedItems(std::vector<MatchItemDto> items);
+    // A consumer of the offline match over items in the main server's reply shape; the
+    // currencies' images come from the items.
+    static std::shared_ptr<InGameItemConsumer> Mocked(const Foundation::Json& items);
 
     std::string GetMatchUuid() const;
     const MatchItemDto* GetExtraSpeachMatchItem() const;
     float GetExtraSpeechTimeAmount() const override;
-    int GetExtraSpeechPurchaseLimit() const;
+    int GetExtraSpeechPurchaseLimit() const override;
     int GetCurrentExtraTimeCostAmount(int currencyID) const;
     const std::optional<std::vector<MatchItemDto>>& GetMatchItemsDatas() const { return matchItems; }
     const Foundation::CurrenciesImageConfig& GetCurrenciesImageConfig() const { return currenciesImageConfig; }

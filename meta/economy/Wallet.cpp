@@ -20,12 +20,34 @@ bool Wallet::Withdraw(const std::string& name, int64_t amount) {
     return true;
 }
 
-std::shared_ptr<Wallet> InstallWalletServices() {
+namespace {
+
+std::shared_ptr<Wallet> Install(std::vector<const Foundation::IService*>* registered) {
     auto wallet = std::make_shared<Wallet>();
-    Foundation::ServiceLocator::Register(std::make_shared<WalletCurrencyRetrieverService>(wallet));
-    Foundation::ServiceLocator::Register(std::make_shared<WalletCurrencyAmountCheckerService>(wallet));
-    Foundation::ServiceLocator::Register(std::make_shared<WalletWithdrawerService>(wallet));
+    auto retriever = std::make_shared<WalletCurrencyRetrieverService>(wallet);
+    auto checker = std::make_shared<WalletCurrencyAmountCheckerService>(wallet);
+    auto withdrawer = std::make_shared<WalletWithdrawerService>(wallet);
+    Foundation::ServiceLocator::Register(retriever);
+    Foundation::ServiceLocator::Register(checker);
+    Foundation::ServiceLocator::Register(withdrawer);
+    if (registered) *registered = {retriever.get(), checker.get(), withdrawer.get()};
     return wallet;
+}
+
+}  // namespace
+
+std::shared_ptr<Wallet> InstallWalletServices() { return Install(nullptr); }
+
+void UseWalletServiceFactories() {
+    Foundation::WalletServiceFactories::Current().installMockedWallet =
+        [](const Foundation::WalletServiceFactories::Amounts& amounts) -> std::function<void()> {
+        std::vector<const Foundation::IService*> registered;
+        auto wallet = Install(&registered);
+        for (const auto& [name, amount] : amounts) wallet->Set(name, amount);
+        return [registered] {
+            for (const Foundation::IService* service : registered) Foundation::ServiceLocator::UnRegisterInstance(service);
+        };
+    };
 }
 
 }  // namespace Economy

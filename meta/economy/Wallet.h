@@ -53,4 +53,8 @@ private:
 // Registers the three services over one wallet and returns it.
 std::shared_ptr<Wallet> InstallWalletServices();
 
+// Lets a match with no main server install a wallet of fixed amounts through the application
+// seams (WalletServiceFactories); the step it returns unregisters the three services.
+void UseWalletServiceFactories();
+
 }  // namespace Economy

@@ -83,7 +83,11 @@ void PolicyCardFlow::Bind()
     Command::HostMessageGuardHooks hooks;
     hooks.actingPresidentId = [this] { return match_.ActingPresidentId(); };
     hooks.presidentCards = [this] { return match_.states.presidentCardsModel.presidentCards; };
-    hooks.purchasedExtraTimes = [this](int id) { return match_.states.extraTimeModel.GetRechargeCount(id); };
+    hooks.purchasedExtraTimes = [this](int id) {
+        auto announced = announcedRecharges_.find(id);
+        return std::max(match_.states.extraTimeModel.GetRechargeCount(id),
+                        announced == announcedRecharges_.end() ? 0 : announced->second);
+    };
     hooks.extraTimePurchaseLimit = [this] { return match_.settings.extraSpeechPurchaseLimit; };
     Command::HostMessageGuard::BindHooks(model, std::move(hooks));
     Command::RolePrompts::BindActingPresident(model, [this] { return match_.ActingPresidentId(); });
@@ -847,6 +851,8 @@ const Command::PlayerMessageHandlerTable& PolicyCardFlow::MessageHandlers()
              auto* flow = Ready(rules, message, senderId);
              const auto& request = message.As<Command::RechargeRecord>();
              if (!flow || !flow->SenderIs(senderId, request.playerId, "recharge")) return;
+             int& announced = flow->announcedRecharges_[request.playerId];
+             announced = std::max(announced, flow->match_.states.extraTimeModel.GetRechargeCount(request.playerId)) + 1;
              flow->SendSide(Command::AnnounceRechargePlayerSpeechTimeForVoiceChatCommand::Create(
                  flow->match_.model, std::to_string(request.playerId), request.currency));
          }},

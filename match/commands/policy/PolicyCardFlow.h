@@ -186,6 +186,9 @@ private:
     // The votes the host has accepted in the open election, by voter.
     std::map<int, bool> electionVotes_;
     std::vector<int> lastRejoins_;
+    // Recharges this host has announced, by player: a request that arrives before the last
+    // announcement ran counts against the limit too.
+    std::map<int, int> announcedRecharges_;
 
     // The host timer of the current wait.
     bool timerArmed_ = false;

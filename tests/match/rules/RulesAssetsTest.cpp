@@ -221,6 +221,48 @@ TEST_F(BrokenAsset, GivesOneStartUpErrorNamingTheFileAndKey) {
              t.Write("AIBehaviorRepository.json", j);
          },
          "AIBehaviorRepository.json: _behaviorConfig: no behaviour with configId 0"},
+        {"policy cards out of order",
+         [](BrokenAsset& t) {
+             Json j = t.Read("PolicyCardUiConfig.json");
+             std::swap(j["uiCardConfig"][0], j["uiCardConfig"][1]);
+             t.Write("PolicyCardUiConfig.json", j);
+         },
+         "PolicyCardUiConfig.json: uiCardConfig[0].type: out of order"},
+        {"party without a name",
+         [](BrokenAsset& t) {
+             Json j = t.Read("PartyUIGroupConfig.json");
+             j["partyUIData"][1].erase("name");
+             t.Write("PartyUIGroupConfig.json", j);
+         },
+         "PartyUIGroupConfig.json: partyUIData[1].name: missing key"},
+        {"election card of no type",
+         [](BrokenAsset& t) {
+             Json j = t.Read("ElectionCardUiConfig.json");
+             j["data"][0]["ElectionCardType"] = 2;
+             t.Write("ElectionCardUiConfig.json", j);
+         },
+         "ElectionCardUiConfig.json: data[0].ElectionCardType: not 0 or 1"},
+        {"mocked cost at index 0",
+         [](BrokenAsset& t) {
+             Json j = t.Read("MockedMatchItems.json");
+             j["items"][0]["costs"][1]["index"] = 0;
+             t.Write("MockedMatchItems.json", j);
+         },
+         "MockedMatchItems.json: items[0].costs[1].index: purchases count from 1"},
+        {"mocked cost without a currency name",
+         [](BrokenAsset& t) {
+             Json j = t.Read("MockedMatchItems.json");
+             j["items"][0]["costs"][0]["currency"].erase("name");
+             t.Write("MockedMatchItems.json", j);
+         },
+         "MockedMatchItems.json: items[0].costs[0].currency.name: missing key"},
+        {"negative wallet",
+         [](BrokenAsset& t) {
+             Json j = t.Read("MockedWallet.json");
+             j["currencies"][1]["amount"] = -5;
+             t.Write("MockedWallet.json", j);
+         },
+         "MockedWallet.json: currencies[1].amount: must not be negative"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -255,6 +297,16 @@ TEST_F(BrokenAsset, ScreenAssetsAreOptionalButCheckedWhenPresent) {
     Write("ModeratorTextConfig.json", Json{{"gameStart", 5}});
     EXPECT_FALSE(RulesAssets::Load(dir.string(), &error).has_value());
     EXPECT_EQ(error, "ModeratorTextConfig.json: gameStart: wrong type");
+    // Without the visuals and the offline economy the match still loads, with none of them.
+    std::filesystem::remove(dir / "ModeratorTextConfig.json");
+    for (const char* file : {"PolicyCardUiConfig.json", "PartyUIGroupConfig.json", "ElectionCardUiConfig.json",
+                             "MockedMatchItems.json", "MockedWallet.json"})
+        std::filesystem::remove(dir / file);
+    loaded = RulesAssets::Load(dir.string(), &error);
+    ASSERT_TRUE(loaded.has_value()) << error;
+    EXPECT_EQ(*loaded->ui->partyUiConfig, Json::object());
+    EXPECT_TRUE(loaded->mockedMatchItems.empty());
+    EXPECT_TRUE(loaded->mockedWallet.empty());
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 // last-move card and the popup texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
+#include "match/screen/InGameItemConsumer.h"
 #include "match/screen/PlayerInfoPresenterController.h"
+#include "match/screen/PolicyCardUiConfigs.h"
 #include "tests/ShippedAssets.h"
 #include "tests/match/ports/PortTestClock.h"
 
@@ -56,6 +59,42 @@ TEST_F(ScreenContent, EveryDealtRoleHasACardAndEveryLastMoveExists) {
                           &texts.AnnounceSpecialElectionNotSelected, &texts.YouChooseForSpecialElection,
                           &texts.AnnounceElectionResult, &texts.electionWasSuccessful, &texts.electionWasFailed})
         EXPECT_FALSE(t->empty());
+}
+
+TEST_F(ScreenContent, PolicyVisualsAndTheOfflineEconomy) {
+    using namespace BoardGame::Kovra::Screen;
+    const auto& assets = TestSupport::ShippedAssets();
+    const auto cards = PolicyCardUiConfig::FromJson(*assets.ui->policyCardUiConfig);
+    ASSERT_EQ(cards.uiCardConfig.size(), 2u);
+    EXPECT_EQ(cards.uiCardConfig[0].type, PartyType::Fascist);
+    EXPECT_EQ(cards.uiCardConfig[1].type, PartyType::Liberal);
+    EXPECT_FALSE(cards.backTexture.empty());
+    const auto parties = PartyUIGroupConfig::FromJson(*assets.ui->partyUiConfig);
+    EXPECT_EQ(parties.GetPartyName(PartyType::Fascist), "فاشیست");
+    EXPECT_EQ(parties.GetPartyName(PartyType::Liberal), "لیبرال");
+    EXPECT_FALSE(parties.GetPartySprite(PartyType::Liberal).empty());
+    const auto election = ElectionCardUiConfig::FromJson(*assets.ui->ElectionCardUiData);
+    EXPECT_FALSE(election.GetRawImage(ElectionCardType::yes).empty());
+    EXPECT_NE(election.GetRawImage(ElectionCardType::yes), election.GetRawImage(ElectionCardType::no));
+
+    // One "speak" item with coin and gem prices for three purchases and a coupon.
+    auto consumer = InGameItemConsumer::Mocked(assets.mockedMatchItems);
+    const auto* speak = consumer->GetExtraSpeachMatchItem();
+    ASSERT_NE(speak, nullptr);
+    EXPECT_GT(speak->Amount, 0);
+    EXPECT_EQ(consumer->GetExtraSpeechPurchaseLimit(), 3);
+    for (int index = 1; index <= 3; ++index)
+        for (const char* currency : {"coin", "gem"}) {
+            const bool priced = std::any_of(speak->Costs.begin(), speak->Costs.end(), [&](const MatchItemCost& c) {
+                return c.Index == index && Foundation::CurrencyKey(c.Currency.name) == currency && c.PriceAmount > 0;
+            });
+            EXPECT_TRUE(priced) << currency << " at " << index;
+        }
+    ASSERT_TRUE(speak->ConsumableMatchItemToken.has_value());
+    EXPECT_EQ(speak->ConsumableMatchItemToken->name, "Speak10_ExtraTime_Coupon");
+    for (const char* currency : {"coin", "gem", "speak10_extratime_coupon"})
+        EXPECT_FALSE(consumer->GetCurrenciesImageConfig().GetSprite(currency).empty()) << currency;
+    EXPECT_FALSE(assets.mockedWallet.empty());
 }
 
 }  // namespace
