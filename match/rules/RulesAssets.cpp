@@ -220,6 +220,31 @@ struct MockedWalletAsset {
     }
 };
 
+// The report reasons offered before the server gives any: one per report code.
+struct ReportReasonsAsset {
+    Json& out;
+    bool Read(const Json& j, AssetReader& reader) {
+        const Json* list = reader.RequireArray(j, "", "reasons");
+        if (list == nullptr) return false;
+        for (size_t i = 0; i < list->size(); ++i) {
+            const std::string path = AssetReader::Index("reasons", i);
+            const Json& r = (*list)[i];
+            int id = 0, level = 0, code = 0;
+            std::string title, description, related;
+            bool canSelect = true;
+            if (!reader.Require(r, path, "id", id) || !reader.Require(r, path, "punishmentlevel", level) ||
+                !reader.Require(r, path, "title", title) || !reader.Require(r, path, "description", description) ||
+                !reader.Optional(r, path, "relatedPunishment", related) || !reader.Require(r, path, "code", code) ||
+                !reader.Optional(r, path, "canSelect", canSelect))
+                return false;
+            if (title.empty()) return reader.Fail(AssetReader::Member(path, "title"), "empty");
+            if (code < 0 || code > 6) return reader.Fail(AssetReader::Member(path, "code"), "not a report code");
+        }
+        out = *list;
+        return true;
+    }
+};
+
 }  // namespace
 
 std::string CheckPolicyCardTables(const GameCardNumberConfig& roleSets, const PartyGroupRepository& groups,
@@ -265,6 +290,7 @@ std::optional<RulesAssets> RulesAssets::Load(const std::string& folder, std::str
     ScreenRowsAsset electionCards{*ui.ElectionCardUiData, "data", "ElectionCardType", {"Image"}};
     MockedMatchItemsAsset mockedItems{assets.mockedMatchItems};
     MockedWalletAsset mockedWallet{assets.mockedWallet};
+    ReportReasonsAsset reportReasons{assets.defaultReportReasons};
 
     bool ok = LoadAsset(folder, "TimersConfig.json", timers, error) &&
               LoadAsset(folder, "RolesConfig.json", roleSets, error) &&
@@ -290,7 +316,8 @@ std::optional<RulesAssets> RulesAssets::Load(const std::string& folder, std::str
               LoadOptionalAsset(folder, "PartyUIGroupConfig.json", parties, error) &&
               LoadOptionalAsset(folder, "ElectionCardUiConfig.json", electionCards, error) &&
               LoadOptionalAsset(folder, "MockedMatchItems.json", mockedItems, error) &&
-              LoadOptionalAsset(folder, "MockedWallet.json", mockedWallet, error);
+              LoadOptionalAsset(folder, "MockedWallet.json", mockedWallet, error) &&
+              LoadOptionalAsset(folder, "DefaultReportReasons.json", reportReasons, error);
 
     if (ok && !logic.aiBehaviorRepository->GetConfigById(0)) {
         error = "AIBehaviorRepository.json: _behaviorConfig: no behaviour with configId 0";

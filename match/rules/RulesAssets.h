@@ -30,6 +30,8 @@ struct RulesAssets {
     // reply shape) and the player's wallet. Empty when their files are absent.
     Foundation::Json mockedMatchItems = Foundation::Json::array();
     std::vector<std::pair<std::string, int64_t>> mockedWallet;
+    // The report reasons offered until the server gives its own (a list, for the screen to read).
+    Foundation::Json defaultReportReasons = Foundation::Json::array();
 
     const GameConfig& ForRuleSet(RoleRuleSet ruleSet) const {
         return ruleSet == RoleRuleSet::PolicyCard ? policyCard : nightAndDay;

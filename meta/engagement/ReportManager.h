@@ -17,14 +17,19 @@ public:
         BoardGame::Kovra::Screen::ReportDataModel report;
     };
 
-    // The reasons every report offers until the server gives its own.
-    static std::vector<BoardGame::Kovra::Screen::ReportReasonDataModel> DefaultReasons();
+    // The reasons every report offers until the server gives its own (the shipped content's).
+    explicit ReportManager(std::vector<BoardGame::Kovra::Screen::ReportReasonDataModel> defaultReasons = {})
+        : defaultReasons_(std::move(defaultReasons)) {}
+    const std::vector<BoardGame::Kovra::Screen::ReportReasonDataModel>& DefaultReasons() const { return defaultReasons_; }
 
     void CreateNewReport(int localId, const std::string& serverId,
                          const BoardGame::Kovra::Screen::PublicRole& role) override;
 
     std::vector<SentReport> sent;
     std::vector<SentReport> saved;
+
+private:
+    std::vector<BoardGame::Kovra::Screen::ReportReasonDataModel> defaultReasons_;
 };
 
 }  // namespace Engagement

@@ -2,6 +2,7 @@
 
 #include "meta/engagement/ReportManager.h"
 #include "platform/ui/Button.h"
+#include "tests/ShippedAssets.h"
 #include "tests/server/UiKitFixture.h"
 
 namespace {
@@ -9,12 +10,14 @@ namespace {
 using ReportManagerTest = TestSupport::UiKitTest;
 
 TEST_F(ReportManagerTest, AReportOpensWithTheDefaultReasonsAndIsRecordedOnce) {
-    Engagement::ReportManager reports;
+    Engagement::ReportManager reports(
+        BoardGame::Kovra::Screen::ReportReasonsFromJson(TestSupport::ShippedAssets().defaultReportReasons));
+    ASSERT_EQ(reports.DefaultReasons().size(), 6u);
     BoardGame::Kovra::Screen::PublicRole role{{BoardGame::Logic::RoleList::Doctor}, 0, "city", "kovra"};
     reports.CreateNewReport(2, "srv-9", role);
     auto* popup = popups->GetPopup<BoardGame::Kovra::Screen::Popup_Report>();
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->ReasonParent().ChildCount(), Engagement::ReportManager::DefaultReasons().size());
+    EXPECT_EQ(popup->ReasonParent().ChildCount(), reports.DefaultReasons().size());
     dynamic_cast<Platform::Ui::Button&>(popup->ReasonParent().Child(2)).Click();  // insult
     popup->OnSendButton();
     popup->OnSendButton();  // a second press while it closes sends nothing more

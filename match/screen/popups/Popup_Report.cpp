@@ -7,6 +7,7 @@
 #include "foundation/GameEvents.h"
 #include "foundation/GlobalActionRunner.h"
 #include "match/screen/popups/Popup_GuessRole.h"
+#include "platform/core/Debug.h"
 #include "ui/LoadingOverlay.h"
 #include "ui/Popup_Message.h"
 
@@ -69,6 +70,27 @@ void Popup_Report::Message(const std::string& text) {
     if (!stack) return;
     auto* popup = stack->OpenPopup<Popup_Message>();
     popup->Setup("", text, "!#", "!#", [stack, popup] { stack->ClosePopup(popup, 0.1); });
+}
+
+std::vector<ReportReasonDataModel> ReportReasonsFromJson(const Foundation::Json& list) {
+    std::vector<ReportReasonDataModel> reasons;
+    if (!list.is_array()) return reasons;
+    for (const auto& e : list) {
+        try {
+            ReportReasonDataModel r;
+            r.id = e.at("id").get<int>();
+            r.punishmentlevel = e.at("punishmentlevel").get<int>();
+            r.title = e.at("title").get<std::string>();
+            r.description = e.at("description").get<std::string>();
+            r.relatedPunishment = e.value("relatedPunishment", std::string());
+            r.code = static_cast<ReportCode>(e.at("code").get<int>());
+            r.canSelect = e.value("canSelect", true);
+            reasons.push_back(std::move(r));
+        } catch (const std::exception& ex) {
+            Platform::Debug::LogError(std::string("[Popup_Report] skipped a report reason: ") + ex.what());
+        }
+    }
+    return reasons;
 }
 
 void Popup_Report::ActiveLog() {

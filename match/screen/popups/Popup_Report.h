@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/JsonSerializer.h"
 #include "match/screen/PublicRole.h"
 #include "match/screen/popups/MatchPopup.h"
 #include "platform/ui/Button.h"
@@ -25,6 +26,9 @@ struct ReportReasonDataModel {
     ReportCode code = ReportCode::Default;
     bool canSelect = true;
 };
+
+// Reasons as the content lists them; an entry that does not read is logged and skipped.
+std::vector<ReportReasonDataModel> ReportReasonsFromJson(const Foundation::Json& list);
 
 struct ReportDataModel {
     std::string message;

@@ -263,6 +263,13 @@ TEST_F(BrokenAsset, GivesOneStartUpErrorNamingTheFileAndKey) {
              t.Write("MockedWallet.json", j);
          },
          "MockedWallet.json: currencies[1].amount: must not be negative"},
+        {"report reason of no code",
+         [](BrokenAsset& t) {
+             Json j = t.Read("DefaultReportReasons.json");
+             j["reasons"][2]["code"] = 9;
+             t.Write("DefaultReportReasons.json", j);
+         },
+         "DefaultReportReasons.json: reasons[2].code: not a report code"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,6 +8,7 @@
 #include "match/screen/InGameItemConsumer.h"
 #include "match/screen/PlayerInfoPresenterController.h"
 #include "match/screen/PolicyCardUiConfigs.h"
+#include "match/screen/popups/Popup_Report.h"
 #include "tests/ShippedAssets.h"
 #include "tests/match/ports/PortTestClock.h"
 
@@ -95,6 +96,20 @@ TEST_F(ScreenContent, PolicyVisualsAndTheOfflineEconomy) {
     for (const char* currency : {"coin", "gem", "speak10_extratime_coupon"})
         EXPECT_FALSE(consumer->GetCurrenciesImageConfig().GetSprite(currency).empty()) << currency;
     EXPECT_FALSE(assets.mockedWallet.empty());
+}
+
+TEST_F(ScreenContent, EveryReportCodeHasADefaultReasonWithATitle) {
+    using namespace BoardGame::Kovra::Screen;
+    const auto reasons = ReportReasonsFromJson(TestSupport::ShippedAssets().defaultReportReasons);
+    std::set<int> codes, ids;
+    for (const auto& r : reasons) {
+        codes.insert(static_cast<int>(r.code));
+        ids.insert(r.id);
+        EXPECT_FALSE(r.title.empty());
+        EXPECT_FALSE(r.description.empty());
+    }
+    EXPECT_EQ(codes, (std::set<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(ids.size(), reasons.size());
 }
 
 }  // namespace
