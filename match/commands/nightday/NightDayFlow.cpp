@@ -717,7 +717,7 @@ const Command::PlayerMessageHandlerTable& NightDayFlow::MessageHandlers()
     };
     static constexpr auto Night = [](IMatchRules& rules, Msg message, int senderId) {
         if (auto* flow = Ready(rules, senderId))
-            flow->OnNightAction(message.data.messageOpcode, message.As<Command::RoleActionsData>(), senderId);
+            flow->OnNightAction(message.data.messageOpcode, message.As<Command::RoleActionsData>());
     };
     static constexpr auto CardTarget = [](IMatchRules& rules, Msg message, int senderId, OpCode step) {
         if (auto* flow = Ready(rules, senderId)) flow->OnCardTarget(step, message.As<int>());
@@ -865,14 +865,10 @@ void NightDayFlow::OnMayorDecision(const MayorAbilityData& received)
     Send(AnnounceMayorActionCommand::Build(model, model.finalVotes, defence, decision));
 }
 
-void NightDayFlow::OnNightAction(MessageOpcodes kind, const Command::RoleActionsData& action, int senderId)
+void NightDayFlow::OnNightAction(MessageOpcodes kind, const Command::RoleActionsData& action)
 {
+    // The host's checks made sure the selector is the sender.
     if (!Waiting(OpCode::WaitForNightActions)) return;
-    if (senderId != Command::HostMessageGuard::UnknownSender && senderId >= 0 && senderId != action.selectorId) {
-        Debug::LogWarning("[NightDayFlow] night action of " + std::to_string(action.selectorId) + " sent by " +
-                          std::to_string(senderId) + "; dropped");
-        return;
-    }
     if (!KindFitsRole(kind, action.role) || !match_.logic->IsAcceptedNightAction(action)) {
         Debug::LogWarning("[NightDayFlow] night action of kind " + std::to_string(static_cast<int>(kind)) + " refused");
         return;

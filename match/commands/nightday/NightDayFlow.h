@@ -124,7 +124,7 @@ private:
     void OnInitialVote(int vote, int voter, int onTrial);
     void OnFinalVote(int voter, int chosen);
     void OnMayorDecision(const MayorAbilityData& decision);
-    void OnNightAction(MessageOpcodes kind, const Command::RoleActionsData& action, int senderId);
+    void OnNightAction(MessageOpcodes kind, const Command::RoleActionsData& action);
     void OnLastMove(int exitPlayerId, Command::LastMove card);
     void OnCardTarget(Command::OpCode wait, int target);
     void OnBeautifulMind(int playerId, RoleList role);

@@ -722,7 +722,8 @@ bool PolicyCardFlow::SenderIs(int senderId, int expected, const char* what) cons
 }
 
 // The flow's handler of each player-message kind it acts on. The message has passed the
-// host's checks and the checker; the handlers test what only the flow knows.
+// host's checks (the ids it names are the sender's) and the checker; the handlers test what only
+// the flow knows, such as the cabinet that holds the step.
 const Command::PlayerMessageHandlerTable& PolicyCardFlow::MessageHandlers()
 {
     using Command::PlayerMessage;
@@ -758,10 +759,7 @@ const Command::PlayerMessageHandlerTable& PolicyCardFlow::MessageHandlers()
          }},
         {K::ElectionVote,
          [](IMatchRules& rules, Msg message, int senderId) {
-             auto* flow = Ready(rules, message, senderId);
-             const auto& vote = message.As<PlayerVoteData>();
-             if (!flow || !flow->SenderIs(senderId, vote.PlayerId, "vote")) return;
-             flow->UpdateVote(vote);
+             if (auto* flow = Ready(rules, message, senderId)) flow->UpdateVote(message.As<PlayerVoteData>());
          }},
         {K::PresidentDiscardCard,
          [](IMatchRules& rules, Msg message, int senderId) {
@@ -833,8 +831,7 @@ const Command::PlayerMessageHandlerTable& PolicyCardFlow::MessageHandlers()
              auto* flow = Ready(rules, message, senderId);
              const auto& request = message.As<Command::VoiceRequestRecord>();
              if (!flow || !request.isReserve) return;  // not a reservation
-             if (!flow->SenderIs(senderId, request.playerId, "reservation") || !flow->match_.CanAct(request.playerId))
-                 return;
+             if (!flow->match_.CanAct(request.playerId)) return;
              flow->SendSide(Command::AnnounceReservePlayerVoiceChatCommand::Create(flow->match_.model,
                                                                                   std::to_string(request.playerId)));
          }},
@@ -842,7 +839,7 @@ const Command::PlayerMessageHandlerTable& PolicyCardFlow::MessageHandlers()
          [](IMatchRules& rules, Msg message, int senderId) {
              auto* flow = Ready(rules, message, senderId);
              const auto& request = message.As<Command::VoiceRequestRecord>();
-             if (!flow || !request.named || !flow->SenderIs(senderId, request.playerId, "cancellation")) return;
+             if (!flow || !request.named) return;
              flow->SendSide(Command::AnnounceCancelReservePlayerVoiceChatCommand::Create(
                  flow->match_.model, std::to_string(request.playerId)));
          }},
@@ -850,7 +847,7 @@ const Command::PlayerMessageHandlerTable& PolicyCardFlow::MessageHandlers()
          [](IMatchRules& rules, Msg message, int senderId) {
              auto* flow = Ready(rules, message, senderId);
              const auto& request = message.As<Command::RechargeRecord>();
-             if (!flow || !flow->SenderIs(senderId, request.playerId, "recharge")) return;
+             if (!flow) return;
              int& announced = flow->announcedRecharges_[request.playerId];
              announced = std::max(announced, flow->match_.states.extraTimeModel.GetRechargeCount(request.playerId)) + 1;
              flow->SendSide(Command::AnnounceRechargePlayerSpeechTimeForVoiceChatCommand::Create(
@@ -860,7 +857,7 @@ const Command::PlayerMessageHandlerTable& PolicyCardFlow::MessageHandlers()
          [](IMatchRules& rules, Msg message, int senderId) {
              auto* flow = Ready(rules, message, senderId);
              const auto& emote = message.As<Command::SendEmoteMessageData>();
-             if (!flow || !flow->SenderIs(senderId, emote.SenderId, "emote")) return;
+             if (!flow) return;
              flow->SendSide(Command::AnnounceSendEmoteCommand::Create(flow->match_.model, emote));
          }},
     };
