@@ -116,8 +116,9 @@ public:
     // Destroys the rule set the model owns (the match is being taken apart).
     void DestroyRules() { AdoptRules(nullptr); }
 
-    // What the rule set's flow (or a test) binds for the host's player messages and the local
-    // player's prompts (see MessageCommand, HostMessageGuard and RolePrompts).
+    // What the rule set's flow binds for the host's checks of player messages and the local
+    // player's prompts (see MessageCommand, HostMessageGuard and RolePrompts). Accepted messages
+    // go to the rule set's handlers; a dispatch bound here takes their place (a test).
     std::function<void(const Command::MessageCommandData& message, int senderId)> messageDispatch;
     Command::HostMessageGuardHooks hostMessageGuardHooks;
     std::function<int()> actingPresidentQuery;
