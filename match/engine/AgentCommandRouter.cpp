@@ -176,6 +176,12 @@ void AgentCommandRouter::RunAfterPendingCommands(int playerId)
 {
     invoker_.AddToPendingCommandList([this, playerId] {
         if (!IsLocalPlayerHost() || !HasLogicalId(playerId)) return;
+        if (playerId >= model_.playerCount) {
+            RemoveLogicalId(playerId);
+            Debug::LogError("[AgentCommandRouter] rejoin of logical id " + std::to_string(playerId) +
+                            ", who is not seated; dropped");
+            return;
+        }
         // Served before packing, so the packed backup already lists him as served.
         RemoveLogicalId(playerId);
         SendGameDataTo(playerId);
@@ -201,6 +207,21 @@ void AgentCommandRouter::RunDeferredActions()
 
 void AgentCommandRouter::OnBecameHost()
 {
+    // A rejoiner made host while it waits for the game data (every player rejoins a match a
+    // restarted server resumed) has nobody to send it: the stored history it holds is the
+    // match, so it runs that and takes over from its last command.
+    if (model_.IsInPendingMode() || catchingUp_) {
+        if (catchingUp_) return;
+        Debug::Log("[AgentCommandRouter] host before the game data came; running the stored history first");
+        catchingUp_ = true;
+        model_.EndPendingMode();
+        invoker_.SetReadyToExecute();
+        invoker_.AddToPendingCommandList([this] {
+            catchingUp_ = false;
+            if (IsLocalPlayerHost()) OnBecameHost();
+        });
+        return;
+    }
     // Look at the last decoded command before lowering the flag, or the new host never sees it.
     CommandPtr last = network_.HasNewCommand() ? network_.GetNewCommand() : nullptr;
     network_.ResetNewCommandFlag();
@@ -247,7 +268,7 @@ void AgentCommandRouter::OnHostRejoin(int logicalId)
 {
     if (!IsLocalPlayerHost()) return;
     network_.unHandledRejoins.Add(logicalId);
-    RunAfterPendingCommands(logicalId);
+    if (!catchingUp_) RunAfterPendingCommands(logicalId);
 }
 
 void AgentCommandRouter::OnClientRejoin(int logicalId)
@@ -259,13 +280,16 @@ void AgentCommandRouter::OnClientRejoin(int logicalId)
 
 void AgentCommandRouter::OnHostDataRequest(int logicalId)
 {
-    if (logicalId < 0 || logicalId >= std::max(1, model_.playerCount)) {
+    // A host still catching up itself (every player rejoins a match a restarted server
+    // resumed) has no seats until its history has run: the seat is checked when served.
+    if (logicalId < 0 || (model_.playerCount > 0 && logicalId >= model_.playerCount)) {
         Debug::LogError("[AgentCommandRouter] 199 for logical id " + std::to_string(logicalId) +
                         ", who is not seated; dropped");
         return;
     }
     network_.unHandledRejoins.Add(logicalId);
-    RunAfterPendingCommands(logicalId);
+    // Served by the take-over once the history has run.
+    if (!catchingUp_) RunAfterPendingCommands(logicalId);
 }
 
 void AgentCommandRouter::OnReadyToExecute()

@@ -129,6 +129,8 @@ private:
     std::function<void()> lastHostTimeout_;
     std::string lastHostTimeoutName_;
     std::vector<std::function<void()>> deferred_;
+    // Host before any host sent it the game: it runs the stored history before taking over.
+    bool catchingUp_ = false;
 };
 
 }  // namespace BoardGame::Logic
