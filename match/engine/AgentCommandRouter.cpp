@@ -68,7 +68,11 @@ AgentCommandRouter::~AgentCommandRouter()
     network_.RegisterOnReadyToExecuteCallback(nullptr);
 }
 
-bool AgentCommandRouter::IsLocalPlayerHost() const { return localPlayerId_ == network_.GetHostLogicalId(); }
+// While it catches up, a new host runs the stored history as the client it was.
+bool AgentCommandRouter::IsLocalPlayerHost() const
+{
+    return !catchingUp_ && localPlayerId_ == network_.GetHostLogicalId();
+}
 
 void AgentCommandRouter::OnMessage(int opCode, const std::string& text, int senderLogicalId)
 {
@@ -78,7 +82,7 @@ void AgentCommandRouter::OnMessage(int opCode, const std::string& text, int send
         else
             ClientDecoder(opCode, text, senderLogicalId);
     } else if (opCode > 100 && opCode < 200) {
-        network_.HandleSessionControlOpcode(opCode, text, IsLocalPlayerHost());
+        network_.HandleSessionControlOpcode(opCode, text, IsLocalPlayerHost() || catchingUp_);
     }
     // Chat and lobby ranges have listeners of their own.
 }
@@ -209,15 +213,19 @@ void AgentCommandRouter::OnBecameHost()
 {
     // A rejoiner made host while it waits for the game data (every player rejoins a match a
     // restarted server resumed) has nobody to send it: the stored history it holds is the
-    // match, so it runs that and takes over from its last command.
-    if (model_.IsInPendingMode() || catchingUp_) {
-        if (catchingUp_) return;
+    // match. It runs that as a client (its bot's answers to the replayed steps are dropped
+    // like any client's) and then takes over from the last command like any new host.
+    if (catchingUp_) return;
+    if (model_.IsInPendingMode()) {
         Debug::Log("[AgentCommandRouter] host before the game data came; running the stored history first");
         catchingUp_ = true;
         model_.EndPendingMode();
         invoker_.SetReadyToExecute();
-        invoker_.AddToPendingCommandList([this] {
+        // The table that made it host lowers the new-command flag; the take-over needs it.
+        CommandPtr last = network_.HasNewCommand() ? network_.GetNewCommand() : nullptr;
+        invoker_.AddToPendingCommandList([this, last] {
             catchingUp_ = false;
+            if (last && !network_.HasNewCommand()) network_.SetNewCommand(last);
             if (IsLocalPlayerHost()) OnBecameHost();
         });
         return;
@@ -266,7 +274,7 @@ void AgentCommandRouter::OnPlayerLeft(int logicalId)
 
 void AgentCommandRouter::OnHostRejoin(int logicalId)
 {
-    if (!IsLocalPlayerHost()) return;
+    if (!IsLocalPlayerHost() && !catchingUp_) return;
     network_.unHandledRejoins.Add(logicalId);
     if (!catchingUp_) RunAfterPendingCommands(logicalId);
 }
