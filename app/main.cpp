@@ -15,6 +15,7 @@
 #include "app/OnlineMatch.h"
 #include "app/ScreenMatch.h"
 #include "meta/economy/Wallet.h"
+#include "platform/io/PreferenceStore.h"
 
 namespace {
 
@@ -208,10 +209,17 @@ int main(int argc, char** argv)
     const std::string command = argv[1];
     // An offline match installs its wallet through the seam.
     Economy::UseWalletServiceFactories();
-    if (command == "offline") return RunOffline(rest);
-    if (command == "replay") return RunReplay(rest);
-    if (command == "online") return RunOnline(rest);
-    if (command == "shot") return App::RunShot(rest, std::cout, std::cerr);
+    if (command == "online") return RunOnline(rest);  // locks the folder its --data names
+    if (command == "offline" || command == "replay" || command == "shot") {
+        // A match rewrites the preference file whole: one process per data folder, or two
+        // lose each other's keys.
+        std::string lockError;
+        const auto folderLock = Platform::DataFolderLock::Acquire(Platform::DataFolder(), &lockError);
+        if (!folderLock) return Fail(lockError);
+        if (command == "offline") return RunOffline(rest);
+        if (command == "replay") return RunReplay(rest);
+        return App::RunShot(rest, std::cout, std::cerr);
+    }
     if (command == "meta") {
         if (!rest.empty() && (rest[0] == "signin" || rest[0] == "match")) return App::RunMetaCommand(rest, std::cin, std::cout, std::cerr);
         return App::RunMetaApp(rest, std::cin, std::cout, std::cerr);

@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/io/PreferenceStore.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -39,11 +41,13 @@ std::string ReadAll(const fs::path& path)
     return buffer.str();
 }
 
-Result Pardavel(const std::string& args)
+// Runs the program on a data folder of this test process unless another is given.
+Result Pardavel(const std::string& args, const fs::path& data = Folder() / "data")
 {
     const fs::path err = Folder() / "stderr.txt";
-    const std::string command = std::string("PARDAVEL_ASSETS='") + PARDAVEL_SOURCE_DIR + "/match/rules/assets' '" +
-                                PARDAVEL_BINARY_DIR + "/pardavel' " + args + " 2>'" + err.string() + "'";
+    const std::string command = std::string("PARDAVEL_ASSETS='") + PARDAVEL_SOURCE_DIR + "/match/rules/assets' " +
+                                "PARDAVEL_DATA_DIR='" + data.string() + "' '" + PARDAVEL_BINARY_DIR + "/pardavel' " +
+                                args + " 2>'" + err.string() + "'";
     Result run;
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -89,6 +93,24 @@ TEST(CommandLine, RefusedOptionsAndOutputFilesExitTwoWithOneLine)
         {"chess", "unknown command"},
     };
     for (const auto& c : cases) ExpectRefused(Pardavel(c.args + " --quiet"), c.args, c.says);
+}
+
+TEST(CommandLine, EveryMatchCommandRefusesADataFolderInUse)
+{
+    const fs::path held = Folder() / "held";
+    std::string error;
+    auto lock = Platform::DataFolderLock::Acquire(held, &error);
+    ASSERT_TRUE(lock) << error;
+    const fs::path history = Folder() / "history.json";
+    ASSERT_EQ(Pardavel("offline --quiet --rules policy --players 5 --seed 2 --history " + Quote(history)).code, 0);
+    for (const std::string& args : std::vector<std::string>{"offline --quiet", "replay " + Quote(history) + " --quiet",
+                                   "shot --rules policy --players 5 --seed 2 --person auto --step 3 --out " +
+                                       Quote(Folder() / "shot.png")}) {
+        ExpectRefused(Pardavel(args, held), args, "is in use by another process");
+    }
+    EXPECT_FALSE(fs::exists(held / "prefs.json")) << "a refused process wrote the folder";
+    lock.reset();
+    EXPECT_EQ(Pardavel("offline --quiet", held).code, 0) << "the folder is free again";
 }
 
 TEST(CommandLine, OutputThatCannotBeWrittenFailsTheRun)
