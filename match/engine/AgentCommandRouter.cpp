@@ -180,15 +180,18 @@ void AgentCommandRouter::RunAfterPendingCommands(int playerId)
 {
     invoker_.AddToPendingCommandList([this, playerId] {
         if (!IsLocalPlayerHost() || !HasLogicalId(playerId)) return;
-        if (playerId >= model_.playerCount) {
-            RemoveLogicalId(playerId);
-            Debug::LogError("[AgentCommandRouter] rejoin of logical id " + std::to_string(playerId) +
-                            ", who is not seated; dropped");
-            return;
+        // Everyone waiting is served now, all taken off the list before packing, so that the
+        // backup each one gets lists them all as served, as the host's own does.
+        const std::vector<int> waiting = network_.unHandledRejoins.logicalIds;
+        for (int id : waiting) RemoveLogicalId(id);
+        for (int id : waiting) {
+            if (id >= model_.playerCount) {
+                Debug::LogError("[AgentCommandRouter] rejoin of logical id " + std::to_string(id) +
+                                ", who is not seated; dropped");
+                continue;
+            }
+            SendGameDataTo(id);
         }
-        // Served before packing, so the packed backup already lists him as served.
-        RemoveLogicalId(playerId);
-        SendGameDataTo(playerId);
     });
 }
 
