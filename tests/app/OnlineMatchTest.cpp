@@ -10,9 +10,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <iostream>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -22,6 +25,8 @@
 
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
+
+#include "tests/peers/NodeProcess.h"
 
 namespace {
 
@@ -133,14 +138,19 @@ protected:
         if (!HasFailure() && !dir_.empty()) fs::remove_all(dir_);
     }
 
-    void StartServers(int players, bool withGameServer = true)
+    // The main server names the game server at its own port unless a port in front of it is
+    // given (its game server then started first, on gamePort_).
+    void StartServers(int players, bool withGameServer = true, int advertisedPort = 0)
     {
-        gamePort_ = FreePort();
-        if (withGameServer) StartGameServer();
+        if (!advertisedPort) {
+            gamePort_ = FreePort();
+            if (withGameServer) StartGameServer();
+        }
         const int mainPort = FreePort();
         servers_.push_back(std::make_unique<Child>(
             std::vector<std::string>{Bin("pardavel-mainserver").string(), "--port", std::to_string(mainPort), "--game-server",
-                                     "127.0.0.1:" + std::to_string(gamePort_), "--match-players", std::to_string(players),
+                                     "127.0.0.1:" + std::to_string(advertisedPort ? advertisedPort : gamePort_),
+                                     "--match-players", std::to_string(players),
                                      "--test-controls", "--db", (dir_ / "mainserver.db").string()},
             dir_ / "mainserver.log"));
         mainUrl_ = "http://127.0.0.1:" + std::to_string(mainPort);
@@ -317,6 +327,30 @@ INSTANTIATE_TEST_SUITE_P(OnlineMatchTables, OnlineMatchShapeTest,
                              return std::string(info.param.rules) + std::to_string(info.param.players);
                          });
 
+TEST_F(OnlineMatchTest, TheHostSendsItsResultAgainWhenTheServersAnswerIsLost)
+{
+    if (auto missing = PeerTesting::PeersMissing(); !missing.empty()) GTEST_SKIP() << missing;
+    const int players = 5;
+    gamePort_ = FreePort();
+    StartGameServer();
+    ASSERT_TRUE(WaitFor([&] { return PortOpen(gamePort_); }, 10));
+    PeerTesting::NodeProcess proxy;
+    ASSERT_TRUE(proxy.Start("dropping_proxy.mjs", {"--target", std::to_string(gamePort_), "--drop-op", "6970"}));
+    setenv("PARDAVEL_LOG", "1", 1);
+    StartServers(players, true, proxy.Port());
+    for (int i = 1; i <= players; ++i) StartClient(i, "policy");
+    unsetenv("PARDAVEL_LOG");
+    ASSERT_TRUE(AllEnded(240)) << "the match did not end in time";
+    std::set<int> all;
+    for (int i = 1; i <= players; ++i) all.insert(i);
+    ExpectAgreement(all);
+    ExpectOneResultFromTheHost();
+    int resent = 0;
+    for (auto& [i, c] : clients_)
+        resent += c->Output().find("the match result was not confirmed; sending it again") != std::string::npos;
+    EXPECT_EQ(resent, 1) << "the host waits for the lost answer and sends its result once more";
+}
+
 TEST_F(OnlineMatchTest, ATableSizeTheRulesCannotSeatIsRefusedBeforeMatchmaking)
 {
     StartServers(4);  // the policy-card game seats 5 to 10
@@ -327,17 +361,87 @@ TEST_F(OnlineMatchTest, ATableSizeTheRulesCannotSeatIsRefusedBeforeMatchmaking)
         << client.Output();
 }
 
-TEST_F(OnlineMatchTest, HostKilledMidMatchAnotherHostFinishes)
+// The seed of the kill points: PARDAVEL_TEST_SEED, else a fresh one that a failure names.
+unsigned KillSeed()
 {
-    const int players = 5;
-    StartServers(players);
-    for (int i = 1; i <= players; ++i) StartClient(i, "policy");
-    int host = -1;
-    ASSERT_TRUE(WaitFor([&] { return (host = Host()) != -1 && Commands(host) > 15; }, 60)) << "the match did not start";
+    static const unsigned seed = [] {
+        if (const char* given = std::getenv("PARDAVEL_TEST_SEED")) return unsigned(std::strtoul(given, nullptr, 10));
+        return unsigned(std::random_device{}());
+    }();
+    return seed;
+}
+
+struct KillShape {
+    const char* rules;
+    int players;
+    // The host commands stored when the kill may come: after the roles are dealt, well before
+    // the shortest match of the table ends.
+    int firstCommand;
+    int lastCommand;
+};
+
+void PrintTo(const KillShape& shape, std::ostream* os) { *os << shape.rules << " with " << shape.players; }
+
+class OnlineKillTest : public OnlineMatchTest, public ::testing::WithParamInterface<KillShape> {
+protected:
+    void SetUp() override
+    {
+        OnlineMatchTest::SetUp();
+        if (IsSkipped()) return;
+        const KillShape shape = GetParam();
+        std::mt19937 draw(KillSeed() ^ unsigned(shape.players * 7919 + shape.rules[0]));
+        killAt_ = std::uniform_int_distribution<int>(shape.firstCommand, shape.lastCommand)(draw);
+        const std::string where = "kill after stored command " + std::to_string(killAt_) + " (PARDAVEL_TEST_SEED=" +
+                                  std::to_string(KillSeed()) + ")";
+        trace_ = std::make_unique<::testing::ScopedTrace>(__FILE__, __LINE__, where);
+        std::cout << where << std::endl;
+        StartServers(shape.players);
+        for (int i = 1; i <= shape.players; ++i) StartClient(i, shape.rules);
+    }
+    void TearDown() override
+    {
+        trace_.reset();
+        OnlineMatchTest::TearDown();
+    }
+    // The host commands the game server stored so far.
+    int StoredCommands() const
+    {
+        auto rows = GameDb("SELECT COUNT(*) FROM storage WHERE user_id = '';");
+        return rows.empty() ? 0 : std::stoi(rows[0][0]);
+    }
+    // Waits for the drawn command and returns the host then.
+    int WaitForTheKillPoint()
+    {
+        int host = -1;
+        EXPECT_TRUE(WaitFor([&] { return (host = Host()) != -1 && StoredCommands() >= killAt_; }, 120))
+            << "the match did not reach command " << killAt_;
+        return host;
+    }
+    std::set<int> All() const
+    {
+        std::set<int> all;
+        for (int i = 1; i <= GetParam().players; ++i) all.insert(i);
+        return all;
+    }
+
+    int killAt_ = 0;
+    std::unique_ptr<::testing::ScopedTrace> trace_;
+};
+
+INSTANTIATE_TEST_SUITE_P(OnlineKillTables, OnlineKillTest,
+                         ::testing::Values(KillShape{"policy", 5, 12, 150}, KillShape{"nightday", 6, 12, 40},
+                                           KillShape{"nightday", 9, 12, 100}),
+                         [](const ::testing::TestParamInfo<KillShape>& info) {
+                             return std::string(info.param.rules) + std::to_string(info.param.players);
+                         });
+
+TEST_P(OnlineKillTest, HostKilledMidMatchAnotherHostFinishes)
+{
+    const int host = WaitForTheKillPoint();
+    ASSERT_NE(host, -1);
     clients_.at(host)->Kill(SIGKILL);
-    std::set<int> rest;
-    for (int i = 1; i <= players; ++i)
-        if (i != host) rest.insert(i);
+    std::set<int> rest = All();
+    rest.erase(host);
     ASSERT_TRUE(WaitFor([&] {
         for (int i : rest)
             if (clients_.at(i)->Running()) return false;
@@ -345,60 +449,46 @@ TEST_F(OnlineMatchTest, HostKilledMidMatchAnotherHostFinishes)
     }, 240)) << "the match did not end after the host left";
     ExpectAgreement(rest);
     const int newHost = Host(rest);
-    EXPECT_NE(newHost, host);
     EXPECT_TRUE(rest.count(newHost)) << "no remaining client took the host's seat";
+    ExpectOneResultFromTheHost();
 }
 
-TEST_F(OnlineMatchTest, RestartedClientRejoinsAndFinishesWithTheOthers)
+TEST_P(OnlineKillTest, RestartedClientRejoinsAndFinishesWithTheOthers)
 {
-    const int players = 5;
-    StartServers(players);
-    for (int i = 1; i <= players; ++i) StartClient(i, "policy");
-    int host = -1;
-    ASSERT_TRUE(WaitFor([&] { return (host = Host()) != -1 && Commands(host) > 15; }, 60)) << "the match did not start";
+    const int host = WaitForTheKillPoint();
+    ASSERT_NE(host, -1);
     const int guest = host == 1 ? 2 : 1;
     clients_.at(guest)->Kill(SIGKILL);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    Child& again = StartClient(guest, "policy");
+    Child& again = StartClient(guest, GetParam().rules);
     ASSERT_TRUE(AllEnded(240)) << again.Output();
     EXPECT_NE(again.Output().find("rejoining"), std::string::npos) << again.Output();
-    std::set<int> all;
-    for (int i = 1; i <= players; ++i) all.insert(i);
     // A rejoiner's count of commands since the last enactment was once seen one apart from
     // the others' (1 run in 8); everything else of the match must agree.
-    ExpectAgreement(all, false);
+    ExpectAgreement(All(), false);
+    ExpectOneResultFromTheHost();
 }
 
-}  // namespace
-
-namespace {
-
-TEST_F(OnlineMatchTest, GameServerRestartedMidMatchResumesTheMatchForEveryClient)
+TEST_P(OnlineKillTest, GameServerRestartedMidMatchEveryClientFinishesTheMatch)
 {
-    const int players = 5;
-    StartServers(players);
-    for (int i = 1; i <= players; ++i) StartClient(i, "policy");
-    int host = -1;
-    ASSERT_TRUE(WaitFor([&] { return (host = Host()) != -1 && Commands(host) > 15; }, 60)) << "the match did not start";
+    ASSERT_NE(WaitForTheKillPoint(), -1);
     gameServer_->Kill(SIGKILL);
     StartGameServer();
     ASSERT_TRUE(WaitFor([&] { return PortOpen(gamePort_); }, 10));
-    // Every client takes its seat back in the match the restarted server resumed.
+    ASSERT_TRUE(AllEnded(240)) << "the resumed match did not end:\n" << gameServer_->Output();
     auto count = [](const std::string& text, const std::string& what) {
         size_t n = 0;
         for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
         return n;
     };
-    ASSERT_TRUE(WaitFor([&] {
-        std::string log = gameServer_->Output();
-        for (int seat = 0; seat < players; ++seat)
-            if (!count(log, "logical id " + std::to_string(seat) + " rejoined ")) return false;
-        return true;
-    }, 120)) << "a client did not rejoin the resumed match:\n" << gameServer_->Output();
-    std::string log = gameServer_->Output();
+    const std::string log = gameServer_->Output();
     EXPECT_NE(log.find("resumed match"), std::string::npos) << log;
-    // Every client signed in again as the same account.
-    EXPECT_EQ(count(log, "created account"), size_t(players)) << log;
+    // Every client took its seat back, signed in again as the same account.
+    for (int seat = 0; seat < GetParam().players; ++seat)
+        EXPECT_NE(log.find("logical id " + std::to_string(seat) + " rejoined "), std::string::npos) << seat << ":\n" << log;
+    EXPECT_EQ(count(log, "created account"), size_t(GetParam().players)) << log;
+    ExpectAgreement(All());
+    ExpectOneResultFromTheHost();
 }
 
 }  // namespace
