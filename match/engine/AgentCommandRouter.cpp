@@ -97,6 +97,8 @@ bool AgentCommandRouter::Queue(const CommandPtr& command, int opCode)
     if (command->HasHostTimeout()) {
         std::weak_ptr<Command::ICommand> weak = command;
         lastHostTimeoutName_ = command->GetCommandName();
+        lastHostTimeoutCommand_ = command;
+        missedHostTimeout_ = false;
         lastHostTimeout_ = [weak] {
             if (auto c = weak.lock()) c->OnHostTimeout();
         };
@@ -167,6 +169,14 @@ void AgentCommandRouter::BindCommonPortHostCallbacks()
 
 void AgentCommandRouter::OnHostTimeout()
 {
+    if (catchingUp_) {
+        // The step's time ran out while no host ran the match: the time-out is the new host's
+        // once it has taken over.
+        const auto last = lastHostTimeoutCommand_.lock();
+        const auto& history = model_.commandManager.GetHistory();
+        if (last && std::find(history.begin(), history.end(), last) != history.end()) missedHostTimeout_ = true;
+        return;
+    }
     if (!IsLocalPlayerHost() || !lastHostTimeout_) return;
     Debug::Log("LastCommandTimeOut: " + lastHostTimeoutName_);
     auto action = lastHostTimeout_;
@@ -229,7 +239,15 @@ void AgentCommandRouter::OnBecameHost()
         invoker_.AddToPendingCommandList([this, last] {
             catchingUp_ = false;
             if (last && !network_.HasNewCommand()) network_.SetNewCommand(last);
-            if (IsLocalPlayerHost()) OnBecameHost();
+            if (!IsLocalPlayerHost()) return;
+            OnBecameHost();
+            if (!missedHostTimeout_) return;
+            missedHostTimeout_ = false;
+            // Once the take-over's own steps have run and the flow has resumed (a frame after
+            // they end), the step whose time is over times out.
+            invoker_.AddToPendingCommandList([this] {
+                invoker_.AddToPendingCommandList([this] { OnHostTimeout(); });
+            });
         });
         return;
     }

@@ -60,6 +60,9 @@ public:
     // The stored history: each text is one command record (its opCode read first).
     int DecodeHistoryCommand(const std::vector<std::string>& texts);
     bool IsLocalPlayerHost() const;
+    // Whether the port's host time-outs come here: the host's, and a new host's while it
+    // catches up (it keeps the current step's time-out for after the take-over).
+    bool TakesHostTimeouts() const { return IsLocalPlayerHost() || catchingUp_; }
 
     // ---- host time-out ----
     // Hands the common port the host-only time-out step (see OnHostTimeout).
@@ -131,6 +134,9 @@ private:
     std::vector<std::function<void()>> deferred_;
     // Host before any host sent it the game: it runs the stored history before taking over.
     bool catchingUp_ = false;
+    // The last command with a host time-out, and whether its time ran out while catching up.
+    std::weak_ptr<Command::ICommand> lastHostTimeoutCommand_;
+    bool missedHostTimeout_ = false;
 };
 
 }  // namespace BoardGame::Logic

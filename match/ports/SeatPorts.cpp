@@ -16,7 +16,7 @@ void Attach(Logic::SingleAgentGameplayController& agent, ISeatPorts& ports)
     if (!router) return;
     if (auto* abilities = ports.Abilities()) router->asyncAbilities = abilities;
     router->bindHostTimeoutToPort = [&common, router](std::function<void()> onTimeout) {
-        common.SetHostTimeoutCallbacks(std::move(onTimeout), [router] { return router->IsLocalPlayerHost(); });
+        common.SetHostTimeoutCallbacks(std::move(onTimeout), [router] { return router->TakesHostTimeouts(); });
     };
     router->BindCommonPortHostCallbacks();
 }
