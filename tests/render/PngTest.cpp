@@ -1,4 +1,6 @@
 // Frames drawn offscreen and written as PNG: deterministic, not blank, safe on bad image bytes.
+#include <cstdlib>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <SDL.h>
 #include <SDL_image.h>
@@ -21,6 +23,14 @@
 #include "platform/ui/Text.h"
 
 namespace {
+
+// The program locks its data folder: each test process gives the programs it runs a folder of
+// its own, not the machine's default one that other processes may hold.
+const bool kOwnDataFolder = [] {
+    const auto dir = std::filesystem::temp_directory_path() / ("pv-render-data-" + std::to_string(::getpid()));
+    return ::setenv("PARDAVEL_DATA_DIR", dir.c_str(), 0) == 0;
+}();
+
 
 using namespace Platform::Render;
 using namespace Platform::Ui;

@@ -1,5 +1,8 @@
 // Every entry of the screen catalogue reaches the step it names: the shot command's list puts
 // the expected transcript line at that step of that seeded match.
+#include <filesystem>
+#include <cstdlib>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +14,14 @@
 #include <vector>
 
 namespace {
+
+// The program locks its data folder: each test process gives the programs it runs a folder of
+// its own, not the machine's default one that other processes may hold.
+const bool kOwnDataFolder = [] {
+    const auto dir = std::filesystem::temp_directory_path() / ("pv-render-data-" + std::to_string(::getpid()));
+    return ::setenv("PARDAVEL_DATA_DIR", dir.c_str(), 0) == 0;
+}();
+
 
 struct Entry {
     std::string screen, rules;
