@@ -132,6 +132,8 @@ protected:
         Platform::Vendor::AndroidBridge::Shared().onQuit = [this] { quit = true; };
     }
     void TearDown() override {
+        // Requests keep themselves alive until answered: let those still in flight finish.
+        if (CurrentServer()) Frames(1.0);
         Platform::SceneManager::DestroyAll();
         Foundation::ServiceLocator::Clear();
         Platform::Loop::Main().Reset();
