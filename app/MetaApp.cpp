@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/AppBootstrap.h"
+#include "app/MetaSignin.h"
 #include "foundation/DataFields.h"
 #include "foundation/DataManager.h"
 #include "foundation/GeneralPurposePopupAndStateManager.h"
@@ -146,7 +147,7 @@ private:
         if (asked_) return;
         asked_ = true;
         Platform::HttpRequest request;
-        request.url = o_.mainServer + "/test/sms?mobile=" + mobile;
+        request.url = SmsControlUrl(o_.mainServer, mobile);
         http_.Send(request, [this](const Platform::HttpResponse& r) {
             std::string code;
             if (r.error == Platform::HttpError::None && r.status == 200)

@@ -69,7 +69,7 @@ bool RunUntil(const std::function<bool()>& done, double seconds) {
 std::string CodeFor(const MetaOptions& o, const std::string& mobile, std::istream& in, std::ostream& out) {
     Platform::HttpClient client;
     Platform::HttpRequest request;
-    request.url = o.mainServer + "/test/sms?mobile=" + Platform::Net::UrlEncode(mobile);
+    request.url = SmsControlUrl(o.mainServer, mobile);
     std::optional<Platform::HttpResponse> answer;
     client.Send(request, [&](const Platform::HttpResponse& r) { answer = r; });
     RunUntil([&] { return answer.has_value(); }, 15);
@@ -233,6 +233,10 @@ int RunMetaCommand(const std::vector<std::string>& args, std::istream& in, std::
     Platform::Loop::Main().Reset();
     Platform::Debug::SetEnabled(true);
     return code;
+}
+
+std::string SmsControlUrl(const std::string& mainServer, const std::string& mobile) {
+    return mainServer + "/test/sms?mobile=" + Platform::Net::UrlEncode(mobile);
 }
 
 }  // namespace App

@@ -12,4 +12,6 @@ namespace App {
 // 2 bad options.
 int RunMetaCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
 
+// The local main server's control route that answers the last code sent to a number.
+std::string SmsControlUrl(const std::string& mainServer, const std::string& mobile);
 }  // namespace App

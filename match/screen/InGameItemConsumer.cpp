@@ -4,6 +4,7 @@
 
 #include "foundation/DataManager.h"
 #include "platform/core/Debug.h"
+#include "platform/net/Url.h"
 
 namespace BoardGame::Kovra::Screen {
 
@@ -48,6 +49,11 @@ std::vector<MatchItemDto> MatchItemDto::ListFromJson(const Foundation::JsonNode&
 void GetMatchItemsDataRequest::ManageSucceedResponse(const Foundation::JsonNode& response) {
     if (!response.IsArray()) return;  // not delivered: the send fails
     Succeed(MatchItemDto::ListFromJson(response));
+}
+
+// The match id comes from the game server: it stays inside its route segment.
+std::string MatchItemPurchasingRequest::GetLink() {
+    return "/v1/api/match/" + Platform::Net::UrlEncode(match_) + "/purchase/item/";
 }
 
 void MatchItemPurchasingRequest::AddParametersToJsonObject(Foundation::JsonObject& body) {

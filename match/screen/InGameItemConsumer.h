@@ -60,7 +60,7 @@ class MatchItemPurchasingRequest : public GeneralPurposeMainServerRequest<MatchI
 public:
     MatchItemPurchasingRequest(std::string matchUuid, int itemId, int currencyId)
         : GeneralPurposeMainServerRequest(true), match_(std::move(matchUuid)), item_(itemId), currency_(currencyId) {}
-    std::string GetLink() override { return "/v1/api/match/" + match_ + "/purchase/item/"; }
+    std::string GetLink() override;
     HTTPRequestType GetRequestType() override { return HTTPRequestType::POST; }
     void AddParametersToJsonObject(Foundation::JsonObject& body) override;
     // An empty "items" list is a failure, never read at index 0.
