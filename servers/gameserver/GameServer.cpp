@@ -636,6 +636,26 @@ private:
         } else if (!ValidUsername(username)) {
             return Respond(http::status::bad_request, ErrorBody(3, "Username invalid, no spaces or control characters allowed."));
         }
+        if (!server_.mainServer) return CreateAccount(username, deviceId, vars);
+        // With a main server an account is a player of it: the name stands for his uuid.
+        const std::string uuid = username.substr(0, username.find("___"));
+        if (!SafePathSegment(uuid)) {
+            Debug::LogWarning("[GameServer]: sign-in refused: the user name names no player");
+            return Respond(http::status::unauthorized, ErrorBody(16, "Unknown player"));
+        }
+        server_.mainServer->Call("GET", "/internal/player/" + uuid + "/", nullptr,
+                                 [self = shared_from_this(), username, deviceId, vars](const MainServerLink::Answer& a) {
+                                     if (a.Ok()) return self->CreateAccount(username, deviceId, vars);
+                                     if (a.status == 0 || a.status >= 500)
+                                         return self->Respond(http::status::service_unavailable,
+                                                              ErrorBody(14, "The main server cannot be reached"));
+                                     Debug::LogWarning("[GameServer]: sign-in refused: no such player on the main server");
+                                     self->Respond(http::status::unauthorized, ErrorBody(16, "Unknown player"));
+                                 });
+    }
+
+    void CreateAccount(const std::string& username, const std::string& deviceId, const Json& vars)
+    {
         if (server_.db->UsernameTaken(username))
             return Respond(http::status::conflict, ErrorBody(6, "Username is already in use."));
         Account account{server_.NewId(), username, deviceId, GameServer::Impl::UnixNow()};
@@ -825,6 +845,9 @@ bool GameServer::Start()
         s.error = "cannot open database " + s.options.dbPath + ": " + s.db->Error();
         return false;
     }
+    if (!s.options.mainServerUrl.empty() && !s.options.internalKey.empty())
+        s.mainServer = std::make_unique<MainServerLink>(s.options.mainServerUrl, s.options.internalKey,
+                                                        [&s](std::function<void()> f) { asio::post(s.ioc, std::move(f)); });
     s.LoadMatches();
     try {
         tcp::endpoint endpoint(asio::ip::make_address(s.options.address), s.options.port);
@@ -874,6 +897,8 @@ void GameServer::Stop()
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     s.ioc.stop();
     s.thread.join();
+    if (s.mainServer) s.mainServer->Stop();
+    s.mainServer.reset();
     s.writers->Stop();
     s.connections.clear();
     s.sessions.clear();

@@ -39,6 +39,10 @@ struct GameServerOptions {
     // Rooms and relayed matches one session may have open, and how long a room nobody is in lives.
     size_t maxMatchesPerSession = 8;
     double emptyRoomSeconds = 120.0;
+    // The main server that registers matchmade matches, knows the accounts and takes the end
+    // reports; without both the server runs on its own.
+    std::string mainServerUrl;
+    std::string internalKey;
 };
 
 class GameServer {

@@ -19,6 +19,7 @@
 #include "platform/net/GameServerCodec.h"
 #include "servers/gameserver/GameServer.h"
 #include "servers/gameserver/GameServerDatabase.h"
+#include "servers/gameserver/MainServerLink.h"
 #include "servers/gameserver/MatchmakerQuery.h"
 
 namespace Servers::GameServer {
@@ -82,6 +83,8 @@ struct Row {
 };
 
 enum class MatchKind { Matchmade, Room, Relayed };
+// A matchmade match on the main server: none without one, then asked, then registered or refused.
+enum class Registration { None = 0, Pending = 1, Done = 2, Failed = 3 };
 enum class MatchPhase { Gathering, Running, Ended };
 
 struct Match {
@@ -110,6 +113,9 @@ struct Match {
     bool lobbyStarted = false;
     std::deque<std::string> chatHistory;  // the last chat messages (320), oldest first
     Json settings = Json::object();       // how it was made; kept with the match's stored state
+    Registration registration = Registration::None;
+    std::string roomData;     // what 161 carries once registered
+    std::string reportedHost; // the host's base name the main server was last told
 
     Row* FindRow(const std::string& userId);
     Row* Host();
@@ -128,6 +134,7 @@ struct GameServer::Impl {
     std::optional<boost::asio::steady_timer> ticker;
     std::thread thread;
     std::unique_ptr<GameServerDatabase> db;
+    std::unique_ptr<MainServerLink> mainServer;  // null: no main server
     std::mt19937_64 rng;
     uint16_t port = 0;
     bool running = false;
@@ -189,6 +196,16 @@ struct GameServer::Impl {
     void HandleChat(Match& match, Row& sender, int64_t opCode, const std::string& data);
     bool TakeMatchDataToken(ClientSession& s);
     bool MayCreateMatch(ClientSession& s, const std::string& cid);
+
+    // The main server's side of a matchmade match (GameServerMainServer.cpp).
+    void RegisterWithMainServer(Match& match, const std::vector<Ticket>& group);
+    void ResumeRegistration(Match& match);  // a stored match the main server had not answered for
+    void OnRegistered(const std::string& matchId, const MainServerLink::Answer& answer);
+    void ReportHost(Match& match);
+    bool ForwardResult(Match& match, const std::string& data);  // false: the record names a stranger
+    void ReportNotStarted(Match& match);
+    void SendRoomData(Match& match, const std::string& onlySession = "");
+    static std::string MainServerMatchId(const std::string& matchId);
 };
 
 // One websocket peer; it reads and writes on the server thread.

@@ -278,6 +278,11 @@ void GameServer::Impl::TryMatchmake(Clock::time_point now)
             match.settings = std::move(settings);
             Changed(match);
             Debug::Log("[GameServer]: matched " + std::to_string(group.size()) + " players into " + match.id);
+            if (mainServer) {
+                std::vector<Ticket> grouped;
+                for (size_t g : group) grouped.push_back(tickets[g]);
+                RegisterWithMainServer(match, grouped);
+            }
             std::sort(group.begin(), group.end(), std::greater<size_t>());
             for (size_t g : group) tickets.erase(tickets.begin() + long(g));
         }
@@ -351,6 +356,12 @@ void GameServer::Impl::HandleMatchJoin(ClientSession& s, const std::string& cid,
 {
     std::string matchId = Codec::StringOr(body, "match_id");
     auto it = matches.find(matchId);
+    // A matched player of a match the main server refused still hears why it will not start.
+    if (it != matches.end() && it->second.registration == Registration::Failed && it->second.expectedUsers.count(s.userId)) {
+        Reply(s, cid, Json{{"match", MatchJson(it->second, s)}});
+        Json data = {{"match_id", matchId}, {"op_code", std::to_string(kOpStartFailed)}, {"reliable", true}};
+        return SendTo(s.id, Json{{"match_data", data}});
+    }
     if (it == matches.end() || it->second.phase == MatchPhase::Ended)
         return ReplyError(s, cid, kErrorMatchNotFound, "Match not found");
     Match& match = it->second;
@@ -401,6 +412,7 @@ void GameServer::Impl::HandleMatchJoin(ClientSession& s, const std::string& cid,
     db->AddMatchPlayer(matchId, s.userId);
     Changed(match);
     Reply(s, cid, Json{{"match", MatchJson(match, s)}});
+    SendRoomData(match, s.id);
 
     Json joins = Json::array({PresenceJson(RowPresence(*row))});
     for (const auto& other : match.rows)
@@ -496,6 +508,7 @@ void GameServer::Impl::ChooseHost(Match& match, const Row* previousHost)
         match.awaitingPong = false;
         match.missedPings = 0;
         Debug::Log("[GameServer]: host of " + match.id + " is logical id " + std::to_string(candidate->logicalId));
+        ReportHost(match);
         return;
     }
 }
@@ -692,6 +705,7 @@ void GameServer::Impl::HandleKovraData(Match& match, Row& sender, int64_t op, co
         }
         // The first record stays; a resend (the host missed our answer) is answered again.
         if (!match.statsSaved) {
+            if (!ForwardResult(match, data)) return;
             if (!db->SaveMatchResult(match.id, sender.userId, data, UnixNow())) {
                 Debug::LogError("[GameServer]: statistics of " + match.id + " not stored");
                 return;
@@ -891,6 +905,8 @@ bool GameServer::Impl::StoreHistory(Match& match, const std::string& data)
 void GameServer::Impl::CheckStart(Match& match)
 {
     if (match.phase != MatchPhase::Gathering || match.rows.size() != match.capacity || !match.Host()) return;
+    // Not before the main server has the match (its players hold their room records then).
+    if (match.registration == Registration::Pending || match.registration == Registration::Failed) return;
     for (const auto& row : match.rows)
         if (!row.Online() || !row.ready) return;
     match.phase = MatchPhase::Running;
@@ -903,6 +919,7 @@ void GameServer::Impl::CheckStart(Match& match)
 void GameServer::Impl::EndMatch(Match& match, int64_t opCode)
 {
     if (opCode) ServerSend(match, opCode, "");
+    if (opCode == kOpNotSetUp || opCode == kOpNotReady) ReportNotStarted(match);
     match.phase = MatchPhase::Ended;
     match.endedAt = Clock::now();
     Changed(match);
@@ -1051,6 +1068,11 @@ void GameServer::Impl::LoadMatches()
         match.settings = *settings;
         match.creatorUserId = s.creatorUserId;
         match.statsSaved = s.statsSaved;
+        if (auto state = settings->contains("registration") ? Codec::ReadInteger((*settings)["registration"]) : std::nullopt;
+            state && *state >= 0 && *state <= 3) {
+            match.registration = Registration(*state);
+            match.roomData = Codec::StringOr(*settings, "roomData");
+        }
         if (settings->contains("players") && (*settings)["players"].is_array())
             for (const auto& p : (*settings)["players"]) match.expectedUsers.insert(Codec::StringOr(p, "userId"));
         match.lobbyStarted = lobby->contains("started") && (*lobby)["started"].is_boolean() && (*lobby)["started"].get<bool>();
@@ -1078,6 +1100,7 @@ void GameServer::Impl::LoadMatches()
         match.nextPing = now + std::chrono::milliseconds(int64_t(options.pingIntervalSeconds * 1000));
         std::string last = db->LastHistoryKey(match.id);
         match.historySequence = last.empty() ? 0 : std::strtoll(last.c_str(), nullptr, 10);
+        ResumeRegistration(match);
         Debug::Log("[GameServer]: resumed match " + match.id + " with " + std::to_string(match.rows.size()) + " seats");
     }
 }

@@ -1,4 +1,5 @@
 // pardavel-gameserver --port P --db FILE [--server-key K] [--address A] [--match-data-rate N]
+//                     [--main-server URL --internal-key K]
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
@@ -27,6 +28,10 @@ int main(int argc, char** argv)
             options.serverKey = args.Value();
         } else if (arg == "--address") {
             options.address = args.Value();
+        } else if (arg == "--main-server") {
+            options.mainServerUrl = args.Value();
+        } else if (arg == "--internal-key") {
+            options.internalKey = args.Value();
         } else if (arg == "--match-data-rate") {
             // Match data a session may send per second; 0 lifts the limit (the relay benchmark).
             char* end = nullptr;
@@ -40,9 +45,13 @@ int main(int argc, char** argv)
             options.matchDataBurst = std::max(rate * 2, options.matchDataBurst);
         } else {
             std::cerr << "usage: pardavel-gameserver --port P --db FILE [--server-key K] [--address A] "
-                         "[--match-data-rate N]\n";
+                         "[--match-data-rate N] [--main-server URL --internal-key K]\n";
             return 2;
         }
+    }
+    if (options.mainServerUrl.empty() != options.internalKey.empty()) {
+        std::cerr << "--main-server and --internal-key go together\n";
+        return 2;
     }
     Servers::GameServer::GameServer server(options);
     return Servers::ServeUntilSignalled(server, "pardavel-gameserver", options.address);
