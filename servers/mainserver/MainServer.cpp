@@ -260,8 +260,9 @@ void MainServerImpl::Routes() {
     AccountRoutes();
     CommonRoutes();
     LobbyRoutes();
+    SeasonPassRoutes();
     if (!options.internalKey.empty()) InternalRoutes(), MatchInternalRoutes();
-    if (options.testControls) ControlRoutes(), MatchControlRoutes(), CommonControlRoutes();
+    if (options.testControls) ControlRoutes(), MatchControlRoutes(), CommonControlRoutes(), SeasonPassControlRoutes({.control = true});
 }
 
 void MainServerImpl::MiscRoutes() {

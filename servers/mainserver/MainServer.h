@@ -19,6 +19,7 @@
 //   match-type/{id}    fields merged into that match type
 //   match              {match_id, match_type_id, players: [uuid]} registers a match
 //   match/{id}/result  {winner_side, players: [{uuid, role}], deserterPlayers} ends it
+//   season_pass/score  {player: id or uuid, score?, subscription_type?} in the running season
 //   config             {key: value, json_config: [entries], startup_popups: [popups]} merged into
 //                      the common configuration
 #include <cstdint>

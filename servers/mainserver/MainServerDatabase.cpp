@@ -64,6 +64,20 @@ const char* const Migrations[] = {
     "CREATE TABLE everyone_friends (player_id INTEGER PRIMARY KEY REFERENCES players(id));"
     "CREATE TABLE friendly_matches (uuid TEXT PRIMARY KEY, lobby_id INTEGER NOT NULL REFERENCES lobbies(id),"
     " owner INTEGER NOT NULL REFERENCES players(id), players TEXT NOT NULL, created_time INTEGER NOT NULL);",
+    // Season pass: seasons, their levels and rewards (items in the package), each player's
+    // score and subscription per season, and the claims (one per player and reward).
+    "CREATE TABLE seasons (id INTEGER PRIMARY KEY, name TEXT NOT NULL, config TEXT NOT NULL,"
+    " progress_factor TEXT NOT NULL, start INTEGER NOT NULL, duration INTEGER NOT NULL, plans TEXT NOT NULL);"
+    "CREATE TABLE season_levels (id INTEGER PRIMARY KEY, season_id INTEGER NOT NULL REFERENCES seasons(id),"
+    " level_number INTEGER NOT NULL, required_score INTEGER NOT NULL, UNIQUE (season_id, level_number));"
+    "CREATE TABLE season_rewards (id INTEGER PRIMARY KEY, level_id INTEGER NOT NULL REFERENCES season_levels(id),"
+    " subscription_type INTEGER NOT NULL, package TEXT NOT NULL);"
+    "CREATE TABLE season_status (player_id INTEGER NOT NULL REFERENCES players(id), season_id INTEGER NOT NULL"
+    " REFERENCES seasons(id), score INTEGER NOT NULL DEFAULT 0 CHECK (score >= 0),"
+    " subscription_type INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (player_id, season_id));"
+    "CREATE TABLE season_claims (player_id INTEGER NOT NULL REFERENCES players(id), season_id INTEGER NOT NULL"
+    " REFERENCES seasons(id), reward_id INTEGER NOT NULL REFERENCES season_rewards(id), time INTEGER NOT NULL,"
+    " PRIMARY KEY (player_id, reward_id));",
 };
 constexpr int MigrationCount = int(sizeof Migrations / sizeof Migrations[0]);
 static_assert(MigrationCount == MainServerDatabase::SchemaVersion);
@@ -118,7 +132,7 @@ bool MainServerDatabase::Migrate() {
 }
 
 bool MainServerDatabase::Empty() {
-    for (const char* table : {"friendly_matches", "everyone_friends", "friendships", "lobby_invitations",
+    for (const char* table : {"season_claims", "season_status", "friendly_matches", "everyone_friends", "friendships", "lobby_invitations",
                               "lobby_members", "lobbies", "match_players", "matches", "cooldowns", "idempotency",
                               "owned", "ledger", "balances", "existence_checks", "code_sends", "codes",
                               "tokens", "devices", "players"}) {

@@ -151,6 +151,15 @@ struct MainServerImpl {
     Json CohortFor(std::optional<int64_t> playerId) const;
     std::string CohortNameFor(int64_t playerId) const;
     void LobbyRoutes();  // MainServerLobbies.cpp
+    // ---- season pass (MainServerSeasonPass.cpp); callers hold the lock inside a transaction ----
+    void SeasonPassRoutes();
+    void SeasonPassControlRoutes(const RouteOptions& control);
+    void SeedSeasonPass();
+    std::optional<int64_t> RunningSeasonId();
+    // A match's "seasonpass" item: the player's score in the running season.
+    bool AddSeasonPassScore(int64_t playerId, int64_t amount);
+    // A verified purchase of the running season's premium sku: subscription type 1 (false for another sku).
+    bool FulfilSeasonPassPurchase(int64_t playerId, const std::string& sku);
     void LobbyControlRoutes(const RouteOptions& control);
 
     // ---- friendly lobbies (MainServerLobbies.cpp); callers hold the lock inside a transaction ----

@@ -281,7 +281,8 @@ Reply MainServerImpl::ApplyMatchResult(const std::string& matchId, const Json& r
         auto side = sides.find(r.uuid);
         const bool won = winner >= 0 && side != sides.end() && side->second == winner && r.removed != "kick" && !deserters.count(r.uuid);
         const Json& package = won ? winnerPackage : loserPackage;
-        for (const char* currency : {"coin", "gem", "star", "seasonpass"}) {
+        if (!AddSeasonPassScore(r.id, PackageAmount(package, "seasonpass"))) return Error(500, "server_error", "season score");
+        for (const char* currency : {"coin", "gem", "star"}) {
             const int64_t amount = PackageAmount(package, currency);
             const std::string stored = std::string(currency) == "gem" ? "Gem" : currency;
             if (amount > 0 && !ChangeBalance(r.id, stored, amount, won ? "match_win" : "match_loss", matchId))
