@@ -383,9 +383,10 @@ std::shared_ptr<SeasonPassRewardData> ConvertSeasonPassReward(const SeasonPassRe
     if (!reward) return nullptr;
     auto convert = [](const std::shared_ptr<Reward>& r) -> std::shared_ptr<RewardData> {
         if (!r) return nullptr;
-        if (typeid(*r) == typeid(CurrencyReward) || typeid(*r) == typeid(AssetReward))
-            return std::make_shared<RewardData>(RewardData{r->GetRewardContent()});
-        throw std::runtime_error("Reward type " + Foundation::TypeName(typeid(*r)) + " is not supported");
+        const Reward& reward = *r;
+        if (typeid(reward) == typeid(CurrencyReward) || typeid(reward) == typeid(AssetReward))
+            return std::make_shared<RewardData>(RewardData{reward.GetRewardContent()});
+        throw std::runtime_error("Reward type " + Foundation::TypeName(typeid(reward)) + " is not supported");
     };
     if (typeid(*reward) == typeid(SingleSeasonPassReward))
         return std::make_shared<SingleSeasonPassRewardDataImplementation>(

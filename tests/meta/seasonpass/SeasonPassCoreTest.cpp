@@ -3,6 +3,7 @@
 
 #include "meta/seasonpass/SeasonPassClaims.h"
 #include "meta/seasonpass/SeasonPassData.h"
+#include "meta/seasonpass/SeasonPassServices.h"
 #include "platform/core/Debug.h"
 #include "tests/meta/seasonpass/SeasonPassFixture.h"
 
@@ -369,6 +370,49 @@ TEST(SeasonPassAdapter, ConvertNeedsSeasonConfigAndLevels) {
     EXPECT_TRUE(adapter.Convert(detail, season, status)->GetSubscriptionTypes().empty());
     detail.levels->clear();
     EXPECT_THROW(adapter.Convert(detail, season, status), SeasonPassConversionError);
+}
+
+}  // namespace
+}  // namespace SeasonPassTest
+
+namespace SeasonPassTest {
+namespace {
+
+TEST(SeasonPassNotifiers, RegistrationOrderTwiceIsTwiceAndAHandleLeavesOnDestruction) {
+    SeasonPassRewardClaimNotifierServiceImplementation notifier;
+    RecordingNotifier a, b;
+    notifier.RegisterListener(&a);
+    notifier.RegisterListener(&a);
+    {
+        auto handle = notifier.Listen(&b);
+        notifier.NotifySucceedRewardClaim(SubscriptionKind::Free, "S1", 2);
+        EXPECT_EQ(a.claims.size(), 2u);
+        EXPECT_EQ(b.claims.size(), 1u);
+    }
+    notifier.NotifySucceedRewardClaim(SubscriptionKind::Free, "S1", 3);
+    EXPECT_EQ(b.claims.size(), 1u);
+    notifier.UnRegisterListener(&a);
+    notifier.NotifySucceedRewardClaim(SubscriptionKind::Free, "S1", 4);
+    EXPECT_EQ(a.claims.size(), 5u);  // one occurrence removed
+    // A listener that drops another during the fan-out: the dropped one is not called.
+    struct Dropper : SeasonPassSucceedProgressNotifierSecondaryPort {
+        ListenerRegistration* victim = nullptr;
+        void NotifySucceedProgress(const SeasonPassProgressData&) override { victim->Release(); }
+    } dropper;
+    SeasonPassProgressNotifierServiceImplementation progress;
+    progress.RegisterListener(&dropper);
+    auto victim = std::make_unique<RecordingNotifier>();
+    auto registration = progress.Listen(victim.get());
+    dropper.victim = &registration;
+    progress.NotifySucceedProgress({5, 0});
+    EXPECT_TRUE(victim->progress.empty());
+    // A handle outliving its notifier does nothing.
+    ListenerRegistration late;
+    {
+        SeasonPassSucceedSubscriptionNotifierServiceImplementation gone;
+        late = gone.Listen(victim.get());
+    }
+    late.Release();
 }
 
 }  // namespace
