@@ -83,10 +83,15 @@ std::string CodeFor(const MetaOptions& o, const std::string& mobile, std::istrea
     return code;
 }
 
-int SignIn(const MetaOptions& o, std::istream& in, std::ostream& out, std::ostream& err) {
+}  // namespace
+
+int SignInPlayer(const std::string& mainServer, const std::string& phone, BootstrapOptions bootstrap, bool print,
+                 std::istream& in, std::ostream& out, std::ostream& err) {
+    MetaOptions o;
+    o.mainServer = mainServer;
+    o.phone = phone;
     // The application's own bootstrap: the layers install the data, the connection to
     // --main-server and the account services; the sign-up is the scene "SignupSigninFlow".
-    BootstrapOptions bootstrap;
     bootstrap.mainServerUrl = o.mainServer;
     RegisterApplication(bootstrap);
     auto settings = DefaultSettings();
@@ -171,6 +176,7 @@ int SignIn(const MetaOptions& o, std::istream& in, std::ostream& out, std::ostre
         err << "pardavel: the profile could not be read\n";
         return 1;
     }
+    if (!print) return 0;
     // The profile, never a token.
     out << "signed in" << (stored ? " silently" : "") << "\n"
         << "id: " << data->GetFieldOfType<Fields::ID>().value << "\n"
@@ -181,6 +187,12 @@ int SignIn(const MetaOptions& o, std::istream& in, std::ostream& out, std::ostre
     if (auto wallet = Foundation::ServiceLocator::TryFind<Features::Economy::WalletInitializerService>())
         for (const auto& c : wallet->Currencies()) out << c.name << ": " << c.amount << "\n";
     return 0;
+}
+
+namespace {
+
+int SignIn(const MetaOptions& o, std::istream& in, std::ostream& out, std::ostream& err) {
+    return SignInPlayer(o.mainServer, o.phone, BootstrapOptions{}, true, in, out, err);
 }
 
 }  // namespace

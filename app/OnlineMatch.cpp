@@ -4,14 +4,17 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <random>
+#include <sstream>
 #include <thread>
 
 #include "app/AppBootstrap.h"
+#include "app/MetaSignin.h"
 #include "app/GameClock.h"
 #include "app/OfflineMatch.h"
 #include "devtools/MatchTranscript.h"
@@ -33,6 +36,13 @@
 #include "foundation/ApplicationManagerSceneController.h"
 #include "foundation/BasicEventManager.h"
 #include "foundation/GameEvents.h"
+#include "foundation/GeneralPurposePopupAndStateManager.h"
+#include "foundation/GlobalActionRunner.h"
+#include "meta/matchmaking/MatchJoinFlowHandlerService.h"
+#include "meta/matchmaking/MatchJoinFlowPage.h"
+#include "meta/matchmaking/MatchTypeRetrieverService.h"
+#include "ui/Popup_Announcement.h"
+#include "ui/Popup_Message.h"
 #include "platform/core/UtcClock.h"
 #include "platform/io/HttpClient.h"
 #include "platform/io/PreferenceStore.h"
@@ -48,17 +58,10 @@ namespace {
 using BoardGame::Logic::MatchRuleSet;
 using EssentialServices::Network::GamePlayManager;
 using EssentialServices::Network::KovraMetaGameplayPort;
-using EssentialServices::Network::RoomPlayerData;
+using Features::LayerThree::MatchJoinFlow::MatchJoinFlowHandlerService;
+using Features::LayerThree::MatchJoinFlow::MatchJoinFlowPage;
 using Json = nlohmann::json;
 namespace Fields = Foundation::DataFields;
-
-// A main-server path from its segments, each behind a slash, with a closing slash unless told.
-std::string Route(std::initializer_list<std::string> segments, bool closingSlash = true)
-{
-    std::string path;
-    for (const auto& segment : segments) path += "/" + segment;
-    return closingSlash ? path + "/" : path;
-}
 
 constexpr double kFrameSeconds = 0.02;
 constexpr double kMaxGameFrame = 0.25;
@@ -102,23 +105,24 @@ struct Ending {
 
 class Client {
 public:
-    Client(const OnlineMatchOptions& options, std::ostream& out, std::ostream& err)
-        : options_(options), out_(out), err_(err), clock_(options.speed)
+    Client(const OnlineMatchOptions& options, std::string name, std::ostream& out, std::ostream& err)
+        : options_(options), name_(std::move(name)), out_(out), err_(err), clock_(options.speed)
     {
     }
+    ~Client();
 
     int Run();
 
 private:
-    // One HTTP exchange with the main server, the loop ticking meanwhile.
-    std::optional<Json> Call(const std::string& method, const std::string& path, const std::string& body = "");
+    // Ticks the loop until `done`, the run's deadline or `seconds` of real time.
+    bool WaitFor(const std::function<bool()>& done, double seconds);
+    bool TimedOut() const { return SteadyClock::now() > deadline_; }
     bool SignIn();
-    bool ReadMatchType();
-    void StartSession();
-    void FindMatch();
-    void Rejoin();
-    void OnJoined(bool rejoining);
-    bool FetchRoom(const std::string& cleanedId, bool join, std::vector<RoomPlayerData>& players);
+    int ChooseMatchType();
+    int PlayOne();
+    void JoinRoad();
+    void RejoinRoad();
+    void FailToGameServer(const std::string& error);
     void StartGameplay();
     // The "Gameplay" scene's builder: the match from the registered port's manager and data.
     void BuildGameplay();
@@ -131,24 +135,30 @@ private:
     void BeginEnd();
     void StepEnd();
     bool EndHostLeft() const;
-    void FailToGameServer(const std::string& error);
+    void FinishMatch();
+    Popup_Message* TopMessage() const;
+    void PrintPopup(Popup_Message* popup);
 
     const OnlineMatchOptions& options_;
+    const std::string name_;
     std::ostream& out_;
     std::ostream& err_;
     GameClock clock_;
-    Platform::HttpClient http_;
-    std::string token_;
-    int matchTypeId_ = 1;
-    EssentialServices::Network::MatchTypeSeats seats_;
+    SteadyClock::time_point deadline_;
+    bool policyCard_ = true;
     std::optional<BoardGame::Logic::RulesAssets> assets_;
     std::shared_ptr<Foundation::DataManager> data_;
     std::shared_ptr<KovraMetaGameplayPort> port_;
+    std::shared_ptr<MatchJoinFlowHandlerService> flow_;
+    std::unique_ptr<Foundation::GeneralPurposePopupAndStateManager> popups_;
+    std::unique_ptr<MatchJoinFlowPage> page_;
+    bool searching_ = false;        // the page waits for the game server's match
+    bool startGameplay_ = false;    // the flow asked for the gameplay scene
     std::unique_ptr<GamePlayManager> gameplay_;
     std::unique_ptr<EssentialServices::Network::KovraGameplayEventHandler> buttonSounds_;
     Devtools::MatchTranscript transcript_;
     int commands_ = 0;
-    // Set by the flow: the end of this run and its exit code.
+    // Set by the flow: the end of this match and its exit code.
     std::optional<int> exit_;
     std::optional<bool> backToMeta_;
     // On the way back to the meta scene (the wipe asked for), until the controller has loaded it.
@@ -159,8 +169,6 @@ private:
             if (e.Is<Manager::Events::MetaSceneWasLoaded>()) seen = true;
         }
     } metaLoaded_;
-    double roomPollAt_ = -1;
-    bool roomRejoining_ = false;
     int rejoinAttempts_ = 0;
     std::string rejoinError_;
     double rejoinAt_ = -1;
@@ -169,102 +177,96 @@ private:
     bool resultStored_ = false;
 };
 
-std::optional<Json> Client::Call(const std::string& method, const std::string& path, const std::string& body)
+Client::~Client()
 {
-    Platform::HttpRequest request;
-    request.url = options_.mainServerUrl + path;
-    request.method = method == "POST" ? Platform::HttpMethod::Post : Platform::HttpMethod::Get;
-    if (method == "POST") {
-        request.body = body.empty() ? "{}" : body;
-        request.contentType = "application/json";
-    }
-    if (!token_.empty()) request.headers.push_back({"Authorization", "Bearer " + token_});
-    std::optional<Platform::HttpResponse> reply;
-    http_.Send(request, [&](const Platform::HttpResponse& r) { reply = r; });
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!reply && std::chrono::steady_clock::now() < end) {
-        Platform::Loop::Main().Tick(0.0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (!reply || !reply->IsSuccess()) {
-        Platform::Debug::LogError("[OnlineMatch]: " + method + " " + path + " failed" +
-                                  (reply ? ": " + std::to_string(reply->status) + " " + reply->errorText : ""));
-        return std::nullopt;
-    }
-    Json parsed = Json::parse(reply->body, nullptr, false);
-    if (parsed.is_discarded()) return std::nullopt;
-    return parsed;
+    page_.reset();
+    Foundation::PrimitiveGameManager::PopupAndStateManagerInstance = nullptr;
+}
+
+bool Client::WaitFor(const std::function<bool()>& done, double seconds)
+{
+    const auto end = SteadyClock::now() + std::chrono::duration<double>(seconds);
+    while (!done() && SteadyClock::now() < end && !TimedOut()) TickLoop();
+    return done();
+}
+
+Popup_Message* Client::TopMessage() const { return popups_ ? dynamic_cast<Popup_Message*>(popups_->Top()) : nullptr; }
+
+void Client::PrintPopup(Popup_Message* popup)
+{
+    if (!popup) return;
+    if (!popup->TitleText().GetText().empty()) out_ << popup->TitleText().GetText() << "\n";
+    out_ << popup->ContentText().GetText() << std::endl;
 }
 
 bool Client::SignIn()
 {
-    // The local main server hands out a token pair to a loopback caller.
-    auto tokens = Call("POST", Route({"test", "tokens"}, false));
-    if (!tokens || !tokens->is_object() || !tokens->contains("access") || !(*tokens)["access"].is_string()) {
-        err_ << "pardavel: cannot sign in at " << options_.mainServerUrl << "\n";
+    // The application's bootstrap, signed in as `pardavel meta signin` does: the layers, the
+    // data manager and the port by class name; the match is built in the "Gameplay" scene.
+    BootstrapOptions bootstrap;
+    bootstrap.buildGameplay = [this] { BuildGameplay(); };
+    std::istringstream noInput;
+    std::ostringstream quiet;
+    if (SignInPlayer(options_.mainServerUrl, options_.phone, bootstrap, false, noInput, quiet, err_) != 0) return false;
+    data_ = Foundation::ServiceLocator::TryFind<Foundation::DataManager>();
+    port_ = Foundation::ServiceLocator::TryFind<KovraMetaGameplayPort>();
+    flow_ = Foundation::ServiceLocator::TryFind<MatchJoinFlowHandlerService>();
+    if (!data_ || !port_ || !flow_) {
+        err_ << "pardavel: the application did not start\n";
         return false;
     }
-    token_ = (*tokens)["access"].get<std::string>();
+    popups_ = std::make_unique<Foundation::GeneralPurposePopupAndStateManager>();
+    Foundation::PrimitiveGameManager::PopupAndStateManagerInstance = popups_.get();
+    if (!LoadingOverlay::Find()) Foundation::ServiceLocator::Register(std::make_shared<LoadingOverlay>());
+    // The uuid stands for this player on both servers; it is no secret.
+    out_ << name_ << ": signed in as " << data_->GetFieldOfType<Fields::UUID>().value << std::endl;
     return true;
 }
 
-bool Client::ReadMatchType()
+int Client::ChooseMatchType()
 {
-    auto types = Call("GET", Route({"api", "match", "type"}));
-    bool found = false;
-    if (types && types->is_array())
-        for (const auto& t : *types)
-            if (t.is_object() && t.value("id", -1) == matchTypeId_) {
-                seats_.minPlayer = t.value("min_player", 0);
-                seats_.maxPlayer = t.value("max_player", 0);
-                found = seats_.minPlayer > 0 && seats_.maxPlayer >= seats_.minPlayer;
-            }
-    if (!found) {
-        err_ << "pardavel: the main server names no match type " << matchTypeId_ << "\n";
-        return false;
+    data_->SetValueForFieldOfType<Fields::DesiredMatchTypeName>(options_.matchType);
+    auto fetch = [this] {
+        bool done = false, failed = false;
+        flow_->GetMatchTypes([&](int, const Features::LayerThree::MatchJoinFlow::GetMatchTypesResponseData&) { done = true; },
+                             [&] { failed = true; });
+        return WaitFor([&] { return done || failed; }, 60) && done;
+    };
+    if (!fetch()) {
+        err_ << "pardavel: the match types could not be read\n";
+        return 2;
     }
+    std::string desired = options_.matchType;
+    if (desired.empty()) {
+        // The main page's choice.
+        auto retriever = Foundation::ServiceLocator::TryFind<Features::LayerThree::MatchJoinFlow::MatchTypeRetrieverService>();
+        try {
+            if (retriever) desired = retriever->GetDefaultMatchType().Name;
+        } catch (const std::exception&) {
+        }
+        data_->SetValueForFieldOfType<Fields::DesiredMatchTypeName>(desired);
+        // Again, so that the chosen type's id and costs are the ones written.
+        if (!fetch()) {
+            err_ << "pardavel: the match types could not be read\n";
+            return 2;
+        }
+    }
+    auto type = flow_->LastMatchTypes() ? flow_->LastMatchTypes()->GetMatchTypeByName(desired) : std::nullopt;
+    if (!type) {
+        err_ << "pardavel: the main server names no match type '" << desired << "'\n";
+        return 2;
+    }
+    data_->SetValueForFieldOfType<Fields::MatchTypeID>(type->Id);
+    policyCard_ = type->RuleSet() != "nightday";
     // Matchmake only table sizes the rules can seat: a table the rule set has no board for
     // would never reach an end.
-    const auto counts = SupportedSeatCounts(*assets_, options_.policyCard);
-    const auto offered = seats_;
-    if (!counts.empty()) {
-        seats_.minPlayer = std::max(seats_.minPlayer, counts.front());
-        seats_.maxPlayer = std::min(seats_.maxPlayer, counts.back());
+    const auto seats = flow_->MatchTypeSeatsFor(type->Id);
+    if (seats.minPlayer <= 0 || seats.minPlayer > seats.maxPlayer) {
+        err_ << "pardavel: match type " << type->Id << " seats " << type->MinPlayer << " to " << type->MaxPlayer << " players; "
+             << SeatCountError(*assets_, policyCard_, type->MinPlayer) << "\n";
+        return 2;
     }
-    if (counts.empty() || seats_.minPlayer > seats_.maxPlayer) {
-        err_ << "pardavel: match type " << matchTypeId_ << " seats " << offered.minPlayer << " to " << offered.maxPlayer
-             << " players; " << SeatCountError(*assets_, options_.policyCard, offered.minPlayer) << "\n";
-        return false;
-    }
-    auto join = Call("GET", Route({"api", "match", "type", std::to_string(matchTypeId_), "can_join"}));
-    if (!join || !join->contains("servers") || !(*join)["servers"].is_array()) {
-        err_ << "pardavel: the main server does not let this player join\n";
-        return false;
-    }
-    for (const auto& s : (*join)["servers"]) {
-        if (!s.is_object() || !s.contains("type") || !s["type"].is_object() || s["type"].value("name", "") != "nakama2")
-            continue;
-        data_->SetValueForFieldOfType<Fields::NakamaIP>(s.value("ip", ""));
-        data_->SetValueForFieldOfType<Fields::NakamaPort>(s.value("port", 0));
-        if (s.contains("config") && s["config"].is_array())
-            for (const auto& c : s["config"])
-                if (c.is_object() && c.value("name", "") == "nakama2_client_key" && c.contains("config") &&
-                    c["config"].is_object()) {
-                    data_->SetValueForFieldOfType<Fields::NakamaServerKey>(c["config"].value("key", ""));
-                    data_->SetValueForFieldOfType<Fields::NakamaScheme>(c["config"].value("scheme", ""));
-                }
-    }
-    if (data_->GetFieldOfType<Fields::NakamaIP>().value.empty()) {
-        err_ << "pardavel: the join reply names no game server\n";
-        return false;
-    }
-    return true;
-}
-
-void Client::StartSession()
-{
-    port_->SetupANewGameplaySession(false);
-    port_->Manager()->RegisterMatchResultStoredCallback([this] { resultStored_ = true; });
+    return 0;
 }
 
 void Client::FailToGameServer(const std::string& error)
@@ -273,18 +275,45 @@ void Client::FailToGameServer(const std::string& error)
     exit_ = 2;
 }
 
-void Client::FindMatch()
+void Client::JoinRoad()
 {
-    // Signed in first: a refused name or key, or no server, is an error now, not a long wait.
-    port_->Manager()->HandleNakamaActivityPrequesites(
-        [this] {
-            if (!options_.quiet) out_ << options_.name << ": looking for a match" << std::endl;
-            port_->RequestToFindMatch([this](const std::string&) { OnJoined(false); }, {});
-        },
-        [this](const std::string& error) { FailToGameServer(error); });
+    popups_->CloseAllPopups(0);
+    bool allowed = false, refused = false;
+    flow_->CheckIfCanUserCanJoinAMatch([&] { allowed = true; }, [&] { refused = true; });
+    WaitFor([&] { return allowed || refused || popups_->GetPopup<Popup_Announcement>(); }, 60);
+    if (auto* announcement = popups_->GetPopup<Popup_Announcement>()) {
+        if (!options_.quiet) PrintPopup(announcement);
+        announcement->ConfirmButton().Click();
+        WaitFor([&] { return allowed || refused; }, 30);
+    }
+    if (refused) {
+        out_ << name_ << ": not allowed to join a match\n";
+        PrintPopup(TopMessage());
+        exit_ = 4;
+        return;
+    }
+    if (!allowed) {
+        err_ << "pardavel: the can-join check had no answer in time\n";
+        exit_ = 1;
+        return;
+    }
+    // Signed in to the game server first: a refused key, or no server, is an error now, not a
+    // long wait on the page.
+    port_->SetupANewGameplaySession(false);
+    bool connected = false;
+    port_->Manager()->HandleNakamaActivityPrequesites([&] { connected = true; }, [this](const std::string& error) { FailToGameServer(error); });
+    WaitFor([&] { return connected || exit_.has_value(); }, 60);
+    if (exit_) return;
+    if (!connected) return FailToGameServer("no answer");
+    if (!options_.quiet) out_ << name_ << ": looking for a match" << std::endl;
+    // The waiting page, headless: it asks the flow to matchmake and changes to the gameplay
+    // scene once the room is known.
+    page_ = std::make_unique<MatchJoinFlowPage>();
+    searching_ = true;
+    page_->PrepareState(nullptr);
 }
 
-void Client::Rejoin()
+void Client::RejoinRoad()
 {
     if (rejoinAttempts_ >= kRejoinAttempts) {
         // The failure popup's road: back to the meta scene (the run's end), the match id kept.
@@ -293,64 +322,46 @@ void Client::Rejoin()
         return;
     }
     const std::string matchId = data_->GetFieldOfType<Fields::LastMatchID>().value;
-    if (!options_.quiet) out_ << options_.name << ": rejoining " << matchId << "\n";
+    if (!options_.quiet) out_ << name_ << ": rejoining " << matchId << "\n";
     ++rejoinAttempts_;
-    rejoinError_ = "the game data did not apply";
-    port_->RejoinPreviousMatch(matchId, [this](bool ok) {
-        if (ok) return OnJoined(true);
+    bool allowed = false, refused = false;
+    flow_->CheckIfCanUserCanRejoinAMatch([&] { allowed = true; }, [&] { refused = true; });
+    WaitFor([&] { return allowed || refused; }, 60);
+    if (!allowed) {
         if (!port_->DoesUserHaveOngoingMatchIdCached()) {
-            out_ << options_.name << ": the match is gone\n";
+            // The main server's refusal: the match is over or this player is out of it.
+            out_ << name_ << ": the match is gone\n";
             exit_ = 3;
             return;
         }
-        // Not joined (the server may be coming back): the next attempt after the back-off.
-        rejoinError_ = "the game server did not let this player back in";
-        backToMeta_ = false;
-    });
-}
-
-bool Client::FetchRoom(const std::string& cleanedId, bool join, std::vector<RoomPlayerData>& players)
-{
-    std::optional<Json> reply;
-    if (join) {
-        Json body{{"uuid", port_->Manager()->GetThisUserUsername()}, {"profile_name", options_.name}};
-        reply = Call("POST", Route({"api", "match", cleanedId, "join"}), body.dump());
-    } else {
-        reply = Call("GET", Route({"api", "match", cleanedId}));
+        rejoinError_ = "the main server did not answer";
+        rejoinAt_ = Platform::Loop::Main().UnscaledTime() + RejoinDelay(rejoinAttempts_);
+        return;
     }
-    if (!reply || !reply->is_object() || !reply->contains("players") || !(*reply)["players"].is_array()) return false;
-    players.clear();
-    for (const auto& p : (*reply)["players"]) {
-        if (!p.is_object()) continue;
-        RoomPlayerData r;
-        r.profileName = p.value("profile_name", "");
-        if (p.contains("avatar") && p["avatar"].is_object()) r.avatarId = p["avatar"].value("current", "");
-        r.frameId = p.value("frame", "1");
-        r.plaqueId = p.value("nameplate", "1");
-        r.id = p.value("id", int64_t(0));
-        r.uuid = p.value("uuid", "");
-        players.push_back(std::move(r));
-    }
-    return true;
-}
-
-void Client::OnJoined(bool rejoining)
-{
-    roomRejoining_ = rejoining;
-    roomPollAt_ = 0;  // polled in Tick until every seat of the table is in the room
+    rejoinError_ = "the game data did not apply";
+    flow_->PrepareTheGameplayToRejoin();
+    flow_->RejoinPreviousMatch([this] { flow_->ChangeToGameplayScene(); },
+                               [this] {
+                                   // Not joined (the server may be coming back): the next attempt
+                                   // after the back-off.
+                                   rejoinError_ = "the game server did not let this player back in";
+                                   port_->TerminateGameplaySession(false);
+                                   rejoinAt_ = Platform::Loop::Main().UnscaledTime() + RejoinDelay(rejoinAttempts_);
+                               });
 }
 
 void Client::StartGameplay()
 {
+    startGameplay_ = false;
+    searching_ = false;
     const int seated = port_->Manager()->GetPresenceManager().GetPlayersInLobbyCount();
-    if (auto seatError = SeatCountError(*assets_, options_.policyCard, seated); !seatError.empty()) {
+    if (auto seatError = SeatCountError(*assets_, policyCard_, seated); !seatError.empty()) {
         err_ << "pardavel: the match cannot be played: " << seatError << "\n";
         port_->TerminateGameplaySession(true);
         exit_ = 2;
         return;
     }
-    // The match id the meta game keeps for a rejoin.
-    data_->SetValueForFieldOfType<Fields::LastMatchID>(port_->GetMatchId());
+    port_->Manager()->RegisterMatchResultStoredCallback([this] { resultStored_ = true; });
     // Loaded now, not at the frame's end: the match's first messages are already on their way.
     // This runs between frames, from no scene's object.
     if (!Platform::SceneManager::Load(Foundation::SceneNames{}.gameplay) || !gameplay_) {
@@ -361,8 +372,7 @@ void Client::StartGameplay()
 
 void Client::BuildGameplay()
 {
-    gameplay_ = std::make_unique<GamePlayManager>(*assets_, options_.policyCard ? MatchRuleSet::PolicyCard
-                                                                                : MatchRuleSet::NightAndDay,
+    gameplay_ = std::make_unique<GamePlayManager>(*assets_, policyCard_ ? MatchRuleSet::PolicyCard : MatchRuleSet::NightAndDay,
                                                   port_->Manager(), port_->DataHolder());
     gameplay_->changeToMetaScene = [this](bool wipe) { backToMeta_ = wipe; };
     gameplay_->onCommand = [this](const BoardGame::Command::ICommand& command) {
@@ -382,7 +392,7 @@ void Client::BuildGameplay()
     buttonSounds_ = std::make_unique<EssentialServices::Network::KovraGameplayEventHandler>();
     buttonSounds_->Start();
     if (!options_.quiet)
-        out_ << options_.name << ": seat " << gameplay_->Agent()->PlayerId() << " of " << gameplay_->playersCount
+        out_ << name_ << ": seat " << gameplay_->Agent()->PlayerId() << " of " << gameplay_->playersCount
              << (gameplay_->IsRejoining() ? " (rejoined)" : "") << "\n";
 }
 
@@ -410,35 +420,37 @@ void Client::OnMetaAfterGameplay(bool wipe)
 {
     // With an id kept the meta game offers the rejoin, which this bot takes.
     if (wipe || !port_->DoesUserHaveOngoingMatchIdCached()) {
+        out_ << name_ << ": the match is gone\n";
         exit_ = 3;
         return;
     }
-    StartSession();
     rejoinAt_ = Platform::Loop::Main().UnscaledTime() + RejoinDelay(rejoinAttempts_);
 }
 
 void Client::Tick()
 {
-    if (roomPollAt_ >= 0 && Platform::Loop::Main().UnscaledTime() >= roomPollAt_) {
-        std::vector<RoomPlayerData> players;
-        const std::string cleaned = port_->Manager()->GetMatchmaker().GetCleanedMatchID();
-        const int seats = port_->Manager()->GetPresenceManager().GetPlayersInLobbyCount();
-        if (FetchRoom(cleaned, true, players) && seats > 0 && int(players.size()) >= seats &&
-            port_->MakeThePlayersPresentationDataReadyForGameplay(players, roomRejoining_)) {
-            roomPollAt_ = -1;
-            StartGameplay();
-        } else {
-            roomPollAt_ = Platform::Loop::Main().UnscaledTime() + 0.2 * options_.speed;
+    if (startGameplay_) StartGameplay();
+    // The page is done once the gameplay scene is asked for; it goes between frames.
+    if (page_ && !searching_) page_.reset();
+    if (searching_ && !startGameplay_) {
+        // The page's failure popup ("nakama": the start failed; "mw": the room was not read).
+        if (auto* popup = TopMessage()) {
+            out_ << name_ << ": the match could not start\n";
+            PrintPopup(popup);
+            popups_->CloseAllPopups(0);
+            flow_->TerminateMatchJoinFlow();
+            searching_ = false;
+            exit_ = 3;
         }
     }
     if (rejoinAt_ >= 0 && Platform::Loop::Main().UnscaledTime() >= rejoinAt_) {
         rejoinAt_ = -1;
-        Rejoin();
+        RejoinRoad();
     }
     // After the end the host may move as players leave; that is no longer news.
     if (gameplay_ && !ending_ && gameplay_->IsHost() != hosting_) {
         hosting_ = gameplay_->IsHost();
-        out_ << options_.name << (hosting_ ? ": host" : ": not host") << std::endl;
+        out_ << name_ << (hosting_ ? ": host" : ": not host") << std::endl;
     }
     if (backToMeta_) {
         bool wipe = *backToMeta_;
@@ -462,7 +474,6 @@ void Client::TickLoop()
     for (double left = clock_.TakeElapsed(); left > 0; left -= kMaxGameFrame)
         Platform::Loop::Main().Tick(std::min(left, kMaxGameFrame));
 }
-
 void Client::BeginEnd()
 {
     ending_.emplace();
@@ -519,48 +530,47 @@ void Client::StepEnd()
     exit_ = 1;
 }
 
-int Client::Run()
+void Client::FinishMatch()
 {
-    std::string error;
-    assets_ = BoardGame::Logic::RulesAssets::Load(AssetsFolder(options_.assetsFolder), &error);
-    if (!assets_) {
-        err_ << "pardavel: cannot load the game configuration: " << error << "\n";
-        return 2;
+    const bool hostAtEnd = ending_ && ending_->host;
+    if (gameplay_ && gameplay_->Model()) {
+        const auto& model = *gameplay_->Model();
+        if (*exit_ == 0) {
+            const std::string side = Devtools::MatchTranscript::SideName(model.winnerSide, policyCard_);
+            out_ << name_ << (hostAtEnd ? " (host)" : "") << ": result: "
+                 << (side.empty() ? std::string("no winner") : "the " + side + " win") << std::endl;
+        }
+        if (!options_.finalStateFile.empty()) {
+            std::ofstream file(options_.finalStateFile, std::ios::trunc);
+            file << (ending_ && !ending_->finalState.empty() ? ending_->finalState : FinalState(model)) << "\n";
+        }
     }
-    // One clock for the whole client: the UTC clock reads it, the loop ticks by it.
-    Platform::UtcClock::Set([clock = clock_] { return clock.Now(); });
-    matchTypeId_ = options_.policyCard ? 1 : 2;
-    // The application's bootstrap: the layers, the data manager and the port by class name; the
-    // match is built in the "Gameplay" scene.
-    BootstrapOptions bootstrap;
-    bootstrap.mainServerUrl = options_.mainServerUrl;
-    bootstrap.buildGameplay = [this] { BuildGameplay(); };
-    RegisterApplication(bootstrap);
-    auto settings = DefaultSettings();
-    settings.switchDebugLogOff = std::getenv("PARDAVEL_LOG") == nullptr;
-    auto* manager = StartApplicationManager(settings);
-    data_ = Foundation::ServiceLocator::TryFind<Foundation::DataManager>();
-    port_ = Foundation::ServiceLocator::TryFind<KovraMetaGameplayPort>();
-    if (!manager || !data_ || !port_) {
-        err_ << "pardavel: the application did not start\n";
-        return 2;
-    }
-    if (!LoadingOverlay::Find()) Foundation::ServiceLocator::Register(std::make_shared<LoadingOverlay>());
-    data_->SetValueForFieldOfType<Fields::UUID>(options_.name);
-    data_->SetValueForFieldOfType<Fields::MatchTypeID>(matchTypeId_);
-    if (!SignIn() || !ReadMatchType()) return 2;
+    buttonSounds_.reset();
+    gameplay_.reset();
+    hosting_ = false;
+    page_.reset();
+    searching_ = false;
+    // The match is over (or given up): nothing left to rejoin.
+    if (port_) port_->TerminateGameplaySession(*exit_ == 0);
+    if (*exit_ == 0) Platform::SceneManager::Load(Foundation::SceneNames{}.meta);
+}
 
-    port_->matchTypeSeats = [this](int) { return seats_; };
-    port_->serverTimeReading = [this](int64_t server) { return clock_.ServerReading(server); };
-    StartSession();
+int Client::PlayOne()
+{
+    exit_.reset();
+    ending_.reset();
+    backToMeta_.reset();
+    resultStored_ = false;
+    rejoinAttempts_ = 0;
+    rejoinAt_ = -1;
+    transcript_ = Devtools::MatchTranscript();
+    if (int code = ChooseMatchType(); code != 0) return code;
     if (port_->DoesUserHaveOngoingMatchIdCached())
-        Rejoin();
+        RejoinRoad();
     else
-        FindMatch();
-
-    const auto deadline = SteadyClock::now() + std::chrono::duration<double>(options_.timeoutSeconds);
+        JoinRoad();
     while (!exit_) {
-        if (SteadyClock::now() > deadline) {
+        if (TimedOut()) {
             err_ << "pardavel: no end of the match in time\n";
             exit_ = 1;
             break;
@@ -570,23 +580,43 @@ int Client::Run()
         if (gameplay_ && gameplay_->IsMatchOver() && !ending_) BeginEnd();
         if (ending_ && !exit_) StepEnd();
     }
-    const bool hostAtEnd = ending_ && ending_->host;
-    if (gameplay_ && gameplay_->Model()) {
-        const auto& model = *gameplay_->Model();
-        if (*exit_ == 0) {
-            const std::string side = Devtools::MatchTranscript::SideName(model.winnerSide, options_.policyCard);
-            out_ << options_.name << (hostAtEnd ? " (host)" : "") << ": result: "
-                 << (side.empty() ? std::string("no winner") : "the " + side + " win") << "\n";
-        }
-        if (!options_.finalStateFile.empty()) {
-            std::ofstream file(options_.finalStateFile, std::ios::trunc);
-            file << (ending_ && !ending_->finalState.empty() ? ending_->finalState : FinalState(model)) << "\n";
-        }
-    }
-    gameplay_.reset();
-    // The match is over (or given up): nothing left to rejoin.
-    if (port_) port_->TerminateGameplaySession(*exit_ == 0);
+    FinishMatch();
     return *exit_;
+}
+
+int Client::Run()
+{
+    std::string error;
+    assets_ = BoardGame::Logic::RulesAssets::Load(AssetsFolder(options_.assetsFolder), &error);
+    if (!assets_) {
+        err_ << "pardavel: cannot load the game configuration: " << error << "\n";
+        return 2;
+    }
+    deadline_ = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(options_.timeoutSeconds));
+    // One clock for the whole client: the UTC clock reads it, the loop ticks by it.
+    Platform::UtcClock::Set([clock = clock_] { return clock.Now(); });
+    if (!SignIn()) return 2;
+    // The seats a type is matched with: the flow's, narrowed to what its rule set can seat.
+    flow_->supportedSeatCounts = [this](const std::string& rules) { return SupportedSeatCounts(*assets_, rules != "nightday"); };
+    port_->matchTypeSeats = [flow = flow_](int id) {
+        const auto seats = flow->MatchTypeSeatsFor(id);
+        return EssentialServices::Network::MatchTypeSeats{seats.minPlayer, seats.maxPlayer};
+    };
+    port_->serverTimeReading = [this](int64_t server) { return clock_.ServerReading(server); };
+    flow_->changeSceneToGameplay = [this] { startGameplay_ = true; };
+    // The socket closed while matchmaking: the flow ends the search and goes back.
+    flow_->changeSceneToMeta = [this] {
+        if (!searching_) return;
+        out_ << name_ << ": the search was cut off\n";
+        searching_ = false;
+        exit_ = 3;
+    };
+    for (int played = 0;;) {
+        const int code = PlayOne();
+        if (code != 0) return code;
+        ++played;
+        if (options_.matches != 0 && played >= options_.matches) return 0;
+    }
 }
 
 }  // namespace
@@ -618,12 +648,27 @@ int PlayOnlineMatch(const OnlineMatchOptions& given, std::ostream& out, std::ost
         err << "pardavel: online needs --main-server URL\n";
         return 2;
     }
-    if (options.name.empty()) options.name = "bot-" + std::to_string(std::random_device{}() % 1000000);
     if (!(options.speed > 0 && options.speed <= 100)) {
         err << "pardavel: --speed takes a number above 0, at most 100\n";
         return 2;
     }
+    if (!options.player.empty() && !options.dataFolder.empty()) {
+        err << "pardavel: --player NAME or --data DIR, not both\n";
+        return 2;
+    }
+    if (options.matches < 0) {
+        err << "pardavel: --matches takes a count (0: until stopped)\n";
+        return 2;
+    }
     if (!options.dataFolder.empty()) Platform::SetDataFolder(options.dataFolder);
+    else if (!options.player.empty()) Platform::SetDataFolder(Platform::DataFolder() / "players" / options.player);
+    // How the transcript names this player: the player's name, else the folder's.
+    std::string name = options.player;
+    if (name.empty()) name = std::filesystem::path(Platform::DataFolder()).lexically_normal().filename().string();
+    if (name.empty()) name = std::filesystem::path(Platform::DataFolder()).lexically_normal().parent_path().filename().string();
+    if (name.empty()) name = "player";
+    std::error_code ec;
+    std::filesystem::create_directories(Platform::DataFolder(), ec);
     std::string lockError;
     const auto folderLock = Platform::DataFolderLock::Acquire(Platform::DataFolder(), &lockError);
     if (!folderLock) {
@@ -636,7 +681,7 @@ int PlayOnlineMatch(const OnlineMatchOptions& given, std::ostream& out, std::ost
     Platform::Random::Shared().Seed(options.seed ? options.seed : std::random_device{}());
     int code;
     {
-        Client client(options, out, err);
+        Client client(options, name, out, err);
         code = client.Run();
     }
     Platform::SceneManager::DestroyAll();

@@ -36,16 +36,18 @@ void PrintHelp()
                  "             --stats FILE              write the match statistics record\n"
                  "             --person auto|idle|late   seat 1 played through the match screen by a scripted\n"
                  "                                       person (answers, never answers, answers in the last second)\n"
-                 "  online     one bot player of a match over the servers\n"
+                 "  online     one bot player of random matches over the servers, as a person plays them\n"
                  "             --main-server URL         the main server (required)\n"
-                 "             --rules policy|nightday   rule set, the match type (default policy)\n"
+                 "             --player NAME | --data DIR  this player's stored data (a restart rejoins from it)\n"
+                 "             --phone N                 sign up or in with this number (without a stored sign-in)\n"
+                 "             --match-type NAME         the match type (default: the main page's choice)\n"
+                 "             --matches N               matches in a row (default 1; 0: until stopped)\n"
                  "             --bot                     play the seat with the bot (the only way yet)\n"
-                 "             --name NAME               the account (default: a random one)\n"
-                 "             --data DIR                the client's stored data (a restart rejoins from it)\n"
                  "             --speed X                 game seconds per real second, the same for every player\n"
                  "             --timeout S               give up after S real seconds (default 900)\n"
-                 "             --final-state FILE        write the match's final state\n"
+                 "             --final-state FILE        write the last match's final state\n"
                  "             --quiet                   print only the result\n"
+                 "             exit 0 ended, 1 time-out, 2 bad options or set-up, 3 match gone, 4 not allowed\n"
                  "  meta --main-server URL [--player NAME | --data DIR] [--chat-server URL] [--phone N]\n"
                  "       [--fast] [--platform-log FILE] [--until meta]\n"
                  "             the application from its intro: sign-in, splash, start-up tasks, main page;\n"
@@ -160,19 +162,29 @@ int RunOnline(const std::vector<std::string>& args)
             auto v = value();
             if (!v || v->rfind("http", 0) != 0) return Fail("--main-server takes a URL, http://HOST:PORT");
             options.mainServerUrl = *v;
-        } else if (a == "--rules") {
-            auto v = value();
-            if (!v || (*v != "policy" && *v != "nightday")) return Fail("--rules takes policy or nightday");
-            options.policyCard = *v == "policy";
         } else if (a == "--bot") {
-        } else if (a == "--name") {
+        } else if (a == "--player") {
             auto v = value();
-            if (!v || v->empty()) return Fail("--name takes a name");
-            options.name = *v;
+            if (!v || v->empty() || v->find_first_of("/\\") != std::string::npos || *v == "." || *v == "..")
+                return Fail("--player takes a plain name");
+            options.player = *v;
         } else if (a == "--data") {
             auto v = value();
-            if (!v) return Fail("--data takes a folder");
+            if (!v || v->empty()) return Fail("--data takes a folder");
             options.dataFolder = *v;
+        } else if (a == "--phone") {
+            auto v = value();
+            if (!v || v->empty()) return Fail("--phone takes a mobile number");
+            options.phone = *v;
+        } else if (a == "--match-type") {
+            auto v = value();
+            if (!v || v->empty()) return Fail("--match-type takes a match type's name");
+            options.matchType = *v;
+        } else if (a == "--matches") {
+            auto v = value();
+            auto n = v ? Number(*v) : std::nullopt;
+            if (!n || *n < 0) return Fail("--matches takes a count (0: until stopped)");
+            options.matches = int(*n);
         } else if (a == "--speed") {
             auto v = value();
             char* end = nullptr;
@@ -194,6 +206,7 @@ int RunOnline(const std::vector<std::string>& args)
             return Fail("unknown option '" + a + "' for online (see --help)");
         }
     }
+    if (!options.player.empty() && !options.dataFolder.empty()) return Fail("--player NAME or --data DIR, not both");
     return App::PlayOnlineMatch(options, std::cout, std::cerr);
 }
 

@@ -23,6 +23,10 @@
 #include <thread>
 #include <vector>
 
+#include <httplib.h>
+#ifdef DELETE
+#undef DELETE
+#endif
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
@@ -142,39 +146,68 @@ protected:
     // given (its game server then started first, on gamePort_).
     void StartServers(int players, bool withGameServer = true, int advertisedPort = 0)
     {
+        const int mainPort = MainPort();
         if (!advertisedPort) {
             gamePort_ = FreePort();
             if (withGameServer) StartGameServer();
         }
-        const int mainPort = FreePort();
         servers_.push_back(std::make_unique<Child>(
             std::vector<std::string>{Bin("pardavel-mainserver").string(), "--port", std::to_string(mainPort), "--game-server",
                                      "127.0.0.1:" + std::to_string(advertisedPort ? advertisedPort : gamePort_),
-                                     "--match-players", std::to_string(players),
+                                     "--match-players", std::to_string(players), "--internal-key", kInternalKey,
                                      "--test-controls", "--db", (dir_ / "mainserver.db").string()},
             dir_ / "mainserver.log"));
-        mainUrl_ = "http://127.0.0.1:" + std::to_string(mainPort);
         ASSERT_TRUE(WaitFor([&] { return (!withGameServer || PortOpen(gamePort_)) && PortOpen(mainPort); }, 10))
             << "the servers did not start";
     }
+    // The main server's port, chosen once: the game server is started knowing it.
+    int MainPort()
+    {
+        if (!mainPort_) {
+            mainPort_ = FreePort();
+            mainUrl_ = "http://127.0.0.1:" + std::to_string(mainPort_);
+        }
+        return mainPort_;
+    }
     void StartGameServer()
     {
+        MainPort();
         gameServer_ = std::make_unique<Child>(
             std::vector<std::string>{Bin("pardavel-gameserver").string(), "--port", std::to_string(gamePort_), "--db",
-                                     (dir_ / "game.db").string(), "--server-key", "online-test-key"},
+                                     (dir_ / "game.db").string(), "--server-key", "online-test-key", "--main-server", mainUrl_,
+                                     "--internal-key", kInternalKey},
             dir_ / "gameserver.log");
     }
-    Child& StartClient(int i, const std::string& rules, const std::string& name = "", const std::string& folder = "")
+    // Player i of the table, on its own number and folder; the rules name the match type.
+    Child& StartClient(int i, const std::string& rules, const std::string& folder = "")
     {
-        const std::string player = name.empty() ? "player-" + std::to_string(i) : name;
         const std::string data = folder.empty() ? "player-" + std::to_string(i) : folder;
+        char phone[16];
+        std::snprintf(phone, sizeof phone, "0912%07d", 7000000 + i);
         auto child = std::make_unique<Child>(
-            std::vector<std::string>{Bin("pardavel").string(), "online", "--main-server", mainUrl_, "--rules", rules, "--bot",
-                                     "--name", player, "--data", (dir_ / data).string(), "--speed", "40", "--timeout", "240",
+            std::vector<std::string>{Bin("pardavel").string(), "online", "--main-server", mainUrl_, "--match-type",
+                                     rules == "nightday" ? "nightday_10players" : "simple_8players", "--bot", "--data",
+                                     (dir_ / data).string(), "--phone", phone, "--speed", "40", "--timeout", "240",
                                      "--final-state", (dir_ / ("player-" + std::to_string(i) + ".state")).string()},
             dir_ / ("player-" + std::to_string(i) + ".log"));
         clients_[i] = std::move(child);
         return *clients_[i];
+    }
+    // A control call to the main server; its status, 0 without an answer.
+    int PostJson(const std::string& path, const nlohmann::json& body) const
+    {
+        httplib::Client client("127.0.0.1", mainPort_);
+        client.set_read_timeout(20, 0);
+        auto res = client.Post(path, body.dump(), "application/json");
+        return res ? res->status : 0;
+    }
+    // The main-server uuid client i signed in as ("" before it did).
+    std::string UuidOf(int i) const
+    {
+        static const std::regex signedIn(R"(: signed in as ([0-9a-zA-Z-]+))");
+        std::smatch m;
+        const std::string out = clients_.at(i)->Output();
+        return std::regex_search(out, m, signedIn) ? m[1].str() : "";
     }
     static bool WaitFor(const std::function<bool()>& pred, double seconds)
     {
@@ -284,7 +317,7 @@ protected:
         const std::string sender = results[0][0].substr(0, results[0][0].find("___"));
         int hosted = -1;
         for (auto& [i, c] : clients_)
-            if ("player-" + std::to_string(i) == sender && c->Output().find(sender + ": host\n") != std::string::npos) hosted = i;
+            if (UuidOf(i) == sender && c->Output().find("player-" + std::to_string(i) + ": host\n") != std::string::npos) hosted = i;
         EXPECT_NE(hosted, -1) << results[0][0] << " is not a client that hosted";
         bool confirmed = false;
         for (auto& [i, c] : clients_)
@@ -294,8 +327,10 @@ protected:
         EXPECT_TRUE(record.is_object() && !record.empty()) << results[0][1];
     }
 
+    static constexpr const char* kInternalKey = "online-internal-key";
     fs::path dir_;
     std::string mainUrl_;
+    int mainPort_ = 0;
     int gamePort_ = 0;
     std::vector<std::unique_ptr<Child>> servers_;
     std::unique_ptr<Child> gameServer_;
@@ -550,24 +585,23 @@ TEST_F(OnlineMatchTest, BadOnlineInputIsAOneLineErrorAtOnce)
         const char* name;
         bool gameServer;
         const char* key;  // what the main server hands out; null: none
-        const char* player;
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {"no server key", true, nullptr, "player-1", "no game-server key"},
-        {"a wrong key", true, "not-the-key", "player-1", "Server key invalid"},
-        {"a name the server refuses", true, "online-test-key", "bad name", "Username invalid"},
-        {"no game server", false, "online-test-key", "player-1", "cannot reach the game server"},
+        {"no server key", true, nullptr, "no game-server key"},
+        {"a wrong key", true, "not-the-key", "Server key invalid"},
+        {"no game server", false, "online-test-key", "cannot reach the game server"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         clients_.clear();
         servers_.clear();
         gameServer_.reset();
+        mainPort_ = 0;
         if (c.key) setenv("PARDAVEL_GAMESERVER_KEY", c.key, 1);
         else unsetenv("PARDAVEL_GAMESERVER_KEY");
         StartServers(5, c.gameServer);
-        auto& client = StartClient(1, "policy", c.player, std::string("data-") + c.name);
+        auto& client = StartClient(1, "policy", std::string("data-") + c.name);
         setenv("PARDAVEL_GAMESERVER_KEY", "online-test-key", 1);
         ASSERT_TRUE(WaitFor([&] { return !client.Running(); }, 60)) << client.Output();
         EXPECT_EQ(client.Poll(), 2) << client.Output();
@@ -581,20 +615,38 @@ TEST_F(OnlineMatchTest, BadOnlineInputIsAOneLineErrorAtOnce)
 TEST_F(OnlineMatchTest, ASecondProcessOnTheSameDataFolderIsRefused)
 {
     StartServers(5);
-    auto& first = StartClient(1, "policy", "player-1", "shared");
+    auto& first = StartClient(1, "policy", "shared");
     ASSERT_TRUE(WaitFor([&] { return first.Output().find("looking for a match") != std::string::npos; }, 60)) << first.Output();
-    auto& second = StartClient(2, "policy", "player-2", "shared");
+    auto& second = StartClient(2, "policy", "shared");
     ASSERT_TRUE(WaitFor([&] { return !second.Running(); }, 30)) << second.Output();
     EXPECT_EQ(second.Poll(), 2);
     EXPECT_NE(second.Output().find("is in use by another process"), std::string::npos) << second.Output();
     EXPECT_TRUE(first.Running()) << "the first process keeps its folder";
 }
 
-TEST_F(OnlineMatchTest, ARejoinThatKeepsFailingEndsAfterThreeAttempts)
+TEST_F(OnlineMatchTest, ARejoinEndsAtTheMainServersRefusalOrAfterThreeFailedAttempts)
 {
     StartServers(5, false);  // the game server of the stored match never answers
     fs::create_directories(dir_ / "player-1");
     std::ofstream(dir_ / "player-1" / "prefs.json") << R"({"General_LastMatchID":"lost.nakama-node-1"})";
+    // The main server has no such match: gone at once, the id forgotten.
+    auto& refused = StartClient(1, "policy");
+    ASSERT_TRUE(WaitFor([&] { return !refused.Running(); }, 120)) << refused.Output();
+    EXPECT_EQ(refused.Poll(), 3) << refused.Output();
+    EXPECT_NE(refused.Output().find("player-1: the match is gone"), std::string::npos) << refused.Output();
+    const std::string uuid = UuidOf(1);
+    ASSERT_FALSE(uuid.empty()) << refused.Output();
+
+    // Now the main server has the player in that match, but its game server is not there.
+    const auto registered = PostJson("/test/match", {{"match_id", "lost"}, {"match_type_id", 1}, {"players", {uuid}}});
+    ASSERT_EQ(registered, 200);
+    {
+        std::ifstream in(dir_ / "player-1" / "prefs.json");
+        auto prefs = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_TRUE(prefs.is_object());
+        prefs["General_LastMatchID"] = "lost.nakama-node-1";
+        std::ofstream(dir_ / "player-1" / "prefs.json") << prefs.dump();
+    }
     auto& client = StartClient(1, "policy");
     ASSERT_TRUE(WaitFor([&] { return !client.Running(); }, 120)) << client.Output();
     const std::string out = client.Output();
