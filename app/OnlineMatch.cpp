@@ -39,7 +39,12 @@
 #include "foundation/GeneralPurposePopupAndStateManager.h"
 #include "foundation/GlobalActionRunner.h"
 #include "meta/matchmaking/MatchJoinFlowHandlerService.h"
+#include "meta/matchmaking/GameplayRequestsAndResponses.h"
 #include "meta/matchmaking/MatchJoinFlowPage.h"
+#include "meta/matchmaking/MatchJoinRequests.h"
+#include "match/engine/CommandFlow.h"
+#include "match/rules/GameScenarioRetriever.h"
+#include "server/MatchResultRequest.h"
 #include "meta/matchmaking/MatchTypeRetrieverService.h"
 #include "ui/Popup_Announcement.h"
 #include "ui/Popup_Message.h"
@@ -387,8 +392,28 @@ void Client::BuildGameplay()
         transcript_.Add(text);
         for (size_t i = before; i < transcript_.Lines().size(); ++i) out_ << transcript_.Lines()[i] << std::endl;
     };
+    // The match type's settings the flow wrote: its veto, and its role set (taken by this
+    // match's set-up, kept on the model as the server's).
+    gameplay_->vetoEnabled = data_->GetFieldOfType<Fields::GameMatchVetoState>().value;
+    std::optional<BoardGame::Logic::RolesConfig> roleSet;
+    if (auto scenarios = Foundation::ServiceLocator::TryFind<BoardGame::Logic::GameScenarioRetriever>()) roleSet = scenarios->GetGameScenario();
     gameplay_->InitializeApplicationSettings();
     gameplay_->Setup();
+    if (auto* model = gameplay_->Model()) {
+        if (roleSet) model->gameInformationController.serverRolesConfig = std::make_shared<BoardGame::Logic::RolesConfig>(*roleSet);
+        // The leave button of a player out of the game: the main server takes him out.
+        if (model->commandFlow) {
+            const std::string matchId = Features::LayerThree::MatchJoinFlow::CleanMatchId(port_->GetMatchId());
+            const std::string uuid = data_->GetFieldOfType<Fields::UUID>().value;
+            model->commandFlow->killRequest = [matchId, uuid](std::function<void()> onSuccess,
+                                                              std::function<void(const std::string&)> onFailure) {
+                Features::LayerThree::GameplayTools::GameplayRequestsAndResponses::SendKillRequest(
+                    matchId, uuid, std::move(onSuccess), [onFailure] {
+                        if (onFailure) onFailure("the main server refused the kill request");
+                    });
+            };
+        }
+    }
     buttonSounds_ = std::make_unique<EssentialServices::Network::KovraGameplayEventHandler>();
     buttonSounds_->Start();
     if (!options_.quiet)
@@ -539,6 +564,16 @@ void Client::FinishMatch()
             const std::string side = Devtools::MatchTranscript::SideName(model.winnerSide, policyCard_);
             out_ << name_ << (hostAtEnd ? " (host)" : "") << ": result: "
                  << (side.empty() ? std::string("no winner") : "the " + side + " win") << std::endl;
+            // The profile as the match left it (the main server answers once it has the result).
+            MatchResultManager results;
+            bool answered = false, failed = false;
+            results.SendMatchResultRequest([&] { answered = true; }, [&] { failed = true; });
+            WaitFor([&] { return answered || failed; }, 30);
+            if (answered)
+                out_ << name_ << ": profile after the match: " << data_->GetFieldOfType<Fields::CupCount>().value << " cups"
+                     << std::endl;
+            else
+                Platform::Debug::LogWarning("[OnlineMatch]: the profile after the match was not read");
         }
         if (!options_.finalStateFile.empty()) {
             std::ofstream file(options_.finalStateFile, std::ios::trunc);

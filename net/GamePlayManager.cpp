@@ -98,6 +98,7 @@ void GamePlayManager::AttachRuleSet(BoardGame::Logic::GameModel& model)
     settings.players = dataHolder_->GetPlayersData();
     settings.users = dataHolder_->GetUsersSmallData();
     settings.extraSpeechPurchaseLimit = BoardGame::Logic::RegisteredExtraSpeechPurchaseLimit();
+    settings.vetoEnabled = vetoEnabled;
     model.AdoptRules(BoardGame::Logic::MakeMatchRules(model, settings));
 }
 

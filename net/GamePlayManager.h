@@ -41,6 +41,8 @@ public:
     BoardGame::Kovra::Port::SeatPortsFactory portsFactory = BoardGame::Kovra::Port::BotPortsFactory();
     // Every command this agent executes (player messages too).
     std::function<void(const BoardGame::Command::ICommand&)> onCommand;
+    // The match type's veto setting, set before Setup (every player of a type has the same).
+    bool vetoEnabled = true;
 
     BoardGame::Logic::SingleAgentGameplayController* Agent() const;
     BoardGame::Logic::GameModel* Model() const;

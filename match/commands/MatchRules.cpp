@@ -37,6 +37,7 @@ std::unique_ptr<IMatchRules> MakeMatchRules(GameModel& model, const MatchRulesSe
         policy.players = settings.players;
         policy.users = settings.users;
         policy.extraSpeechPurchaseLimit = settings.extraSpeechPurchaseLimit;
+        policy.vetoEnabled = settings.vetoEnabled;
         auto match = std::make_unique<PolicyCardMatch>(model, std::move(policy));
         match->requestHostState = RejoinRequest(model);
         return match;

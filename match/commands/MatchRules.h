@@ -29,6 +29,8 @@ struct MatchRulesSettings {
     EssentialServices::Network::IMessageTransferer* resultsTransferer = nullptr;
     // Extra speech times one player may buy (the policy-card host's check and the seats' button).
     int extraSpeechPurchaseLimit = 1;
+    // Whether the policy-card boards offer the veto (the match type's setting).
+    bool vetoEnabled = true;
 };
 
 // The limit of the in-match item consumer registered in the service locator, so that every

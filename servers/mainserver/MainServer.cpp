@@ -452,7 +452,6 @@ void MainServerImpl::ControlRoutes() {
         refreshFails = false;
         refreshDelayMs = 0;
         cache = Json::object();
-        rooms.clear();
         lastCodes.clear();
         clockOffset = 0;
         db->Empty();
@@ -565,7 +564,6 @@ void MainServer::Reset() {
     s.refreshFails = false;
     s.refreshDelayMs = 0;
     s.cache = Json::object();
-    s.rooms.clear();
     s.lastCodes.clear();
     s.clockOffset = 0;
     s.maintenance = false;

@@ -143,6 +143,7 @@ struct MainServerImpl {
     Reply ApplyMatchResult(const std::string& matchId, const Json& report);
     // True when the bearer's last registered match has ended (or there is none, or no such token).
     bool LastMatchEnded(const std::string& authorization);
+    Json MatchHistory(int64_t playerId, int64_t limit);
     // ---- common configuration, cohorts, analytics records (MainServerCommon.cpp) ----
     void CommonRoutes();
     void CommonControlRoutes();
@@ -209,9 +210,7 @@ struct MainServerImpl {
     std::map<std::string, std::map<std::string, std::string>> lastHeaders;
     std::map<std::string, std::string> images;
     Json cache = Json::object();
-    std::map<std::string, std::vector<Json>> rooms;
     std::map<std::string, std::string> lastCodes;
-    int64_t nextRoomPlayerId = 1;
     Json matchTypes = Json::array();
     bool maintenance = false;
     bool gameServerDown = false;

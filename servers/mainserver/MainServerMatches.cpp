@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <set>
 #include <tuple>
@@ -69,6 +70,15 @@ int64_t PackageAmount(const Json& package, const std::string& currency) {
             return item["amount"].get<int64_t>();
     }
     return 0;
+}
+
+std::string IsoTime(int64_t unixSeconds) {
+    std::time_t t = std::time_t(unixSeconds);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[40];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S+00:00", &tm);
+    return buf;
 }
 
 }  // namespace
@@ -340,35 +350,8 @@ void MainServerImpl::MatchRoutes() {
         return Ok({{"detail", "refreshed"}});
     });
 
-    // The room of the current client: a matched player names itself (kept until the game
-    // server registers the matches itself).
-    Post(R"(/api/match/([^/]+)/join/)", {.auth = true}, [this](Call& call) {
-        const std::string matchId = call.req.matches[1];
-        auto& body = call.body;
-        if (!ValidId(matchId) || !body.contains("uuid") || !body["uuid"].is_string() || body["uuid"].get<std::string>().empty())
-            return Error(400, "invalid", "a match id and the player's uuid are needed");
-        auto text = [&](const char* key, const char* fallback) {
-            return body.contains(key) && body[key].is_string() ? body[key].get<std::string>() : std::string(fallback);
-        };
-        auto& players = rooms[matchId];
-        const std::string uuid = body["uuid"].get<std::string>();
-        bool known = false;
-        for (const auto& p : players) known = known || p["uuid"] == uuid;
-        if (!known) {
-            if (players.size() >= 64) return Error(409, "room_full", "the room is full");
-            players.push_back({{"profile_name", text("profile_name", "")},
-                               {"avatar", {{"current", text("avatar", "")}}},
-                               {"frame", text("frame", "1")},
-                               {"nameplate", text("nameplate", "1")},
-                               {"id", nextRoomPlayerId++},
-                               {"uuid", uuid}});
-        }
-        return Ok({{"players", players}});
-    });
-
     Post(R"(/api/match/([^/]+)/re_join/)", {.auth = true}, [this](Call& call) {
         const std::string matchId = call.req.matches[1];
-        if (rooms.count(matchId)) return Ok(ServersReply());  // a room of the current client
         Statement m(db->Handle(), "SELECT finished FROM matches WHERE id = ?1;");
         m.Bind(1, matchId);
         if (!m.Step() || m.Int(0) || !IsMatchPlayer(matchId, call.player->id, true))
@@ -402,11 +385,18 @@ void MainServerImpl::MatchRoutes() {
 
     // The full profile after a match: once the caller's last match has its end report, waited
     // for up to 5 s (outside the lock, so that the report can arrive meanwhile).
+    // With `limit`: the caller's last finished matches, newest first, each with the players'
+    // records as they ended (the match history list).
     auto history = Wrap("/api/match/result/history/", {.auth = true}, [this](Call& call) {
         auto p = FindPlayer(call.player->id);
-        return Ok(FullProfile(*p, Credentials(p->id, call.deviceId, false)));
+        if (!call.req.has_param("limit")) return Ok(FullProfile(*p, Credentials(p->id, call.deviceId, false)));
+        const std::string given = call.req.get_param_value("limit");
+        if (given.empty() || given.size() > 3 || !std::all_of(given.begin(), given.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return Error(400, "invalid", "limit");
+        return Ok(MatchHistory(p->id, std::stoll(given)));
     });
     server.Get("/api/match/result/history/", [this, history](const httplib::Request& req, httplib::Response& res) {
+        if (req.has_param("limit")) return history(req, res);
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (!stopping && !LastMatchEnded(req.get_header_value("Authorization")) && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -415,13 +405,58 @@ void MainServerImpl::MatchRoutes() {
 
     Get(R"(/api/match/([^/]+)/)", {.auth = true}, [this](Call& call) {
         const std::string matchId = call.req.matches[1];
-        if (auto it = rooms.find(matchId); it != rooms.end()) return Ok({{"players", it->second}});
         if (!IsMatchPlayer(matchId, call.player->id, false)) return Error(404, "match_not_found", "No such match.");
         Statement m(db->Handle(), "SELECT reply FROM matches WHERE id = ?1;");
         m.Bind(1, matchId);
         if (!m.Step()) return Error(404, "match_not_found", "No such match.");
         return Ok(Json::parse(m.Text(0), nullptr, false));
     });
+}
+
+Json MainServerImpl::MatchHistory(int64_t playerId, int64_t limit) {
+    Json list = Json::array();
+    Statement m(db->Handle(),
+                "SELECT m.id, m.match_type_id, m.result, m.created FROM matches m JOIN match_players p ON p.match_id = m.id "
+                "WHERE p.player_id = ?1 AND m.finished = 1 AND m.result IS NOT NULL AND m.result != '' "
+                "ORDER BY m.created DESC LIMIT ?2;");
+    m.Bind(1, playerId).Bind(2, limit);
+    struct Row {
+        std::string id;
+        int64_t type;
+        std::string result;
+        int64_t created;
+    };
+    std::vector<Row> rows;
+    while (m.Step()) rows.push_back({m.Text(0), m.Int(1), m.Text(2), m.Int(3)});
+    for (const auto& r : rows) {
+        const Json report = Json::parse(r.result, nullptr, false);
+        if (!report.is_object()) continue;
+        const int winner = report.value("winner_side", -1);
+        std::map<std::string, Json> roles;
+        if (report.contains("players") && report["players"].is_array())
+            for (const auto& p : report["players"])
+                if (p.is_object() && p.contains("uuid") && p["uuid"].is_string()) roles[p["uuid"].get<std::string>()] = p.value("role", Json(13));
+        Json players = Json::array();
+        Statement ps(db->Handle(), "SELECT player_id, removed FROM match_players WHERE match_id = ?1;");
+        ps.Bind(1, r.id);
+        std::vector<std::pair<int64_t, std::string>> members;
+        while (ps.Step()) members.emplace_back(ps.Int(0), ps.Text(1));
+        for (const auto& [id, removed] : members) {
+            auto p = FindPlayer(id);
+            if (!p) continue;
+            Json record = RoomRecord(*p);
+            auto role = roles.find(p->uuid);
+            record["role"] = role != roles.end() ? role->second : Json(13);
+            record["won"] = role != roles.end() && winner >= 0 && RoleSide(role->second) == winner && removed != "kick";
+            players.push_back(std::move(record));
+        }
+        Json type = MatchType(r.type) ? *MatchType(r.type) : Json::object();
+        type.erase("cooldown_seconds");
+        const int64_t end = report.contains("end_time") && report["end_time"].is_number_integer() ? report["end_time"].get<int64_t>() : r.created;
+        list.push_back({{"result", {{"players", players},
+                                    {"match", {{"id", r.id}, {"start_time", IsoTime(r.created)}, {"end_time", end}, {"match_type", type}}}}}});
+    }
+    return list;
 }
 
 bool MainServerImpl::LastMatchEnded(const std::string& authorization) {

@@ -357,6 +357,10 @@ TEST_P(OnlineMatchShapeTest, MatchedBotClientsPlayToOneResult)
     ExpectAgreement(all);
     EXPECT_NE(Host(), -1) << "no client hosted";
     ExpectOneResultFromTheHost();
+    // Each read its profile once the main server had the match's result.
+    for (int i = 1; i <= c.players; ++i)
+        EXPECT_NE(clients_.at(i)->Output().find("player-" + std::to_string(i) + ": profile after the match: "), std::string::npos)
+            << clients_.at(i)->Output();
 }
 
 INSTANTIATE_TEST_SUITE_P(OnlineMatchTables, OnlineMatchShapeTest,
@@ -592,7 +596,8 @@ TEST_F(OnlineMatchTest, BadOnlineInputIsAOneLineErrorAtOnce)
         {"a wrong key", true, "not-the-key", "Server key invalid"},
         {"no game server", false, "online-test-key", "cannot reach the game server"},
     };
-    for (const auto& c : cases) {
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const Case& c = cases[k];
         SCOPED_TRACE(c.name);
         clients_.clear();
         servers_.clear();
@@ -601,7 +606,8 @@ TEST_F(OnlineMatchTest, BadOnlineInputIsAOneLineErrorAtOnce)
         if (c.key) setenv("PARDAVEL_GAMESERVER_KEY", c.key, 1);
         else unsetenv("PARDAVEL_GAMESERVER_KEY");
         StartServers(5, c.gameServer);
-        auto& client = StartClient(1, "policy", std::string("data-") + c.name);
+        // A number and a log of its own (a number asks for one code at a time).
+        auto& client = StartClient(int(k) + 1, "policy", std::string("data-") + c.name);
         setenv("PARDAVEL_GAMESERVER_KEY", "online-test-key", 1);
         ASSERT_TRUE(WaitFor([&] { return !client.Running(); }, 60)) << client.Output();
         EXPECT_EQ(client.Poll(), 2) << client.Output();
@@ -649,7 +655,8 @@ TEST_F(OnlineMatchTest, ARejoinEndsAtTheMainServersRefusalOrAfterThreeFailedAtte
     }
     auto& client = StartClient(1, "policy");
     ASSERT_TRUE(WaitFor([&] { return !client.Running(); }, 120)) << client.Output();
-    const std::string out = client.Output();
+    const std::string all = client.Output();
+    const std::string out = all.substr(all.rfind(": signed in as "));  // this run's lines
     EXPECT_EQ(client.Poll(), 3) << out;
     size_t attempts = 0;
     for (auto at = out.find(": rejoining "); at != std::string::npos; at = out.find(": rejoining ", at + 1)) ++attempts;

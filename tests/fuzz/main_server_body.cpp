@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string routes[] = {
         "/api/player/signup/mobile/", "/api/player/resend/mobile/", "/api/player/signup/mobile/verify/",
         "/api/player/token/refresh/", "/api/player/signin/mobile/", me + "update/", me + "change/profile_name/",
-        "/api/fcm/", "/api/cache/", "/api/match/m-1/join/", "/internal/token/verify",
+        "/api/fcm/", "/api/cache/", "/api/match/m-1/re_join/", "/internal/token/verify",
         Servers::MainServer::ControlPath("expire-tokens"), Servers::MainServer::ControlPath("player"),
         Servers::MainServer::ControlPath("clock"),
     };

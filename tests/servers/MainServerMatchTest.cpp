@@ -8,6 +8,9 @@
 #undef DELETE
 #endif
 
+#include <chrono>
+#include <map>
+
 #include <nlohmann/json.hpp>
 
 #include "servers/mainserver/MainServer.h"
@@ -220,6 +223,43 @@ TEST_F(MatchRoutes, HistoryGivesTheProfileOnceTheLastMatchHasEnded) {
     EXPECT_EQ(coins(after.second), 1000 - 200 + 60);  // the winner's package
     EXPECT_EQ(after.second["liberal_wins"], 1);
     EXPECT_EQ(Send("GET", "/api/match/result/history/", {}, {}).first, 401);
+}
+
+}  // namespace
+
+namespace {
+
+// With a limit the route lists the caller's finished matches, newest first, without waiting.
+TEST_F(MatchRoutes, HistoryWithALimitListsTheLastFinishedMatches) {
+    const Caller& p = players[0];
+    ASSERT_EQ(Internal("POST", "/internal/match/", {{"match_id", "h1"}, {"match_type_id", 2}, {"players", Uuids({0, 1})}}).first, 200);
+    ASSERT_EQ(Internal("POST", "/internal/match/h1/end/",
+                       {{"winner_side", 0}, {"end_time", 1700000000},
+                        {"players", {{{"uuid", p.uuid}, {"role", "Liberal"}}, {{"uuid", players[1].uuid}, {"role", 15}}}}})
+                  .first,
+              200);
+    // A match that never started and one still running are no history.
+    ASSERT_EQ(Internal("POST", "/internal/match/", {{"match_id", "h2"}, {"match_type_id", 2}, {"players", Uuids({0})}}).first, 200);
+    ASSERT_EQ(Internal("POST", "/internal/match/h2/end/", {{"not_started", true}}).first, 200);
+    ASSERT_EQ(Internal("POST", "/internal/match/", {{"match_id", "h3"}, {"match_type_id", 2}, {"players", Uuids({0})}}).first, 200);
+
+    const auto started = std::chrono::steady_clock::now();
+    auto list = Send("GET", "/api/match/result/history/?limit=10", {}, p);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4)) << "a list does not wait for the running match";
+    ASSERT_EQ(list.first, 200);
+    ASSERT_TRUE(list.second.is_array());
+    ASSERT_EQ(list.second.size(), 1u) << list.second.dump();
+    const json& match = list.second[0]["result"]["match"];
+    EXPECT_EQ(match["end_time"], 1700000000);
+    EXPECT_EQ(match["match_type"]["id"], 2);
+    EXPECT_FALSE(match["match_type"].contains("cooldown_seconds"));
+    std::map<std::string, json> seats;
+    for (const auto& s : list.second[0]["result"]["players"]) seats[s["uuid"].get<std::string>()] = s;
+    EXPECT_EQ(seats[p.uuid]["won"], true);
+    EXPECT_EQ(seats[players[1].uuid]["won"], false);
+    EXPECT_EQ(seats[players[1].uuid]["role"], 15);
+    EXPECT_EQ(Send("GET", "/api/match/result/history/?limit=0", {}, p).second.size(), 0u);
+    EXPECT_EQ(Send("GET", "/api/match/result/history/?limit=x", {}, p).first, 400);
 }
 
 }  // namespace
