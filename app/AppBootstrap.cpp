@@ -1,5 +1,6 @@
 #include "app/AppBootstrap.h"
 
+#include "devtools/DevtoolsInstallers.h"
 #include "foundation/AbstractSingleServiceInstaller.h"
 #include "foundation/ServiceLocator.h"
 #include "meta/economy/WalletServices.h"
@@ -78,6 +79,7 @@ void RegisterApplication(const BootstrapOptions& options) {
     Foundation::ServiceInstallerRegistry::Register("StandInCatalogue_ServiceInstaller",
                                                    [] { return std::make_unique<StandInCatalogue_ServiceInstaller>(); });
     Features::RegisterMetaInstallers();
+    Devtools::RegisterDevtoolsInstallers();
     EssentialServices::Network::RegisterNetInstallers();
     Features::Core::Startup::IntroSceneConfig::Fast() = options.fast;
 
@@ -107,6 +109,7 @@ Foundation::ApplicationManagerSettings DefaultSettings() {
     const auto f = Features::MetaFeaturesByLayer();
     s.coreFeatures = f.core;
     s.coreFeatures.push_back("StandInCatalogue_ServiceInstaller");
+    s.coreFeatures.push_back("LogCollector_ServiceInstaller");
     s.globalFeatures = f.global;
     s.layerOneFeatures = f.layerOne;
     s.layerTwoFeatures = f.layerTwo;

@@ -3,6 +3,7 @@
 #include "app/MetaMatch.h"
 
 #include "app/AppBootstrap.h"
+#include "app/DevtoolsCommand.h"
 
 #include <algorithm>
 #include <chrono>
@@ -43,7 +44,8 @@ using Features::LayerThree::SignupAndSigninFlow::MobileSignupAndSigninFlowHandle
 
 constexpr const char* Usage =
     "usage: pardavel meta signin --main-server URL [--player NAME | --data DIR] [--phone N]\n"
-    "       pardavel meta match --main-server URL [--player NAME | --data DIR] [--phone N] [--type NAME] [--refresh]\n";
+    "       pardavel meta match --main-server URL [--player NAME | --data DIR] [--phone N] [--type NAME] [--refresh]\n"
+    "       pardavel meta send-log --main-server URL [--player NAME | --data DIR]\n";
 
 struct MetaOptions {
     std::string mainServer, player, data, phone, type;
@@ -198,7 +200,7 @@ int SignIn(const MetaOptions& o, std::istream& in, std::ostream& out, std::ostre
 }  // namespace
 
 int RunMetaCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
-    if (args.empty() || (args[0] != "signin" && args[0] != "match")) {
+    if (args.empty() || (args[0] != "signin" && args[0] != "match" && args[0] != "send-log")) {
         err << "pardavel: meta takes a road: signin or match\n" << Usage;
         return 2;
     }
@@ -240,6 +242,7 @@ int RunMetaCommand(const std::vector<std::string>& args, std::istream& in, std::
     Platform::Loop::Main().Reset();
     int code = SignIn(o, in, out, err);
     if (code == 0 && o.match) code = RunMatchRoad(o.type, o.refresh, out, err);
+    if (code == 0 && args[0] == "send-log") code = SendLogRoad(out, err);
     Platform::SceneManager::DestroyAll();
     Foundation::ServiceLocator::Clear();
     Platform::Loop::Main().Reset();

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/DevtoolsCommand.h"
 #include "app/OfflineMatch.h"
 #include "app/MetaApp.h"
 #include "app/MetaSignin.h"
@@ -56,6 +57,10 @@ void PrintHelp()
                  "             sign this folder's player in (stored sign-in, else sign-up with --phone)\n"
                  "  meta match --main-server URL [--player NAME | --data DIR] [--type NAME] [--refresh]\n"
                  "             the match types, the entry button and whether this player may join\n"
+                 "  meta send-log --main-server URL [--player NAME | --data DIR]\n"
+                 "             upload this run's log report (when the server turns log sending on); prints its code\n"
+                 "  devtools <name>\n"
+                 "             a developer scene (developer builds only; no name lists them)\n"
                  "  replay FILE [--quiet]\n"
                  "             replay a written history through a fresh client and print the same transcript\n"
                  "  --help     show this text\n"
@@ -233,8 +238,9 @@ int main(int argc, char** argv)
         if (command == "replay") return RunReplay(rest);
         return App::RunShot(rest, std::cout, std::cerr);
     }
+    if (command == "devtools") return App::RunDevtools(rest, std::cin, std::cout, std::cerr);
     if (command == "meta") {
-        if (!rest.empty() && (rest[0] == "signin" || rest[0] == "match")) return App::RunMetaCommand(rest, std::cin, std::cout, std::cerr);
+        if (!rest.empty() && (rest[0] == "signin" || rest[0] == "match" || rest[0] == "send-log")) return App::RunMetaCommand(rest, std::cin, std::cout, std::cerr);
         return App::RunMetaApp(rest, std::cin, std::cout, std::cerr);
     }
     return Fail("unknown command '" + command + "' (see --help)");

@@ -14,7 +14,6 @@ namespace Servers::MainServer {
 
 namespace {
 
-constexpr size_t MaxBodyBytes = 64 * 1024;
 constexpr size_t MaxStatPaths = 4096;
 
 std::string Lower(std::string s) {
@@ -55,12 +54,12 @@ MainServerImpl::MainServerImpl(MainServerOptions o) : options(std::move(o)) {
     server.set_read_timeout(options.readTimeoutSeconds, 0);
     server.set_write_timeout(options.readTimeoutSeconds, 0);
     server.set_keep_alive_timeout(options.keepAliveTimeoutSeconds);
-    server.set_payload_max_length(MaxBodyBytes);
+    server.set_payload_max_length(LargestBody());  // each route's own cap: MaxBodyFor
     server.set_tcp_nodelay(true);  // a reply written in parts must not wait for the peer's delayed ack
     server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
         if (res.status == 413) {
-            WriteJson(res, 413, {{"code", "too_large"}, {"detail", "Request body over 64 KB."}});
+            WriteJson(res, 413, {{"code", "too_large"}, {"detail", "Request body too large."}});
             return httplib::Server::HandlerResponse::Handled;
         }
         if (res.status == 404) {
@@ -118,6 +117,7 @@ std::optional<Reply> MainServerImpl::Authenticate(Call& call) {
 void MainServerImpl::Serve(const std::string& route, const RouteOptions& ro, const Handler& handler,
                            const httplib::Request& req, httplib::Response& res) {
     if (ro.control && !IsLoopback(req.remote_addr)) return WriteJson(res, 404, NotFound().body);
+    if (req.body.size() > MaxBodyFor(req.path)) return WriteJson(res, 413, Error(413, "too_large", "Request body too large.").body);
     Call call(req);
     if (req.method == "POST" && !req.body.empty()) {
         auto body = Json::parse(req.body, nullptr, false);
@@ -219,6 +219,7 @@ void MainServerImpl::Post(const std::string& pattern, RouteOptions ro, Handler h
 
 void MainServerImpl::Raw(const std::string& verb, const std::string& pattern, RawHandler handler) {
     auto counted = [this, handler](const httplib::Request& req, httplib::Response& res) {
+        if (req.body.size() > MaxBodyFor(req.path)) return WriteJson(res, 413, Error(413, "too_large", "Request body too large.").body);
         {
             std::lock_guard<std::mutex> lock(mutex);
             CountRequest(req);
@@ -261,8 +262,10 @@ void MainServerImpl::Routes() {
     CommonRoutes();
     LobbyRoutes();
     SeasonPassRoutes();
+    LogRoutes();
     if (!options.internalKey.empty()) InternalRoutes(), MatchInternalRoutes();
     if (options.testControls) ControlRoutes(), MatchControlRoutes(), CommonControlRoutes(), SeasonPassControlRoutes({.control = true});
+    if (options.testControls) LogControlRoutes();
 }
 
 void MainServerImpl::MiscRoutes() {

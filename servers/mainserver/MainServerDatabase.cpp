@@ -78,6 +78,11 @@ const char* const Migrations[] = {
     "CREATE TABLE season_claims (player_id INTEGER NOT NULL REFERENCES players(id), season_id INTEGER NOT NULL"
     " REFERENCES seasons(id), reward_id INTEGER NOT NULL REFERENCES season_rewards(id), time INTEGER NOT NULL,"
     " PRIMARY KEY (player_id, reward_id));",
+    // Uploaded logs: players' encrypted reports by their code, and log savers' batches.
+    "CREATE TABLE logs (id INTEGER PRIMARY KEY AUTOINCREMENT, player_id INTEGER NOT NULL REFERENCES players(id),"
+    " name TEXT NOT NULL, category INTEGER NOT NULL, content TEXT NOT NULL, config TEXT NOT NULL,"
+    " target_id TEXT NOT NULL, secondary_id TEXT NOT NULL, created INTEGER NOT NULL);"
+    "CREATE INDEX logs_name ON logs (name);",
 };
 constexpr int MigrationCount = int(sizeof Migrations / sizeof Migrations[0]);
 static_assert(MigrationCount == MainServerDatabase::SchemaVersion);

@@ -161,6 +161,8 @@ struct MainServerImpl {
     bool AddSeasonPassScore(int64_t playerId, int64_t amount);
     // A verified purchase of the running season's premium sku: subscription type 1 (false for another sku).
     bool FulfilSeasonPassPurchase(int64_t playerId, const std::string& sku);
+    void LogRoutes(), LogControlRoutes();  // MainServerLogs.cpp; MaxBodyFor: 64 KB, the log route 2 MB
+    static size_t MaxBodyFor(const std::string& path), LargestBody();
     void LobbyControlRoutes(const RouteOptions& control);
 
     // ---- friendly lobbies (MainServerLobbies.cpp); callers hold the lock inside a transaction ----

@@ -1,0 +1,9 @@
+#pragma once
+// The developer tools' installers, registered by name with the application's others:
+// "LogCollector_ServiceInstaller" (the log collector, registered while log sending is active)
+// and, in developer builds only, "DeveloperConsole_ServiceInstaller".
+namespace Devtools {
+
+void RegisterDevtoolsInstallers();
+
+}  // namespace Devtools
