@@ -4,6 +4,9 @@
 
 #include "devtools/logs/LogCollectorManager.h"
 #include "foundation/AbstractSingleServiceInstaller.h"
+#ifdef PARDAVEL_DEV_OPTIONS
+#include "devtools/dev/console/DevelopmentConsoleInitializers.h"
+#endif
 
 namespace Devtools {
 
@@ -24,6 +27,9 @@ public:
 void RegisterDevtoolsInstallers() {
     Foundation::ServiceInstallerRegistry::Register("LogCollector_ServiceInstaller",
                                                    [] { return std::make_unique<LogCollector_ServiceInstaller>(); });
+#ifdef PARDAVEL_DEV_OPTIONS
+    Dev::RegisterDevelopmentConsoleInstaller();
+#endif
 }
 
 }  // namespace Devtools

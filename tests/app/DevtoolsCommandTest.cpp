@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -87,6 +88,48 @@ TEST(DevtoolsCommand, DecryptLogPrintsReportsAndRefusesGarbage) {
         EXPECT_NE(bad.err.find("decrypt-log: "), std::string::npos) << bad.err;
         EXPECT_EQ(bad.out, "");
     }
+}
+
+// Every file of the player's data folder with its contents, the scenes' own folder left out.
+std::map<std::string, std::string> Snapshot(const fs::path& data) {
+    std::map<std::string, std::string> files;
+    if (!fs::exists(data)) return files;
+    for (const auto& e : fs::recursive_directory_iterator(data)) {
+        const std::string rel = fs::relative(e.path(), data).string();
+        if (rel.rfind("devscenes", 0) == 0 || !e.is_regular_file()) continue;
+        files[rel] = ReadAll(e.path());
+    }
+    return files;
+}
+
+TEST(DevtoolsCommand, ScenesLeaveThePlayersDataAlone) {
+    const fs::path data = Folder() / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "prefs.json") << R"({"ID": "42", "LastMatchID": "m-1", "nakama_username": "ali"})";
+    const auto before = Snapshot(data);
+    struct Scene {
+        const char* args;
+        const char* input;
+        int code;
+        const char* shows;
+    };
+    const Scene scenes[] = {
+        {"devtools move-item-to-front 4", "", 0, R"(["t","q","w","e","r"])"},
+        {"devtools move-item-to-front 9", "", 2, ""},
+        {"devtools vivox-sample", "", 0, "[VivoxExample]: output volume 40"},
+        {"devtools offline-test-game", "", 0, "the eight-agent match finished"},
+        {"devtools console", "Option1\nOption2\n12\nOption2\nnot-a-number\nMove item to front\n0\nquit\n", 0,
+         "Example DevOptions 1"},
+    };
+    for (const auto& s : scenes) {
+        auto r = Pardavel(s.args, s.input, KeyEnv);
+        EXPECT_EQ(r.code, s.code) << s.args << ": " << r.err;
+        EXPECT_NE(r.out.find(s.shows), std::string::npos) << s.args << ": " << r.out;
+        EXPECT_EQ(Snapshot(data), before) << s.args;
+    }
+    auto console = Pardavel("devtools console", "Option2\n12\n", KeyEnv);
+    EXPECT_NE(console.err.find("ExampleDevOptions1:Option1:12"), std::string::npos) << console.err;
+    EXPECT_NE(console.out.find("value: "), std::string::npos);
 }
 
 TEST(DevtoolsCommand, AnUnknownSceneListsTheScenes) {
