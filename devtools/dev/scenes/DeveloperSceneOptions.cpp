@@ -1,12 +1,19 @@
 // Developer builds only: the developer scenes as console commands and as `pardavel devtools`
 // scenes.
+#include <chrono>
 #include <iostream>
+#include <thread>
 
 #include "devtools/dev/DevScenes.h"
 #include "devtools/dev/console/DevOptions.h"
 #include "devtools/dev/scenes/DeveloperScenes.h"
+#include "devtools/dev/scenes/DummyMetaUIManager.h"
 #include "platform/core/Debug.h"
+#include "foundation/DataFields.h"
+#include "foundation/DataManager.h"
+#include "foundation/ServiceLocator.h"
 #include "platform/core/Loop.h"
+#include "platform/core/SecureRandom.h"
 
 #include <nlohmann/json.hpp>
 
@@ -86,9 +93,53 @@ int RunVoiceSample(const std::vector<std::string>& args, DevSceneIo& io) {
     return 0;
 }
 
+// The dummy meta screen against the configured game server (or --game-server HOST:PORT).
+int RunDummyMeta(const std::vector<std::string>& args, DevSceneIo& io) {
+    auto server = DeveloperSettings::Load().testGameServer;
+    if (args.size() == 2 && args[0] == "--game-server") {
+        const size_t colon = args[1].rfind(':');
+        int port = 0;
+        try {
+            port = colon == std::string::npos ? 0 : std::stoi(args[1].substr(colon + 1));
+        } catch (const std::exception&) {
+            port = 0;
+        }
+        if (port <= 0 || port > 65535) {
+            io.err << "pardavel: devtools: --game-server takes HOST:PORT\n";
+            return 2;
+        }
+        server.host = args[1].substr(0, colon);
+        server.port = port;
+    } else if (!args.empty()) {
+        io.err << "usage: pardavel devtools dummy-meta [--game-server HOST:PORT]\n";
+        return 2;
+    }
+    // The scene's own data (its folder is the scenes'): a device id for the game-server sign-in.
+    auto data = std::make_shared<Foundation::DataManager>();
+    Foundation::ServiceLocator::Register(data);
+    if (data->GetFieldOfType<Foundation::DataFields::DeviceID>().value.empty())
+        data->SetValueForFieldOfType<Foundation::DataFields::DeviceID>(Platform::SecureRandom::Uuid());
+    DummyMetaUIManager screen(server);
+    screen.Start();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!(screen.checked && screen.timeSynced) && std::chrono::steady_clock::now() < end) {
+        Platform::Loop::Main().Tick(0.02);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    screen.Update();
+    io.out << "game server: " << screen.nakamaStatusText->GetText() << "\n"
+           << "find match: " << (screen.findMatchButton->interactable ? "enabled" : "disabled") << "\n"
+           << "rejoin: " << (screen.rejoinMatchButton->interactable ? "enabled" : "disabled") << "\n"
+           << "server time: " << (screen.timeSynced ? "synced" : "not synced") << "\n";
+    const bool connected = screen.nakamaStatusText->GetText() == "Connected";
+    Foundation::ServiceLocator::Clear();
+    return connected && screen.checked ? 0 : 1;
+}
+
 }  // namespace
 
 void RegisterGameScenes() {
+    DevScenes::Register("dummy-meta", "the dummy meta screen against the game server", RunDummyMeta);
     DevScenes::Register("offline-test-game", "eight bot agents play an offline match to its end", RunOfflineTestGame);
     DevScenes::Register("move-item-to-front", "moves an item of q w e r t to the front", RunMoveItem);
     DevScenes::Register("vivox-sample", "the voice sample over the voice stand-in", RunVoiceSample);
