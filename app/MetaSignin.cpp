@@ -1,6 +1,7 @@
 #include "app/MetaSignin.h"
 
 #include "app/MetaMatch.h"
+#include "app/MetaSeasonPass.h"
 
 #include "app/AppBootstrap.h"
 #include "app/DevtoolsCommand.h"
@@ -45,11 +46,13 @@ using Features::LayerThree::SignupAndSigninFlow::MobileSignupAndSigninFlowHandle
 constexpr const char* Usage =
     "usage: pardavel meta signin --main-server URL [--player NAME | --data DIR] [--phone N]\n"
     "       pardavel meta match --main-server URL [--player NAME | --data DIR] [--phone N] [--type NAME] [--refresh]\n"
-    "       pardavel meta send-log --main-server URL [--player NAME | --data DIR]\n";
+    "       pardavel meta send-log --main-server URL [--player NAME | --data DIR]\n"
+    "       pardavel meta season-pass --main-server URL [--player NAME | --data DIR] [--phone N] [--claim STEP [--premium]] [--progress N]\n";
 
 struct MetaOptions {
     std::string mainServer, player, data, phone, type;
-    bool match = false, refresh = false;
+    bool match = false, refresh = false, seasonPass = false;
+    SeasonPassRoadOptions season;
 };
 
 class Authenticated : public Foundation::EventListener {
@@ -200,12 +203,13 @@ int SignIn(const MetaOptions& o, std::istream& in, std::ostream& out, std::ostre
 }  // namespace
 
 int RunMetaCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
-    if (args.empty() || (args[0] != "signin" && args[0] != "match" && args[0] != "send-log")) {
-        err << "pardavel: meta takes a road: signin or match\n" << Usage;
+    if (args.empty() || (args[0] != "signin" && args[0] != "match" && args[0] != "send-log" && args[0] != "season-pass")) {
+        err << "pardavel: meta takes a road: signin, match, send-log or season-pass\n" << Usage;
         return 2;
     }
     MetaOptions o;
     o.match = args[0] == "match";
+    o.seasonPass = args[0] == "season-pass";
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> std::optional<std::string> {
@@ -219,6 +223,7 @@ int RunMetaCommand(const std::vector<std::string>& args, std::istream& in, std::
         else if (a == "--phone" && (v = value())) o.phone = *v;
         else if (o.match && a == "--type" && (v = value()) && !v->empty()) o.type = *v;
         else if (o.match && a == "--refresh") o.refresh = true;
+        else if (o.seasonPass && ParseSeasonPassOption(args, i, o.season, err)) continue;
         else {
             err << "pardavel: bad option '" << a << "' for meta " << args[0] << "\n" << Usage;
             return 2;
@@ -243,6 +248,7 @@ int RunMetaCommand(const std::vector<std::string>& args, std::istream& in, std::
     int code = SignIn(o, in, out, err);
     if (code == 0 && o.match) code = RunMatchRoad(o.type, o.refresh, out, err);
     if (code == 0 && args[0] == "send-log") code = SendLogRoad(out, err);
+    if (code == 0 && o.seasonPass) code = RunSeasonPassRoad(o.season, out, err);
     Platform::SceneManager::DestroyAll();
     Foundation::ServiceLocator::Clear();
     Platform::Loop::Main().Reset();

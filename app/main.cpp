@@ -59,6 +59,8 @@ void PrintHelp()
                  "             the match types, the entry button and whether this player may join\n"
                  "  meta send-log --main-server URL [--player NAME | --data DIR]\n"
                  "             upload this run's log report (when the server turns log sending on); prints its code\n"
+                 "  meta season-pass --main-server URL [--player NAME | --data DIR] [--claim STEP [--premium]] [--progress N]\n"
+                 "             the season pass: the ladder, the unclaimed count, a claim's outcome, a local progress\n"
                  "  devtools <name>\n"
                  "             a developer scene (developer builds only; no name lists them)\n"
                  "  replay FILE [--quiet]\n"
@@ -240,7 +242,8 @@ int main(int argc, char** argv)
     }
     if (command == "devtools") return App::RunDevtools(rest, std::cin, std::cout, std::cerr);
     if (command == "meta") {
-        if (!rest.empty() && (rest[0] == "signin" || rest[0] == "match" || rest[0] == "send-log")) return App::RunMetaCommand(rest, std::cin, std::cout, std::cerr);
+        if (!rest.empty() && (rest[0] == "signin" || rest[0] == "match" || rest[0] == "send-log" || rest[0] == "season-pass"))
+            return App::RunMetaCommand(rest, std::cin, std::cout, std::cerr);
         return App::RunMetaApp(rest, std::cin, std::cout, std::cerr);
     }
     return Fail("unknown command '" + command + "' (see --help)");
