@@ -417,3 +417,41 @@ TEST(SeasonPassNotifiers, RegistrationOrderTwiceIsTwiceAndAHandleLeavesOnDestruc
 
 }  // namespace
 }  // namespace SeasonPassTest
+
+#include "meta/seasonpass/SeasonPassMocks.h"
+
+namespace SeasonPassTest {
+namespace {
+
+TEST(SeasonPassMocks, TheSampleSeasonAndTheMockedWallet) {
+    MockedSeasonPassFactory factory;
+    auto season = factory.CreateSeasonPass();
+    ASSERT_EQ(season->GetTiers().size(), 10u);
+    for (int k = 0; k <= 4; ++k) {
+        auto free = season->RetrieveTier<FreeSubscription>(k);
+        auto premium = season->RetrieveTier<PremiumSubscription>(k);
+        auto coin = std::dynamic_pointer_cast<SingleSeasonPassReward>(free->GetSeasonPassReward());
+        auto gem = std::dynamic_pointer_cast<SingleSeasonPassReward>(premium->GetSeasonPassReward());
+        EXPECT_EQ(std::get<CurrencyImplementation>(coin->GetReward()->GetRewardContent()).amount, 100 * (k + 1));
+        EXPECT_EQ(std::get<CurrencyImplementation>(gem->GetReward()->GetRewardContent()).amount, 150 * (k + 1));
+        EXPECT_FALSE(free->IsTierCompleted());
+    }
+    auto wallet = std::make_shared<MockedWalletFeatureInitializerForTest>();
+    wallet->Setup();
+    auto retriever = std::make_shared<FixedRetriever>(season);
+    auto adders = std::make_shared<PlayerAssetSeasonPassRewardAdderFactory>(std::make_shared<PlayerAssetRewardAdderFactory>(wallet, wallet));
+    auto claimer = std::make_shared<SeasonPassRewardClaimer>(retriever, adders, std::make_shared<MockedSeasonPassClaimRewardRequester>(),
+                                                             std::make_shared<MockedSeasonPassSucceedRewardClaimNotifier>());
+    auto notifier = std::make_shared<MockedSeasonPassProgressNotifier>();
+    SeasonPassProgressor progressor(retriever, notifier, std::make_shared<MockedSeasonPassDataGenerator>(), claimer);
+    progressor.Progress(200);
+    // The mocked generator has no progress record: nothing is notified.
+    EXPECT_EQ(notifier->notified, 0);
+    std::optional<ClaimOutcome> outcome;
+    claimer->ClaimReward<FreeSubscription>(0, [&](ClaimOutcome o) { outcome = o; });
+    EXPECT_EQ(outcome, ClaimOutcome::Granted);
+    EXPECT_EQ(wallet->Amount("coin"), 1100);
+}
+
+}  // namespace
+}  // namespace SeasonPassTest
