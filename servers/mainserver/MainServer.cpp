@@ -263,6 +263,7 @@ void MainServerImpl::Routes() {
     LobbyRoutes();
     SeasonPassRoutes();
     LogRoutes();
+    DailyRewardRoutes();
     if (!options.internalKey.empty()) InternalRoutes(), MatchInternalRoutes();
     if (options.testControls) ControlRoutes(), MatchControlRoutes(), CommonControlRoutes(), SeasonPassControlRoutes({.control = true});
     if (options.testControls) LogControlRoutes();

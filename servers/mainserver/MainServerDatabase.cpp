@@ -83,6 +83,11 @@ const char* const Migrations[] = {
     " name TEXT NOT NULL, category INTEGER NOT NULL, content TEXT NOT NULL, config TEXT NOT NULL,"
     " target_id TEXT NOT NULL, secondary_id TEXT NOT NULL, created INTEGER NOT NULL);"
     "CREATE INDEX logs_name ON logs (name);",
+    // Daily reward tracks per player (last_day: the UTC day number of the last claim) and gift-code uses.
+    "CREATE TABLE daily_tracks (player_id INTEGER NOT NULL REFERENCES players(id), track_id INTEGER NOT NULL,"
+    " last_step INTEGER NOT NULL DEFAULT 0, last_day INTEGER, last_time INTEGER, PRIMARY KEY (player_id, track_id));"
+    "CREATE TABLE gift_code_uses (code TEXT NOT NULL, player_id INTEGER NOT NULL REFERENCES players(id),"
+    " time INTEGER NOT NULL, PRIMARY KEY (code, player_id));",
 };
 constexpr int MigrationCount = int(sizeof Migrations / sizeof Migrations[0]);
 static_assert(MigrationCount == MainServerDatabase::SchemaVersion);
@@ -137,7 +142,7 @@ bool MainServerDatabase::Migrate() {
 }
 
 bool MainServerDatabase::Empty() {
-    for (const char* table : {"season_claims", "season_status", "friendly_matches", "everyone_friends", "friendships", "lobby_invitations",
+    for (const char* table : {"daily_tracks", "gift_code_uses", "season_claims", "season_status", "friendly_matches", "everyone_friends", "friendships", "lobby_invitations",
                               "lobby_members", "lobbies", "match_players", "matches", "cooldowns", "idempotency",
                               "owned", "ledger", "balances", "existence_checks", "code_sends", "codes",
                               "tokens", "devices", "players"}) {

@@ -163,6 +163,7 @@ struct MainServerImpl {
     bool FulfilSeasonPassPurchase(int64_t playerId, const std::string& sku);
     void LogRoutes(), LogControlRoutes();  // MainServerLogs.cpp; MaxBodyFor: 64 KB, the log route 2 MB
     static size_t MaxBodyFor(const std::string& path), LargestBody();
+    void DailyRewardRoutes();  // MainServerDailyReward.cpp (and gift codes)
     void LobbyControlRoutes(const RouteOptions& control);
 
     // ---- friendly lobbies (MainServerLobbies.cpp); callers hold the lock inside a transaction ----
