@@ -25,6 +25,10 @@ public:
     void CreateNewReport(int localId, const std::string& serverId,
                          const BoardGame::Kovra::Screen::PublicRole& role) override;
 
+    // The report reasons' information popup (the report feature's); counted until it exists.
+    void OpenReportReasonsInformation() { ++reasonsInformationOpened; }
+    int reasonsInformationOpened = 0;
+
     std::vector<SentReport> sent;
     std::vector<SentReport> saved;
 

@@ -8,6 +8,7 @@
 #include "meta/matchmaking/Cohort_Service.h"
 #include "meta/matchmaking/FriendlyMatchMetaManager.h"
 #include "meta/matchmaking/MatchmakingInstallers.h"
+#include "meta/seasonpass/dailyreward/DailyRewardFeatureInitializer.h"
 #include "meta/startup/AdvertisementHandler.h"
 #include "meta/startup/AnalyticsEventManager.h"
 #include "meta/startup/DeepLinkManager.h"
@@ -30,6 +31,7 @@ using Core::Startup::GameStartupSequentialTaskExecutor;
 
 // The start-up tasks of the features that exist; the others keep their stand-ins.
 void FillStartupTasks() {
+    DailyRewardFeature::Scripts::DailyRewardFeatureInitializer::RegisterStartupTask();
     GameStartupSequentialTaskExecutor::SetTask("GetCohortData", [](auto onComplete, auto onFail) {
         auto cohorts = Foundation::ServiceLocator::TryFind<Matchmaking::Cohort::Cohort_Service>();
         if (!cohorts) return onFail();
