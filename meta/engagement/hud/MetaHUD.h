@@ -110,8 +110,8 @@ public:
     Platform::Ui::Text& GemCountText() const { return *gemCountText_; }
     Platform::Ui::Image* CoinImage() const { return coinImage_; }
     Platform::Ui::Image* GemImage() const { return gemImage_; }
-    Platform::Ui::Widget& HamburgerMenuButton() const { return *hamburgerMenu_; }
-    Platform::Ui::Widget& InboxButton() const { return *inboxButton_; }
+    Platform::Ui::Button& HamburgerMenuButton() const { return *hamburgerMenu_; }
+    Platform::Ui::Button& InboxButton() const { return *inboxButton_; }
     Platform::Ui::Widget& SideIcons() const { return *sideIcons_; }
     ProfilePresenter& Profile() const { return *profilePresenter_; }
     int UpdatedCoinCount() const { return updatedCoinCount; }

@@ -49,7 +49,7 @@ RewardResultSingleItem::RewardResultSingleItem(std::string name) : Widget(std::m
     frameImage = &Add<Platform::Ui::Image>("FrameImage");
     namePlateImage = &Add<Platform::Ui::Image>("NamePlateImage");
     couponImage = &Add<Platform::Ui::Image>("CouponImage");
-    for (int i = 1; i <= 5; ++i) couponSprites.push_back("coupon_" + std::to_string(i));
+    for (int i = 0; i < 5; ++i) couponSprites.push_back("coupon_" + std::to_string(i));
 }
 
 RewardResultSingleItem* RewardResultSingleItem::Setup(const std::string& type, const std::string& imageID, float amount) {
@@ -202,7 +202,8 @@ void Popup_RewardResult::Burst() {
                         if (!life.expired()) Arrive(icon);
                     });
             });
-        WalletWasUpdated();
+        // No wallet event while the icons fly: it would set the counter back to the wallet's
+        // value in mid count-up. The close sends it, so the HUD ends on the wallet's values.
     }
 }
 
