@@ -4,6 +4,8 @@
 #include <charconv>
 
 #include "foundation/ApplicationSeams.h"
+#include "meta/startup/ResponsePresets.h"
+#include "server/GeneralPurposeMainServerRequest.h"
 #include "foundation/GameEvents.h"
 #include "meta/engagement/hud/MetaHUD.h"
 #include "platform/core/Debug.h"
@@ -37,7 +39,33 @@ std::string SpriteAt(const std::vector<std::string>& sprites, const std::string&
     return sprites[size_t(index)];
 }
 
+class GetWalletRequest : public GeneralPurposeMainServerRequest<Foundation::JsonNode> {
+public:
+    GetWalletRequest() : GeneralPurposeMainServerRequest(true, "NaN") { SetHandleError(false); }
+    std::string GetLink() override { return "/api/player/wallet/"; }
+    HTTPRequestType GetRequestType() override { return HTTPRequestType::GET; }
+    void ManageSucceedResponse(const Foundation::JsonNode& response) override {
+        Features::LayerThree::ResponsePresets::WalletResponseDeserializer applied(response);
+        Succeed(response);
+    }
+};
+
 }  // namespace
+
+void ServerWalletRefresher::SendInventoryDataGetterRequest(std::function<void()> onSuccess, std::function<void()> onFailure) {
+    std::make_shared<GetWalletRequest>()->SendRequest(
+        [onSuccess](const Foundation::JsonNode&) {
+            if (onSuccess) onSuccess();
+        },
+        [onFailure](const std::string&) {
+            if (onFailure) onFailure();
+        });
+}
+
+void ServerWalletRefresher::InstallIfMissing() {
+    if (!Foundation::ServiceLocator::TryFind<Foundation::WalletDataGetterRequestService>())
+        Foundation::ServiceLocator::Register(std::make_shared<ServerWalletRefresher>());
+}
 
 RewardResultSingleItem::RewardResultSingleItem(std::string name) : Widget(std::move(name)) {
     coinImage = &Add<Platform::Ui::Image>("CoinImage", "coin");

@@ -15,7 +15,18 @@
 #include "platform/ui/Text.h"
 #include "ui/BasePopup.h"
 
+#include "foundation/ApplicationSeams.h"
+
 namespace Engagement {
+
+// The wallet refresh from the main server (GET /api/player/wallet/, specific errors not
+// handled), for where the wallet feature has not installed its own.
+class ServerWalletRefresher : public Foundation::WalletDataGetterRequestService {
+public:
+    void SendInventoryDataGetterRequest(std::function<void()> onSuccess, std::function<void()> onFailure) override;
+    // Registers one when none is there.
+    static void InstallIfMissing();
+};
 
 class RewardResultSingleItem : public Platform::Ui::Widget {
 public:
