@@ -8,6 +8,7 @@
 #include "meta/matchmaking/Cohort_Service.h"
 #include "meta/matchmaking/FriendlyMatchMetaManager.h"
 #include "meta/matchmaking/MatchmakingInstallers.h"
+#include "meta/engagement/tutorial/StepGuides.h"
 #include "meta/seasonpass/dailyreward/DailyRewardFeatureInitializer.h"
 #include "meta/startup/AdvertisementHandler.h"
 #include "meta/startup/AnalyticsEventManager.h"
@@ -74,6 +75,8 @@ void RegisterMetaInstallers() {
     Register<Meta::FirstLogin::FirstDayLoginCheckerService_ServiceInstaller>("FirstDayLoginCheckerService_ServiceInstaller");
     Register<Core::DeepLink::DeepLinkManager_ServiceInstaller>("DeepLinkManager_ServiceInstaller");
     Register<LayerTwo::FriendlyMatch::FriendlyMatchMetaManager_ServiceInstaller>("FriendlyMatchMetaManager_ServiceInstaller");
+    Register<Engagement::Tutorial::StepGuide_ServiceInstaller>("StepGuide_ServiceInstaller");
+    Register<Engagement::Tutorial::TutorialFlow_ServiceInstaller>("TutorialFlow_ServiceInstaller");
     FillStartupTasks();
     LayerThree::MatchJoinFlow::RegisterMatchmakingInstallers();
 }
@@ -83,7 +86,7 @@ MetaLayerFeatures MetaFeaturesByLayer() {
     f.core = {"GameStartupFlowHandler_ServiceInstaller", "DeepLinkManager_ServiceInstaller"};
     f.global = {"FirstDayLoginCheckerService_ServiceInstaller"};
     f.layerOne = {"AdvertisementHandler_ServiceInstaller", "Cohort_ServiceInstaller"};
-    f.layerTwo = {"FriendlyMatchMetaManager_ServiceInstaller"};
+    f.layerTwo = {"FriendlyMatchMetaManager_ServiceInstaller", "StepGuide_ServiceInstaller", "TutorialFlow_ServiceInstaller"};
     f.layerThree = {"AnalyticsEventManager_ServiceInstaller", "RateAppHandler_ServiceInstaller"};
     for (auto& name : LayerThree::MatchJoinFlow::MatchmakingInstallerNames()) f.layerThree.push_back(name);
     return f;
