@@ -1,5 +1,6 @@
 #include "app/MetaSignin.h"
 
+#include "app/MetaDaily.h"
 #include "app/MetaMatch.h"
 #include "app/MetaSeasonPass.h"
 
@@ -47,11 +48,13 @@ constexpr const char* Usage =
     "usage: pardavel meta signin --main-server URL [--player NAME | --data DIR] [--phone N]\n"
     "       pardavel meta match --main-server URL [--player NAME | --data DIR] [--phone N] [--type NAME] [--refresh]\n"
     "       pardavel meta send-log --main-server URL [--player NAME | --data DIR]\n"
-    "       pardavel meta season-pass --main-server URL [--player NAME | --data DIR] [--phone N] [--claim STEP [--premium]] [--progress N]\n";
+    "       pardavel meta season-pass --main-server URL [--player NAME | --data DIR] [--phone N] [--claim STEP [--premium]] [--progress N]\n"
+    "       pardavel meta daily --main-server URL [--player NAME | --data DIR] [--phone N] [--claim]\n"
+    "       pardavel meta gift-code --main-server URL [--player NAME | --data DIR] [--phone N] CODE\n";
 
 struct MetaOptions {
-    std::string mainServer, player, data, phone, type;
-    bool match = false, refresh = false, seasonPass = false;
+    std::string mainServer, player, data, phone, type, road, code;
+    bool match = false, refresh = false, seasonPass = false, claim = false;
     SeasonPassRoadOptions season;
 };
 
@@ -203,13 +206,15 @@ int SignIn(const MetaOptions& o, std::istream& in, std::ostream& out, std::ostre
 }  // namespace
 
 int RunMetaCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
-    if (args.empty() || (args[0] != "signin" && args[0] != "match" && args[0] != "send-log" && args[0] != "season-pass")) {
-        err << "pardavel: meta takes a road: signin, match, send-log or season-pass\n" << Usage;
+    if (args.empty() || (args[0] != "signin" && args[0] != "match" && args[0] != "send-log" && args[0] != "season-pass" &&
+                         args[0] != "daily" && args[0] != "gift-code")) {
+        err << "pardavel: meta takes a road: signin, match, send-log, season-pass, daily or gift-code\n" << Usage;
         return 2;
     }
     MetaOptions o;
     o.match = args[0] == "match";
     o.seasonPass = args[0] == "season-pass";
+    o.road = args[0];
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> std::optional<std::string> {
@@ -224,6 +229,8 @@ int RunMetaCommand(const std::vector<std::string>& args, std::istream& in, std::
         else if (o.match && a == "--type" && (v = value()) && !v->empty()) o.type = *v;
         else if (o.match && a == "--refresh") o.refresh = true;
         else if (o.seasonPass && ParseSeasonPassOption(args, i, o.season, err)) continue;
+        else if (o.road == "daily" && a == "--claim") o.claim = true;
+        else if (o.road == "gift-code" && o.code.empty() && !a.empty() && a.rfind("--", 0) != 0) o.code = a;
         else {
             err << "pardavel: bad option '" << a << "' for meta " << args[0] << "\n" << Usage;
             return 2;
@@ -238,6 +245,10 @@ int RunMetaCommand(const std::vector<std::string>& args, std::istream& in, std::
         err << "pardavel: --player NAME (a plain name) or --data DIR, not both\n" << Usage;
         return 2;
     }
+    if (o.road == "gift-code" && o.code.empty()) {
+        err << "pardavel: gift-code takes the CODE\n" << Usage;
+        return 2;
+    }
     if (!o.data.empty()) Platform::SetDataFolder(o.data);
     else if (!o.player.empty()) Platform::SetDataFolder(Platform::DataFolder() / "players" / o.player);
     std::error_code ec;
@@ -249,6 +260,8 @@ int RunMetaCommand(const std::vector<std::string>& args, std::istream& in, std::
     if (code == 0 && o.match) code = RunMatchRoad(o.type, o.refresh, out, err);
     if (code == 0 && args[0] == "send-log") code = SendLogRoad(out, err);
     if (code == 0 && o.seasonPass) code = RunSeasonPassRoad(o.season, out, err);
+    if (code == 0 && o.road == "daily") code = RunDailyRoad(o.claim, out, err);
+    if (code == 0 && o.road == "gift-code") code = RunGiftCodeRoad(o.code, out, err);
     Platform::SceneManager::DestroyAll();
     Foundation::ServiceLocator::Clear();
     Platform::Loop::Main().Reset();

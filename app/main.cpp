@@ -56,6 +56,8 @@ void PrintHelp()
                  "  meta signin --main-server URL [--player NAME | --data DIR] [--phone N]\n"
                  "             sign this folder's player in (stored sign-in, else sign-up with --phone)\n"
                  "  meta match --main-server URL [--player NAME | --data DIR] [--type NAME] [--refresh]\n"
+                 "  meta daily --main-server URL [--player NAME | --data DIR] [--claim]\n"
+                 "  meta gift-code --main-server URL [--player NAME | --data DIR] CODE\n"
                  "             the match types, the entry button and whether this player may join\n"
                  "  meta send-log --main-server URL [--player NAME | --data DIR]\n"
                  "             upload this run's log report (when the server turns log sending on); prints its code\n"
@@ -242,7 +244,8 @@ int main(int argc, char** argv)
     }
     if (command == "devtools") return App::RunDevtools(rest, std::cin, std::cout, std::cerr);
     if (command == "meta") {
-        if (!rest.empty() && (rest[0] == "signin" || rest[0] == "match" || rest[0] == "send-log" || rest[0] == "season-pass"))
+        if (!rest.empty() && (rest[0] == "signin" || rest[0] == "match" || rest[0] == "send-log" || rest[0] == "season-pass" ||
+                              rest[0] == "daily" || rest[0] == "gift-code"))
             return App::RunMetaCommand(rest, std::cin, std::cout, std::cerr);
         return App::RunMetaApp(rest, std::cin, std::cout, std::cerr);
     }
