@@ -4,7 +4,9 @@
 #include <functional>
 #include <ostream>
 
+#include "foundation/DataManager.h"
 #include "foundation/GeneralPurposePopupAndStateManager.h"
+#include "foundation/Utility.h"
 #include "foundation/GlobalActionRunner.h"
 #include "meta/economy/WalletServices.h"
 #include "meta/engagement/giftcode/Popup_GiftCode.h"
@@ -44,7 +46,8 @@ std::string ItemText(const RewardItem& item) {
     return "item";
 }
 
-void PrintTrack(const char* name, const TrackReadAccess& track, std::ostream& out) {
+// Claimable only shows on a day the claim is due (the levels after today's claim are tomorrow's).
+void PrintTrack(const char* name, const TrackReadAccess& track, bool due, std::ostream& out) {
     if (!track) {
         out << name << ": none\n";
         return;
@@ -54,7 +57,7 @@ void PrintTrack(const char* name, const TrackReadAccess& track, std::ostream& ou
         out << "  day " << p->ClaimableDayNumber() << ":";
         bool first = true;
         for (const auto& item : p->GetRewardItems()) out << (first ? " " : ", ") << ItemText(*item), first = false;
-        if (track->CanClaimReward(p->ClaimableDayNumber())) out << " [claimable]";
+        if (due && track->CanClaimReward(p->ClaimableDayNumber())) out << " [claimable]";
         if (p->IsClaimed()) out << " [claimed]";
         out << "\n";
     }
@@ -86,8 +89,12 @@ int RunDailyRoad(bool claim, std::ostream& out, std::ostream& err) {
         err << "pardavel: the daily reward could not be read\n";
         return 1;
     }
-    PrintTrack("streak", retriever->RetrieveDailyRewardContainerWithReadAccess(TrackKind::Streak), out);
-    PrintTrack("milestone", retriever->RetrieveDailyRewardContainerWithReadAccess(TrackKind::Milestone), out);
+    auto data = ServiceLocator::TryFind<Foundation::DataManager>();
+    const bool dueDay = Presentation::DailyRewardFeatureControllerImplementation::IsDue(
+        data ? data->GetFieldOfType<Foundation::DataFields::DailyRewardLastClaimTime>().value : std::string(),
+        Foundation::Utility::GetUtcTime(Foundation::Utility::GetDateTimeUtc()));
+    PrintTrack("streak", retriever->RetrieveDailyRewardContainerWithReadAccess(TrackKind::Streak), dueDay, out);
+    PrintTrack("milestone", retriever->RetrieveDailyRewardContainerWithReadAccess(TrackKind::Milestone), dueDay, out);
     auto& popups = Popups();
     Presentation::DailyRewardFeatureControllerImplementation check;
     const bool due = check.Start();
