@@ -30,14 +30,23 @@ bool RunUntil(const std::function<bool()>& done, double seconds) {
     return done();
 }
 
-Foundation::GeneralPurposePopupAndStateManager& Popups() {
-    static std::unique_ptr<Foundation::GeneralPurposePopupAndStateManager> own;
-    if (!Foundation::PrimitiveGameManager::PopupAndStateManagerInstance) {
-        own = std::make_unique<Foundation::GeneralPurposePopupAndStateManager>();
-        Foundation::PrimitiveGameManager::PopupAndStateManagerInstance = own.get();
+// The application's popup stack, or one of this road's own while it runs.
+class RoadPopups {
+public:
+    RoadPopups() {
+        if (Foundation::PrimitiveGameManager::PopupAndStateManagerInstance) return;
+        own_ = std::make_unique<Foundation::GeneralPurposePopupAndStateManager>();
+        Foundation::PrimitiveGameManager::PopupAndStateManagerInstance = own_.get();
     }
-    return *Foundation::PrimitiveGameManager::PopupAndStateManagerInstance;
-}
+    ~RoadPopups() {
+        if (own_ && Foundation::PrimitiveGameManager::PopupAndStateManagerInstance == own_.get())
+            Foundation::PrimitiveGameManager::PopupAndStateManagerInstance = nullptr;
+    }
+    Foundation::GeneralPurposePopupAndStateManager& operator()() const { return *Foundation::PrimitiveGameManager::PopupAndStateManagerInstance; }
+
+private:
+    std::unique_ptr<Foundation::GeneralPurposePopupAndStateManager> own_;
+};
 
 std::string ItemText(const RewardItem& item) {
     if (auto c = dynamic_cast<const RewardCurrencyItemImplementation*>(&item)) return std::to_string(c->GetAmount()) + " " + c->GetName();
@@ -95,7 +104,8 @@ int RunDailyRoad(bool claim, std::ostream& out, std::ostream& err) {
         Foundation::Utility::GetUtcTime(Foundation::Utility::GetDateTimeUtc()));
     PrintTrack("streak", retriever->RetrieveDailyRewardContainerWithReadAccess(TrackKind::Streak), dueDay, out);
     PrintTrack("milestone", retriever->RetrieveDailyRewardContainerWithReadAccess(TrackKind::Milestone), dueDay, out);
-    auto& popups = Popups();
+    RoadPopups road;
+    auto& popups = road();
     Presentation::DailyRewardFeatureControllerImplementation check;
     const bool due = check.Start();
     out << "popup: " << (due ? "due" : "not due") << "\n";
@@ -122,13 +132,14 @@ int RunDailyRoad(bool claim, std::ostream& out, std::ostream& err) {
 
 int RunGiftCodeRoad(const std::string& code, std::ostream& out, std::ostream& err) {
     Engagement::ServerWalletRefresher::InstallIfMissing();
-    auto* popup = Popups().OpenPopup<Engagement::GiftCode::Popup_GiftCode>();
+    RoadPopups road;
+    auto* popup = road().OpenPopup<Engagement::GiftCode::Popup_GiftCode>();
     if (!popup) return 1;
     popup->Setup();
     popup->InputGiftCode().SetText(code);
     popup->OnSubmitButtonPressed();
     RunUntil([&] { return !popup->IsPending(); }, 30);
-    const bool redeemed = Popups().GetPopup<Popup_Message>() != nullptr;
+    const bool redeemed = road().GetPopup<Popup_Message>() != nullptr;
     if (!redeemed) {
         const std::string text = popup->ErrorText().GetText();
         err << "pardavel: the code was refused" << (text.empty() ? std::string() : ": " + text) << "\n";

@@ -410,3 +410,37 @@ TEST_F(ClaimFlow, AFailedClaimMarksNothingAndBringsTheControlsBack) {
 
 }  // namespace
 }  // namespace DailyRewardTest
+
+#ifdef PARDAVEL_DEV_OPTIONS
+#include "meta/seasonpass/dev/MockDailyRewardFeatureInitializer.h"
+
+namespace DailyRewardTest {
+namespace {
+
+TEST_F(Views, TheMockedTracksReplayFromTheSeed) {
+    using Features::DailyRewardFeature::Scripts::MockDailyRewardFeatureInitializer;
+    auto tracksOf = [](uint64_t seed) {
+        Platform::Random random(seed);
+        MockDailyRewardFeatureInitializer mock(random);
+        mock.Initialize();
+        auto retriever = Foundation::ServiceLocator::Find<Features::DailyRewardFeature::Scripts::Controller::Runtime::Application::Service::DailyRewardRetrieverService>();
+        auto s = retriever->RetrieveDailyRewardContainerWithReadAccess(TrackKind::Streak);
+        auto m = retriever->RetrieveDailyRewardContainerWithReadAccess(TrackKind::Milestone);
+        std::vector<int> days;
+        for (const auto& p : m->GetRewardPackages()) days.push_back(p->ClaimableDayNumber());
+        return std::make_tuple(s, m, days);
+    };
+    auto [streak, milestone, days] = tracksOf(5);
+    ASSERT_EQ(streak->GetRewardPackages().size(), 7u);
+    for (const auto& p : streak->GetRewardPackages()) EXPECT_EQ(p->IsClaimed(), p->ClaimableDayNumber() < 4);
+    EXPECT_TRUE(streak->CanClaimReward(4));
+    ASSERT_EQ(days.size(), 5u);
+    EXPECT_TRUE(std::is_sorted(days.begin(), days.end()));
+    EXPECT_EQ(std::adjacent_find(days.begin(), days.end()), days.end());
+    for (int d : days) EXPECT_TRUE(d >= 1 && d <= 30);
+    EXPECT_EQ(std::get<2>(tracksOf(5)), days);
+}
+
+}  // namespace
+}  // namespace DailyRewardTest
+#endif
