@@ -5,6 +5,7 @@
 #include "foundation/ServiceLocator.h"
 #include "meta/economy/WalletServices.h"
 #include "meta/matchmaking/MatchJoinFlowPage.h"
+#include "meta/matchmaking/State_Main.h"
 #include "meta/startup/GameStartupFlowHandler.h"
 #include "meta/startup/MetaInstallers.h"
 #include "meta/startup/SignupSigninFlow.h"
@@ -13,7 +14,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "server/RESTfulConnectionServiceInstaller.h"
+#include "server/ImageLoadManager.h"
 #include "server/UnityServerConnection.h"
+#include "ui/LoadingOverlay.h"
 #include "ui/PagesHolderAndNavigator.h"
 
 namespace App {
@@ -50,26 +53,43 @@ public:
     }
 };
 
-// The meta scene: the page navigator, which the main page fills, with the random match's
-// waiting page at its index.
+MetaScenePages& LiveMetaScene() {
+    static MetaScenePages pages;
+    return pages;
+}
+
+// The meta scene: the page navigator with the main page at home and the random match's
+// waiting page at its index; it opens on the main page.
 class MetaSceneRoot : public Platform::Component {
 public:
     std::unique_ptr<PagesHolderAndNavigator> navigator;
+    std::unique_ptr<Features::LayerThree::MainPage::State_Main> home;
     std::unique_ptr<Features::LayerThree::MatchJoinFlow::MatchJoinFlowPage> matchJoinFlowPage;
 
 protected:
     void Awake() override {
+        if (!LoadingOverlay::Find()) Foundation::ServiceLocator::Register(std::make_shared<LoadingOverlay>());
+        if (!ImageLoadManager::Find()) Foundation::ServiceLocator::Register(std::make_shared<ImageLoadManager>());
         navigator = std::make_unique<PagesHolderAndNavigator>();
+        home = std::make_unique<Features::LayerThree::MainPage::State_Main>();
         matchJoinFlowPage = std::make_unique<Features::LayerThree::MatchJoinFlow::MatchJoinFlowPage>();
+        navigator->SetPage(GamePages::HOME, home.get());
         navigator->SetPage(GamePages::MATCHMAKINGINDEX, matchJoinFlowPage.get());
+        LiveMetaScene() = {navigator.get(), home.get(), matchJoinFlowPage.get()};
+        navigator->Navigate(int(GamePages::HOME));
+        home->Start();
     }
     void OnDestroy() override {
+        LiveMetaScene() = {};
         navigator.reset();
+        home.reset();
         matchJoinFlowPage.reset();
     }
 };
 
 }  // namespace
+
+const MetaScenePages& CurrentMetaScene() { return LiveMetaScene(); }
 
 void RegisterApplication(const BootstrapOptions& options) {
     MainServerUrl() = options.mainServerUrl;

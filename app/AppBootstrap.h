@@ -8,7 +8,21 @@
 
 #include "foundation/ApplicationManager.h"
 
+class PagesHolderAndNavigator;
+class SinglePageController;
+namespace Features::LayerThree::MainPage {
+class State_Main;
+}
+
 namespace App {
+
+// The meta scene's navigator and pages while it is loaded (all null otherwise).
+struct MetaScenePages {
+    PagesHolderAndNavigator* navigator = nullptr;
+    Features::LayerThree::MainPage::State_Main* home = nullptr;
+    SinglePageController* matchmaking = nullptr;
+};
+const MetaScenePages& CurrentMetaScene();
 
 struct BootstrapOptions {
     std::string mainServerUrl;

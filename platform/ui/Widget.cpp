@@ -62,6 +62,13 @@ bool Widget::SetParent(Widget& newParent) {
     return true;
 }
 
+void Widget::SetAsLastSibling() {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const std::unique_ptr<Widget>& c) { return c.get() == this; });
+    if (it != siblings.end()) std::rotate(it, it + 1, siblings.end());
+}
+
 bool Widget::DestroyChild(Widget& child) {
     auto it = std::find_if(children_.begin(), children_.end(),
                            [&](const std::unique_ptr<Widget>& c) { return c.get() == &child; });

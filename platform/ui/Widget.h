@@ -50,6 +50,8 @@ public:
     // Moves this widget (with its subtree) to the end of another parent's children. Refused
     // (false) for a root, or when the new parent is this widget or lies below it.
     bool SetParent(Widget& newParent);
+    // Moves this widget to the end of its parent's children (drawn last, on top).
+    void SetAsLastSibling();
     // Destroys a direct child (and its subtree). Returns false when it is not our child.
     bool DestroyChild(Widget& child);
     void DestroyChildren();

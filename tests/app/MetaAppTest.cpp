@@ -106,6 +106,78 @@ TEST_F(MetaAppTest, AForcedUpdateOrMaintenanceHoldsTheRoad) {
     EXPECT_NE(out.find("popup: Popup_ServerMessage | stop | closed"), std::string::npos) << out;
 }
 
+// A script for the person: lines of commands written to a file of the test's folder.
+class MetaScriptTest : public MetaAppTest {
+protected:
+    int RunScript(const std::string& script, std::string& out, std::vector<std::string> extra = {}) {
+        fs::create_directories(dir);
+        const fs::path file = dir.parent_path() / (dir.filename().string() + ".script");
+        std::ofstream(file) << script;
+        std::vector<std::string> args = {"--main-server", server->BaseUrl(), "--data", dir.string(), "--fast", "--script", file.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::istringstream in;
+        std::ostringstream o, e;
+        const int code = App::RunMetaApp(args, in, o, e);
+        fs::remove(file);
+        out = o.str() + e.str();
+        return code;
+    }
+};
+
+TEST_F(MetaScriptTest, APersonSignsUpReachesTheMainPageAndLeavesThroughTheExitPrompt) {
+    std::string out;
+    const int code = RunScript(
+        "# sign-up with the code from the outbox\n"
+        "phone 09127650101\n"
+        "code\n"
+        "avatar 1\n"
+        "name Sara\n"
+        "accept-rules\n"
+        "expect بالای 60\n"
+        "click بله\n"
+        "expect گرداننده 20\n"
+        "click بدون گرداننده\n"
+        "back\n"
+        "wait 0.5\n"
+        "back\n"
+        "expect آیا میخواهید از بازی خارج شوید؟ 20\n"
+        "click انصراف\n"
+        "wait 0.5\n"
+        "back\n"
+        "expect آیا میخواهید از بازی خارج شوید؟ 20\n"
+        "click خروج\n"
+        "expect never-shown 600\n",
+        out);
+    EXPECT_EQ(code, 0) << out;  // "خروج" quits before the last line can fail
+    // What the screen printer shows for each screen on the way.
+    const std::vector<std::string> lines = {
+        "scene: SignupSigninFlow",
+        "  input SignupSigninFlow/StepOne/PhoneNumberInputField \"\"",
+        "scene: Meta\npage: HOME\n",
+        "status: Sara | coins 1000 | gems 0",
+        "  button State_Main/PlayButton/RandomMatchmakingEntry/",  // the entry's presentation
+        " (disabled)\n",  // the play button's first three seconds
+        "  text Canvas/Popup_AgeConsent/Content/Question \"آیا بالای ۱۸ سال سن دارید؟\"",
+        "  button Canvas/Popup_AgeConsent/Content/FirstButton [بله]",
+        "popups: Popup_Message",
+        "  button Canvas/Popup_Message/Content/Buttons/ConfirmButton [انصراف]",
+        "  button Canvas/Popup_Message/Content/Buttons/CancelButton [خروج]",
+        "click: خروج",
+    };
+    for (const auto& line : lines) EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    EXPECT_EQ(out.find("expected text not shown"), std::string::npos) << out;
+}
+
+TEST_F(MetaScriptTest, AnUnknownCommandInAScriptExitsTwoAndAFailedExpectOne) {
+    std::string out;
+    EXPECT_EQ(RunScript("show\nfly away\nquit\n", out), 2) << out;
+    EXPECT_NE(out.find("unknown command 'fly away'"), std::string::npos) << out;
+    EXPECT_NE(out.find("click PATH|TEXT"), std::string::npos) << out;  // the list of what is allowed
+    EXPECT_EQ(RunScript("expect nothing-of-the-kind 1\nquit\n", out), 1) << out;
+    EXPECT_NE(out.find("expected text not shown: nothing-of-the-kind"), std::string::npos) << out;
+    EXPECT_EQ(RunScript("# only a comment\n", out), 0) << out;
+}
+
 TEST(MetaApp, BadOptionsExitTwo) {
     const std::vector<std::vector<std::string>> cases = {
         {},
@@ -116,6 +188,8 @@ TEST(MetaApp, BadOptionsExitTwo) {
         {"--main-server", "http://127.0.0.1:1", "--player", "../up"},
         {"--main-server", "http://127.0.0.1:1", "--chat-server", "nope"},
         {"--main-server", "http://127.0.0.1:1", "--phone"},
+        {"--main-server", "http://127.0.0.1:1", "--speed", "0"},
+        {"--main-server", "http://127.0.0.1:1", "--script", "/nonexistent/script"},
     };
     for (const auto& args : cases) {
         std::istringstream in;
