@@ -285,7 +285,9 @@ int RunOfflineChild(const std::vector<std::string>& args, std::ostream& out) {
         std::vector<char*> raw;
         for (auto& a : argv) raw.push_back(a.data());
         raw.push_back(nullptr);
-        ::execv("/proc/self/exe", raw.data());
+        // This program (a test names it, running from its own binary).
+        const char* program = std::getenv("PARDAVEL_PROGRAM");
+        ::execv(program && *program ? program : "/proc/self/exe", raw.data());
         ::_exit(127);
     }
     ::close(fds[1]);
@@ -450,6 +452,7 @@ private:
         out_ << "offline: the match ended (" << code << ")" << std::endl;
         // Back to the main page, built anew as after any match.
         Platform::SceneManager::Load(Foundation::SceneNames{}.meta);
+        signature_.clear();  // the page is new: print it again
     }
 
     void Execute(const std::string& raw, std::optional<int>& exitCode) {

@@ -168,6 +168,23 @@ TEST_F(MetaScriptTest, APersonSignsUpReachesTheMainPageAndLeavesThroughTheExitPr
     EXPECT_EQ(out.find("expected text not shown"), std::string::npos) << out;
 }
 
+TEST_F(MetaScriptTest, APracticeMatchAgainstBotsThenTheMainPageAgain) {
+    std::string out;
+    ASSERT_EQ(Run({"--phone", "09127650102"}, out), 0) << out;
+    ::setenv("PARDAVEL_PROGRAM", (std::string(PARDAVEL_BINARY_DIR) + "/pardavel").c_str(), 1);
+    const int code = RunScript("wait 1\noffline --rules nightday --players 6 --seed 7\nwait 1\nquit\n", out);
+    ::unsetenv("PARDAVEL_PROGRAM");
+    ASSERT_EQ(code, 0) << out;
+    const auto practice = out.find("offline: a practice match against bots");
+    const auto ended = out.find("offline: the match ended (0)");
+    ASSERT_NE(practice, std::string::npos) << out;
+    ASSERT_NE(ended, std::string::npos) << out;
+    EXPECT_NE(out.find("result", practice), std::string::npos) << out;  // the transcript's end
+    EXPECT_NE(out.find("scene: Meta", ended), std::string::npos) << out;
+    std::string bad;
+    EXPECT_EQ(RunScript("offline --rules chess\n", bad), 2) << bad;
+}
+
 TEST_F(MetaScriptTest, AnUnknownCommandInAScriptExitsTwoAndAFailedExpectOne) {
     std::string out;
     EXPECT_EQ(RunScript("show\nfly away\nquit\n", out), 2) << out;
