@@ -20,6 +20,8 @@
 
 #include "app/AppBootstrap.h"
 #include "app/GameClock.h"
+#include "app/MetaGameplay.h"
+#include "app/OfflineMatch.h"
 #include "app/MetaSignin.h"
 #include "app/ScreenPrinter.h"
 #include "foundation/DataFields.h"
@@ -28,7 +30,10 @@
 #include "foundation/GeneralPurposePopupAndStateManager.h"
 #include "foundation/GlobalActionRunner.h"
 #include "foundation/ServiceLocator.h"
+#include "match/rules/RulesAssets.h"
+#include "meta/matchmaking/MatchJoinFlowHandlerService.h"
 #include "meta/matchmaking/MatchJoinFlowPage.h"
+#include "net/KovraMetaGameplayPort.h"
 #include "meta/matchmaking/State_Main.h"
 #include "meta/startup/GameStartupFlowHandler.h"
 #include "meta/startup/SignupSigninFlow.h"
@@ -574,10 +579,12 @@ int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err
     std::optional<int> exitCode;
     bridge.onQuit = [&exitCode] { exitCode = 0; };
 
+    MetaGameplay gameplay(out);
     BootstrapOptions bo;
     bo.mainServerUrl = o.mainServer;
     bo.chatServerUrl = o.chatServer;
     bo.fast = o.fast;
+    bo.buildGameplay = [&gameplay] { gameplay.Build(); };
     RegisterApplication(bo);
     Features::Core::Startup::GameStartupSequentialTaskExecutor::OutcomeObserver() =
         [&out](const std::string& task, const std::string& outcome) { out << "task: " << task << ": " << outcome << std::endl; };
@@ -590,17 +597,39 @@ int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err
         if (reader.joinable()) reader.detach();
         return 2;
     }
+    GameClock clock(o.speed);
+    Platform::UtcClock::Set([&clock] { return clock.Now(); });
+    // The match types' seats, the sped-up clock and the scene change of the join flow, as the
+    // bot clients set them.
+    std::optional<BoardGame::Logic::RulesAssets> assets = BoardGame::Logic::RulesAssets::Load(AssetsFolder(""));
+    bool startGameplay = false;
+    auto flow = Foundation::ServiceLocator::TryFind<Features::LayerThree::MatchJoinFlow::MatchJoinFlowHandlerService>();
+    auto port = Foundation::ServiceLocator::TryFind<EssentialServices::Network::KovraMetaGameplayPort>();
+    if (flow && port && assets) {
+        flow->supportedSeatCounts = [&assets](const std::string& rules) { return SupportedSeatCounts(*assets, rules != "nightday"); };
+        port->matchTypeSeats = [flow](int id) {
+            const auto seats = flow->MatchTypeSeatsFor(id);
+            return EssentialServices::Network::MatchTypeSeats{seats.minPlayer, seats.maxPlayer};
+        };
+        port->serverTimeReading = [&clock](int64_t server) { return clock.ServerReading(server); };
+        flow->changeSceneToGameplay = [&startGameplay] { startGameplay = true; };
+    }
     Platform::SceneManager::Load(manager->Settings().firstScene);
 
     PopupLines popupLines(out);
     SignupDriver signup(o, err);
     CommandRunner commands(o, *sourcePtr, !o.script.empty(), out, err);
-    GameClock clock(o.speed);
-    Platform::UtcClock::Set([&clock] { return clock.Now(); });
     const double frame = 1.0 / 60;
     while (!exitCode) {
         std::this_thread::sleep_for(std::chrono::duration<double>(std::min(frame, 0.25 / o.speed)));
         for (double left = clock.TakeElapsed(); left > 0; left -= 0.25) Platform::Loop::Main().Tick(std::min(left, 0.25));
+        // Loaded between frames, at once: the match's first messages are already on their way.
+        if (startGameplay) {
+            startGameplay = false;
+            if (!Platform::SceneManager::Load(Foundation::SceneNames{}.gameplay) || !gameplay.InMatch())
+                err << "pardavel: the gameplay scene did not build the match\n";
+        }
+        gameplay.Frame();
         popupLines.Poll();
         commands.PrintChanges();
         if (!signup.Step()) exitCode = 1;

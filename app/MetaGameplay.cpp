@@ -1,0 +1,99 @@
+#include "app/MetaGameplay.h"
+
+#include <iostream>
+
+#include "app/OfflineMatch.h"
+#include "app/OnlineMatch.h"
+#include "devtools/MatchTranscript.h"
+#include "foundation/ApplicationManagerSceneController.h"
+#include "foundation/DataFields.h"
+#include "foundation/DataManager.h"
+#include "foundation/ServiceLocator.h"
+#include "match/commands/MatchRules.h"
+#include "match/rules/RulesAssets.h"
+#include "meta/matchmaking/MatchJoinFlowHandlerService.h"
+#include "net/GamePlayManager.h"
+#include "net/KovraMetaGameplayPort.h"
+#include "platform/core/Debug.h"
+
+namespace App {
+
+class MetaTranscript : public Devtools::MatchTranscript {};
+
+namespace {
+
+using Features::LayerThree::MatchJoinFlow::MatchJoinFlowHandlerService;
+namespace Fields = Foundation::DataFields;
+
+// Waits and syncs are not a reader's business.
+bool IsStoredCommand(int opCode) { return opCode != 32 && opCode != 39 && opCode != 43; }
+
+}  // namespace
+
+MetaGameplay::MetaGameplay(std::ostream& out) : out_(out) {}
+MetaGameplay::~MetaGameplay() = default;
+
+bool MetaGameplay::Build() {
+    auto port = Foundation::ServiceLocator::TryFind<EssentialServices::Network::KovraMetaGameplayPort>();
+    auto data = Foundation::ServiceLocator::TryFind<Foundation::DataManager>();
+    auto flow = Foundation::ServiceLocator::TryFind<MatchJoinFlowHandlerService>();
+    if (!port || !data) {
+        Platform::Debug::LogError("[MetaGameplay]: no port or data: no match");
+        return false;
+    }
+    if (!assets_) {
+        std::string error;
+        auto loaded = BoardGame::Logic::RulesAssets::Load(AssetsFolder(""), &error);
+        if (!loaded) {
+            Platform::Debug::LogError("[MetaGameplay]: cannot load the game configuration: " + error);
+            return false;
+        }
+        assets_ = std::make_unique<BoardGame::Logic::RulesAssets>(std::move(*loaded));
+    }
+    // The rule set of the type joined.
+    std::string rules = "policy";
+    const int typeId = data->GetFieldOfType<Fields::MatchTypeID>().value;
+    if (flow && flow->LastMatchTypes())
+        if (auto type = flow->LastMatchTypes()->GetMatchTypeByID(typeId)) rules = type->RuleSet();
+    const bool policyCard = rules != "nightday";
+    policyCard_ = policyCard;
+    gameplay_ = std::make_unique<EssentialServices::Network::GamePlayManager>(
+        *assets_, policyCard ? BoardGame::Logic::MatchRuleSet::PolicyCard : BoardGame::Logic::MatchRuleSet::NightAndDay, port->Manager(),
+        port->DataHolder());
+    transcript_ = std::make_unique<MetaTranscript>();
+    backToMeta_ = -1;
+    printedEnd_ = false;
+    gameplay_->changeToMetaScene = [this](bool wipe) { backToMeta_ = wipe ? 1 : 0; };
+    gameplay_->onCommand = [this](const BoardGame::Command::ICommand& command) {
+        if (!IsStoredCommand(command.GetCommandOpCode()) || !gameplay_) return;
+        const std::string text = command.ToString();
+        if (!SeatMaySee(text, gameplay_->Agent()->PlayerId())) return;
+        const size_t before = transcript_->Lines().size();
+        transcript_->Add(text);
+        for (size_t i = before; i < transcript_->Lines().size(); ++i) out_ << transcript_->Lines()[i] << "\n";
+        out_ << std::flush;
+    };
+    gameplay_->InitializeApplicationSettings();
+    gameplay_->Setup();
+    out_ << "match: seat " << gameplay_->Agent()->PlayerId() << " of " << gameplay_->playersCount
+         << (gameplay_->IsRejoining() ? " (rejoined)" : "") << ", played by the bot" << std::endl;
+    return true;
+}
+
+void MetaGameplay::Frame() {
+    if (!gameplay_) return;
+    if (gameplay_->IsMatchOver() && !printedEnd_ && gameplay_->Model()) {
+        printedEnd_ = true;
+        const std::string side = Devtools::MatchTranscript::SideName(gameplay_->Model()->winnerSide, policyCard_);
+        out_ << "match: result: " << (side.empty() ? std::string("no winner") : "the " + side + " win") << std::endl;
+    }
+    if (backToMeta_ < 0) return;
+    const bool wipe = backToMeta_ == 1;
+    backToMeta_ = -1;
+    gameplay_.reset();
+    auto scenes = Foundation::ServiceLocator::TryFind<Foundation::ApplicationManagerSceneController>();
+    if (scenes) scenes->ChangeSceneToMetaAfterGameplaySession(wipe, false);
+    else Platform::Debug::LogError("[MetaGameplay]: no scene controller to go back with");
+}
+
+}  // namespace App
