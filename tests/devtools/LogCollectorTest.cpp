@@ -29,6 +29,7 @@
 #include <thread>
 #include "ui/MessagePopupTitleAndContentContainer.h"
 #include "ui/Popup_Message.h"
+#include "ui/Popup_UserCostumeSettings_Settings.h"
 
 namespace {
 
@@ -219,6 +220,28 @@ TEST_F(LogCollector, ARefusedUploadShowsNothing) {
     EXPECT_EQ(popups->Top(), nullptr);
     EXPECT_TRUE(capture.Contains("Can't send the log"));
     EXPECT_TRUE(capture.Contains("because SendPlayerLogResponseData"));
+}
+
+TEST_F(LogCollector, TheSettingsPopupOffersTheUploadOnlyWhileLogSendingIsOn) {
+    popups = std::make_unique<Foundation::GeneralPurposePopupAndStateManager>();
+    Foundation::PrimitiveGameManager::PopupAndStateManagerInstance = popups.get();
+    SetSenderActive(false);
+    auto* settingsPopup = popups->OpenPopup<Popup_UserCostumeSettings_Settings>();
+    ASSERT_NE(settingsPopup, nullptr);
+    settingsPopup->Setup();
+    EXPECT_FALSE(settingsPopup->SendLogButton().ActiveSelf());
+
+    SetSenderActive(true);
+    UnityServerConnection::StoreAccessToken(server.IssueTokens().access);
+    auto collector = std::make_shared<LogCollectorManager>(settings);
+    collector->Start();
+    Foundation::ServiceLocator::Register<ILogReportSender>(collector);
+    settingsPopup->Setup();
+    ASSERT_TRUE(settingsPopup->SendLogButton().ActiveSelf());
+    EXPECT_TRUE(settingsPopup->SendLogButton().Click());
+    ASSERT_TRUE(TickUntil([&] { return !collector->RandCode().empty() && dynamic_cast<Popup_Message*>(popups->Top()); }));
+    EXPECT_EQ(dynamic_cast<Popup_Message*>(popups->Top())->ContentText().GetText(),
+              std::string(MessagePopupTitleAndContentContainer::message_LogCode) + collector->RandCode());
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "devtools/dev/console/DevOptions.h"
 #include "devtools/dev/scenes/DeveloperScenes.h"
 #include "devtools/dev/scenes/DummyMetaUIManager.h"
+#include "devtools/dev/scenes/GameServerScenes.h"
+#include "net/NakamaManager.h"
 #include "platform/core/Debug.h"
 #include "foundation/DataFields.h"
 #include "foundation/DataManager.h"
@@ -41,6 +43,18 @@ public:
         else Platform::Debug::LogError("[TestMonoBehaviour]: " + error);
     }
     static void MoveItemToFront(int fromIndex) { TestMonoBehaviour().MoveItemOfIndexToFront(fromIndex); }
+    // Connects the fake game manager's client to the test game server and reports.
+    static void GameServerConnect() {
+        Nakama_FakeGameManager manager(DeveloperSettings::Load().testGameServer);
+        std::optional<bool> ok;
+        manager.nakama->Connect([&](bool connected) { ok = connected; });
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!ok && std::chrono::steady_clock::now() < end) {
+            Platform::Loop::Main().Tick(0.02);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        Platform::Debug::Log(std::string("[Nakama_FakeGameManager]: ") + (ok.value_or(false) ? "connected" : "not connected"));
+    }
 };
 
 namespace {
@@ -152,4 +166,6 @@ PV_DEV_OPTIONS(DeveloperSceneOptions, Devtools::Dev::DeveloperSceneOptions,
                PV_DEV_OPTION("Developer scenes", "Offline eight-agent match",
                              Devtools::Dev::DeveloperSceneOptions::OfflineEightAgentMatch),
                PV_DEV_OPTION_ARGS("Developer scenes", "Move item to front",
-                                  Devtools::Dev::DeveloperSceneOptions::MoveItemToFront, "fromIndex"))
+                                  Devtools::Dev::DeveloperSceneOptions::MoveItemToFront, "fromIndex"),
+               PV_DEV_OPTION("Developer scenes", "Game server connect",
+                             Devtools::Dev::DeveloperSceneOptions::GameServerConnect))
