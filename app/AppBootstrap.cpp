@@ -130,6 +130,7 @@ Foundation::ApplicationManagerSettings DefaultSettings() {
     s.coreFeatures = f.core;
     s.coreFeatures.push_back("StandInCatalogue_ServiceInstaller");
     s.coreFeatures.push_back("LogCollector_ServiceInstaller");
+    s.coreFeatures.push_back("LogSaver_ServiceInstaller");
     s.globalFeatures = f.global;
     s.layerOneFeatures = f.layerOne;
     s.layerTwoFeatures = f.layerTwo;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "devtools/logs/LogCollectorManager.h"
+#include "devtools/logs/LogSaver.h"
 #include "foundation/AbstractSingleServiceInstaller.h"
 #ifdef PARDAVEL_DEV_OPTIONS
 #include "devtools/dev/console/DevelopmentConsoleInitializers.h"
@@ -22,9 +23,25 @@ public:
     }
 };
 
+// The application's log saver, in offline mode; the platform has no pause event yet, so its
+// batch is written when the application ends.
+class LogSaverService : public Foundation::IService {
+public:
+    explicit LogSaverService(LogSaverSettings settings) : saver(settings) { saver.Start(); }
+    ~LogSaverService() override { saver.OnApplicationQuit(); }
+    LogSaver saver;
+};
+
+class LogSaver_ServiceInstaller : public Foundation::AbstractSingleServiceInstaller {
+public:
+    void Install() override { RegisterService(std::make_shared<LogSaverService>(LogSettings::Load().saver), "LogSaver"); }
+};
+
 }  // namespace
 
 void RegisterDevtoolsInstallers() {
+    Foundation::ServiceInstallerRegistry::Register("LogSaver_ServiceInstaller",
+                                                   [] { return std::make_unique<LogSaver_ServiceInstaller>(); });
     Foundation::ServiceInstallerRegistry::Register("LogCollector_ServiceInstaller",
                                                    [] { return std::make_unique<LogCollector_ServiceInstaller>(); });
 #ifdef PARDAVEL_DEV_OPTIONS

@@ -8,6 +8,9 @@
 #include "foundation/DataFields.h"
 #include "foundation/DataManager.h"
 #include "foundation/ServiceLocator.h"
+#include "match/engine/CommandInvoker.h"
+#include "match/engine/GameModel.h"
+#include "match/engine/UserInputs.h"
 #include "match/rules/RulesAssets.h"
 #include "net/AIGamePlayManager.h"
 #include "platform/core/Debug.h"
@@ -127,6 +130,19 @@ void Nakama_Logger::Update() {
 }
 
 // ---- offline match driver ----
+
+TestMonoBehaviour::TestMonoBehaviour() = default;
+TestMonoBehaviour::~TestMonoBehaviour() = default;
+
+bool TestMonoBehaviour::StartGame(int playerCount) {
+    if (playerCount < 1 || playerCount > 30) {
+        Platform::Debug::LogError("[TestMonoBehaviour]: no mock match of " + std::to_string(playerCount) + " players");
+        return false;
+    }
+    commandInvoke = std::make_unique<BoardGame::Logic::CommandInvoker>();
+    model_ = BoardGame::Logic::UserInputs::GenerateTestGameModel(playerCount, commandInvoke.get());
+    return model_ != nullptr;
+}
 
 bool TestMonoBehaviour::TestGame(std::string* error, uint64_t seed) {
     std::string loadError;

@@ -14,6 +14,11 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Widget.h"
 
+namespace BoardGame::Logic {
+class CommandInvoker;
+class GameModel;
+}  // namespace BoardGame::Logic
+
 namespace Devtools::Dev {
 
 // The voice-service sample screen, over the voice stand-ins.
@@ -70,6 +75,13 @@ private:
 // simulated clock.
 class TestMonoBehaviour {
 public:
+    TestMonoBehaviour();
+    ~TestMonoBehaviour();
+    // A mock model of that many players, its match started with commandInvoke; false (logged)
+    // for a count outside 1 to 30.
+    bool StartGame(int playerCount);
+    BoardGame::Logic::GameModel* Model() const { return model_.get(); }
+    std::unique_ptr<BoardGame::Logic::CommandInvoker> commandInvoke;
     // Runs the match to its end; false when the rules could not load or it did not finish.
     bool TestGame(std::string* error = nullptr, uint64_t seed = 1);
     // "q", "w", "e", "r", "t" with the item at fromIndex moved to the front; logged as JSON.
@@ -80,6 +92,9 @@ public:
     int fromIndex = 0;
     std::vector<std::string> value;
     int playersCount = 8;
+
+private:
+    std::unique_ptr<BoardGame::Logic::GameModel> model_;
 };
 
 }  // namespace Devtools::Dev

@@ -5,6 +5,7 @@
 
 #include "devtools/dev/scenes/DeveloperScenes.h"
 #include "foundation/ServiceLocator.h"
+#include "match/engine/GameModel.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Loop.h"
 
@@ -81,6 +82,20 @@ TEST(TestMonoBehaviour, MovesTheItemAtTheIndexToTheFront) {
     EXPECT_FALSE(driver.MoveItemOfIndexToFront(5));
     EXPECT_FALSE(driver.MoveItemOfIndexToFront(-1));
     EXPECT_TRUE(driver.value.empty());
+}
+
+TEST(TestMonoBehaviour, StartGameDealsAMockMatchOfThatSize) {
+    Platform::Loop::Main().Reset();
+    {
+        TestMonoBehaviour driver;
+        ASSERT_TRUE(driver.StartGame(6));
+        EXPECT_EQ(driver.Model()->playerCount, 6);
+        EXPECT_NE(driver.Model()->playerController->GetRoleOfPlayer(5), nullptr);
+        Platform::LogCapture capture;
+        EXPECT_FALSE(driver.StartGame(0));
+        EXPECT_TRUE(capture.Contains(Platform::LogLevel::Error, "no mock match of 0 players"));
+    }
+    Platform::Loop::Main().Reset();
 }
 
 TEST(TestMonoBehaviour, EightBotAgentsFinishTheMatch) {
