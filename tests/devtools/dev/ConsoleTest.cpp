@@ -2,6 +2,9 @@
 // initialisation and frame rate.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "devtools/dev/console/ButtonDragabler.h"
@@ -223,6 +226,30 @@ TEST_F(Console, TheConfigurationDecidesWhetherAnythingIsDiscovered) {
     EXPECT_EQ(onInit.optionDefinitionsToExclude, std::set<std::string>{"Tests::Odd"});
     ASSERT_EQ(on.Groups().size(), 2u);
     EXPECT_EQ(Labels(*on.Groups()[0]), std::vector<std::string>{"Run A"});
+}
+
+// The report popup's seam: the application's console service, built from the developer
+// configuration file.
+TEST(DevelopmentConsoleService, TogglesOnlyAConsoleItsConfigurationEnabled) {
+    const auto dir = std::filesystem::temp_directory_path() / ("pv-console-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (bool enabled : {false, true}) {
+        const auto file = dir / (enabled ? "on.json" : "off.json");
+        std::ofstream(file) << R"({"console": {"isEnabled": )" << (enabled ? "true" : "false") << "}}";
+        ::setenv("PARDAVEL_DEV_CONFIG", file.c_str(), 1);
+        Foundation::ServiceLocator::Clear();
+        {
+            DevelopmentConsoleService service;
+            EXPECT_EQ(service.Panel().ActiveSelf(), enabled);
+            EXPECT_EQ(service.Panel().Groups().empty(), !enabled);
+            service.TogglePanel();
+            EXPECT_EQ(service.Panel().ToolsPanel().ActiveSelf(), enabled);
+        }
+        EXPECT_EQ(Platform::Ui::UiRoot::Find("DevelopmentConsolePanel"), nullptr);
+        ::unsetenv("PARDAVEL_DEV_CONFIG");
+    }
+    Foundation::ServiceLocator::Clear();
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ConsoleExamples, Option2OpensOneIntegerFieldNamedValue) {
