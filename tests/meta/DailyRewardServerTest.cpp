@@ -16,6 +16,7 @@
 #include "meta/engagement/hud/Popup_RewardResult.h"
 #include "meta/seasonpass/dailyreward/DailyRewardFeatureInitializer.h"
 #include "meta/seasonpass/dailyreward/DailyRewardPopup.h"
+#include "meta/startup/GameStartupFlowHandler.h"
 #include "platform/core/Debug.h"
 #include "tests/server/MainServerFixture.h"
 #include "ui/LoadingOverlay.h"
@@ -276,6 +277,24 @@ TEST_F(GiftCodeOnServer, ASecondSubmitWhileOneIsPendingIsIgnored) {
     EXPECT_EQ(server.RequestCount("/api/player/gift-code/"), 1);
     EXPECT_EQ(ServerBalances().second, before.second + 20);
     EXPECT_FALSE(server.LastHeaders("/api/player/gift-code/").at("idempotency-key").empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DailyRewardOnServer, TheStartupSlotFetchesTheTracks) {
+    using Features::Core::Startup::GameStartupSequentialTaskExecutor;
+    DailyRewardFeatureInitializer::RegisterStartupTask();
+    ASSERT_TRUE(GameStartupSequentialTaskExecutor::HasTask("GetDailyRewardData"));
+    EXPECT_EQ(GameStartupSequentialTaskExecutor::RuleOf("GetDailyRewardData"), Features::Core::Startup::TaskFailureRule::TreatAsCompletion);
+    bool completed = false;
+    GameStartupSequentialTaskExecutor executor;
+    executor.ExecuteTasks([] {}, [&] { completed = true; });
+    ASSERT_TRUE(TickUntil([&] { return completed; }));
+    EXPECT_EQ(server.RequestCount("/api/daily_reward/"), 1);
+    EXPECT_EQ(CurrentLevel(TrackKind::Streak), 1);
+    GameStartupSequentialTaskExecutor::ClearTasks();
 }
 
 }  // namespace
