@@ -4,8 +4,11 @@
 #include "foundation/AbstractSingleServiceInstaller.h"
 #include "foundation/ServiceLocator.h"
 #include "meta/economy/WalletServices.h"
+#include "meta/engagement/EngagementMainPageFeatures.h"
 #include "meta/matchmaking/MatchJoinFlowPage.h"
 #include "meta/matchmaking/State_Main.h"
+#include "meta/seasonpass/dailyreward/DailyRewardFeatureInitializer.h"
+#include "meta/seasonpass/dailyreward/DailyRewardPopup.h"
 #include "meta/startup/GameStartupFlowHandler.h"
 #include "meta/startup/MetaInstallers.h"
 #include "meta/startup/SignupSigninFlow.h"
@@ -71,6 +74,9 @@ protected:
         if (!LoadingOverlay::Find()) Foundation::ServiceLocator::Register(std::make_shared<LoadingOverlay>());
         if (!ImageLoadManager::Find()) Foundation::ServiceLocator::Register(std::make_shared<ImageLoadManager>());
         navigator = std::make_unique<PagesHolderAndNavigator>();
+        // The engagement features the main page calls, and the daily reward (once per process).
+        Engagement::EngagementMainPageFeatures::InstallIfMissing();
+        Features::DailyRewardFeature::Scripts::DailyRewardFeatureInitializer::Initialize();
         home = std::make_unique<Features::LayerThree::MainPage::State_Main>();
         matchJoinFlowPage = std::make_unique<Features::LayerThree::MatchJoinFlow::MatchJoinFlowPage>();
         navigator->SetPage(GamePages::HOME, home.get());
@@ -78,6 +84,7 @@ protected:
         LiveMetaScene() = {navigator.get(), home.get(), matchJoinFlowPage.get()};
         navigator->Navigate(int(GamePages::HOME));
         home->Start();
+        Features::DailyRewardFeature::Scripts::Presentation::DailyRewardFeatureControllerImplementation().Start();
     }
     void OnDestroy() override {
         LiveMetaScene() = {};

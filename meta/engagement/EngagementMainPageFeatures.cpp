@@ -1,0 +1,32 @@
+#include "meta/engagement/EngagementMainPageFeatures.h"
+
+#include "foundation/GlobalActionRunner.h"
+#include "meta/engagement/hud/Popup_RewardResult.h"
+#include "meta/engagement/tutorial/StepGuides.h"
+
+namespace Engagement {
+
+void EngagementMainPageFeatures::OpenStepGuideRadical() {
+    calls.push_back("OpenStepGuideRadical");
+    if (auto popups = Foundation::PrimitiveGameManager::PopupAndStateManagerInstance) popups->OpenPopup<Tutorial::Popup_StepGuideRadical>();
+}
+
+void EngagementMainPageFeatures::OpenRewardResult(const std::string& rewardName, int amount) {
+    calls.push_back("OpenRewardResult:" + rewardName + ":" + std::to_string(amount));
+    if (auto popups = Foundation::PrimitiveGameManager::PopupAndStateManagerInstance)
+        if (auto* popup = popups->OpenPopup<Popup_RewardResult>()) popup->Setup(rewardName, amount, "");
+}
+
+void EngagementMainPageFeatures::ExecuteTutorial(std::function<void()> onComplete) {
+    calls.push_back("ExecuteTutorial");
+    Tutorial::ShowTutorialBtn button;
+    button.tutorialStep = std::string(Tutorial::TutorialStepGuides::ProceduralGuideTutorial::FullName);
+    button.Execute(std::move(onComplete));
+}
+
+void EngagementMainPageFeatures::InstallIfMissing() {
+    if (!Foundation::ServiceLocator::TryFind<Features::LayerThree::MainPage::IMainPageFeatures>())
+        Foundation::ServiceLocator::Register(std::make_shared<EngagementMainPageFeatures>());
+}
+
+}  // namespace Engagement
