@@ -56,6 +56,11 @@ public:
     }
 };
 
+bool& WithMainPage() {
+    static bool on = false;
+    return on;
+}
+
 MetaScenePages& LiveMetaScene() {
     static MetaScenePages pages;
     return pages;
@@ -74,17 +79,21 @@ protected:
         if (!LoadingOverlay::Find()) Foundation::ServiceLocator::Register(std::make_shared<LoadingOverlay>());
         if (!ImageLoadManager::Find()) Foundation::ServiceLocator::Register(std::make_shared<ImageLoadManager>());
         navigator = std::make_unique<PagesHolderAndNavigator>();
-        // The engagement features the main page calls, and the daily reward (once per process).
-        Engagement::EngagementMainPageFeatures::InstallIfMissing();
-        Features::DailyRewardFeature::Scripts::DailyRewardFeatureInitializer::Initialize();
-        home = std::make_unique<Features::LayerThree::MainPage::State_Main>();
         matchJoinFlowPage = std::make_unique<Features::LayerThree::MatchJoinFlow::MatchJoinFlowPage>();
-        navigator->SetPage(GamePages::HOME, home.get());
         navigator->SetPage(GamePages::MATCHMAKINGINDEX, matchJoinFlowPage.get());
+        if (WithMainPage()) {
+            // The engagement features the main page calls, and the daily reward (once per process).
+            Engagement::EngagementMainPageFeatures::InstallIfMissing();
+            Features::DailyRewardFeature::Scripts::DailyRewardFeatureInitializer::Initialize();
+            home = std::make_unique<Features::LayerThree::MainPage::State_Main>();
+            navigator->SetPage(GamePages::HOME, home.get());
+        }
         LiveMetaScene() = {navigator.get(), home.get(), matchJoinFlowPage.get()};
-        navigator->Navigate(int(GamePages::HOME));
-        home->Start();
-        Features::DailyRewardFeature::Scripts::Presentation::DailyRewardFeatureControllerImplementation().Start();
+        if (home) {
+            navigator->Navigate(int(GamePages::HOME));
+            home->Start();
+            Features::DailyRewardFeature::Scripts::Presentation::DailyRewardFeatureControllerImplementation().Start();
+        }
     }
     void OnDestroy() override {
         LiveMetaScene() = {};
@@ -100,6 +109,7 @@ const MetaScenePages& CurrentMetaScene() { return LiveMetaScene(); }
 
 void RegisterApplication(const BootstrapOptions& options) {
     MainServerUrl() = options.mainServerUrl;
+    WithMainPage() = options.mainPage;
     RESTfulConnectionServiceInstaller::AddToRegistry();
     Foundation::ServiceInstallerRegistry::Register("MainServerAddress_ServiceInstaller",
                                                    [] { return std::make_unique<MainServerAddress_ServiceInstaller>(); });

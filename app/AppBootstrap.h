@@ -29,6 +29,9 @@ struct BootstrapOptions {
     // Empty: no in-match chat socket.
     std::string chatServerUrl;
     bool fast = false;
+    // The meta scene's main page (a person's road). The bot clients leave it out: its automatic
+    // rejoin and start-up popups would run beside their own road.
+    bool mainPage = false;
     // The "Gameplay" scene's match, when one is asked for (the online road sets it).
     std::function<void()> buildGameplay;
 };

@@ -584,6 +584,7 @@ int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err
     bo.mainServerUrl = o.mainServer;
     bo.chatServerUrl = o.chatServer;
     bo.fast = o.fast;
+    bo.mainPage = true;
     bo.buildGameplay = [&gameplay] { gameplay.Build(); };
     RegisterApplication(bo);
     Features::Core::Startup::GameStartupSequentialTaskExecutor::OutcomeObserver() =

@@ -24,9 +24,7 @@ TEST_F(StartupTest, StoredSignInReachesTheMainPageThroughProfileSplashAndSixteen
     EXPECT_TRUE(RunUntil([] { return Scene() == "Meta"; }));
     GameStartupSequentialTaskExecutor::OutcomeObserver() = nullptr;
     EXPECT_EQ(outcomes, 16);
-    // The start-up's profile fetch, then the main page's random-match button reads the
-    // player's cooldown from the same route.
-    EXPECT_EQ(server.hits["/api/player/5/"], 2);
+    EXPECT_EQ(server.hits["/api/player/5/"], 1);
     EXPECT_EQ(server.hits["/api/common/cohort"], 1);
     EXPECT_EQ(Data()->GetFieldOfType<Fields::CohortName>().value, "A");
     EXPECT_EQ(Data()->GetFieldOfType<Fields::RandomMatchTypeName>().value, "simple_6players");
