@@ -10,6 +10,7 @@
 #include "meta/matchmaking/MatchmakingInstallers.h"
 #include "meta/engagement/tutorial/StepGuides.h"
 #include "meta/seasonpass/dailyreward/DailyRewardFeatureInitializer.h"
+#include "meta/social/SocialServerManager.h"
 #include "meta/startup/AdvertisementHandler.h"
 #include "meta/startup/AnalyticsEventManager.h"
 #include "meta/startup/DeepLinkManager.h"
@@ -79,6 +80,7 @@ void RegisterMetaInstallers() {
     Register<Engagement::Tutorial::TutorialFlow_ServiceInstaller>("TutorialFlow_ServiceInstaller");
     FillStartupTasks();
     LayerThree::MatchJoinFlow::RegisterMatchmakingInstallers();
+    Social::RegisterSocialInstallers();
 }
 
 MetaLayerFeatures MetaFeaturesByLayer() {

@@ -7,6 +7,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Loop.h"
 #include "platform/core/Random.h"
+#include "platform/core/SecureRandom.h"
 #include "platform/net/Url.h"
 #include "platform/net/WebSocketClient.h"
 
@@ -24,7 +25,7 @@ double Now() { return Loop::Main().UnscaledTime(); }
 
 }  // namespace
 
-SocketIoClient::SocketIoClient(SocketIoOptions options) : options_(std::move(options))
+SocketIoClient::SocketIoClient(SocketIoOptions options) : options_(std::move(options)), jitter_(SecureRandom::UInt64())
 {
     if (options_.nsp.empty() || options_.nsp[0] != '/') options_.nsp = "/" + options_.nsp;
 }
@@ -73,6 +74,8 @@ void SocketIoClient::StartAttempt()
     std::string path = options_.path.empty() ? "/socket.io/" : options_.path;
     if (path.back() != '/') path += '/';
     std::string target = "ws://" + url->host + ":" + url->port + path + "?EIO=4&transport=websocket";
+    if (queryProvider)
+        for (const auto& [key, value] : queryProvider()) target += "&" + UrlEncode(key) + "=" + UrlEncode(value);
 
     ws_ = std::make_unique<WebSocketClient>();
     ws_->SetMaxMessageSize(options_.maxMessageSize);
@@ -333,7 +336,7 @@ void SocketIoClient::ScheduleReconnect()
     // Doubling from the first delay, jittered by the randomization factor, capped.
     double delay = options_.reconnectionDelay * std::pow(2.0, std::min(attempts_, 30));
     if (options_.randomizationFactor > 0) {
-        auto& random = Random::Shared();
+        auto& random = jitter_;
         double deviation = random.NextDouble() * options_.randomizationFactor * delay;
         delay = random.Range(0, 2) == 0 ? delay - deviation : delay + deviation;
     }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Random.h"
 #include "platform/net/SocketIoPacket.h"
 
 namespace Platform::Net {
@@ -56,6 +57,9 @@ public:
 
     // Built again at each connection attempt, so that a refreshed credential is used.
     std::function<SioJson()> authProvider;
+    // Handshake query parameters, built again at each attempt like authProvider and
+    // percent-encoded. They may carry credentials: the address with its query is never logged.
+    std::function<std::vector<std::pair<std::string, std::string>>()> queryProvider;
 
     void Open();
     // Leaves the namespace and closes; no reconnection follows.
@@ -123,6 +127,8 @@ private:
     std::vector<SocketIoPacket> buffered_;
     int frameHook_ = -1;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // The back-off's jitter has its own generator: a reconnection never shifts a seeded match.
+    Random jitter_;
 };
 
 }  // namespace Platform::Net

@@ -264,6 +264,7 @@ void MainServerImpl::Routes() {
     SeasonPassRoutes();
     LogRoutes();
     DailyRewardRoutes();
+    SocialRoutes();
     if (!options.internalKey.empty()) InternalRoutes(), MatchInternalRoutes();
     if (options.testControls) ControlRoutes(), MatchControlRoutes(), CommonControlRoutes(), SeasonPassControlRoutes({.control = true});
     if (options.testControls) LogControlRoutes();

@@ -88,6 +88,20 @@ const char* const Migrations[] = {
     " last_step INTEGER NOT NULL DEFAULT 0, last_day INTEGER, last_time INTEGER, PRIMARY KEY (player_id, track_id));"
     "CREATE TABLE gift_code_uses (code TEXT NOT NULL, player_id INTEGER NOT NULL REFERENCES players(id),"
     " time INTEGER NOT NULL, PRIMARY KEY (code, player_id));",
+    // Private chat, its reports, the social server's presence counts and the outbox of live events.
+    "CREATE TABLE chat_messages (id INTEGER PRIMARY KEY AUTOINCREMENT, uuid TEXT NOT NULL UNIQUE,"
+    " sender INTEGER NOT NULL REFERENCES players(id), receiver INTEGER NOT NULL REFERENCES players(id),"
+    " text TEXT NOT NULL, created_time INTEGER NOT NULL, is_read INTEGER NOT NULL DEFAULT 0,"
+    " sender_delete INTEGER NOT NULL DEFAULT 0, receiver_delete INTEGER NOT NULL DEFAULT 0, client_id TEXT,"
+    " UNIQUE (sender, client_id));"
+    "CREATE INDEX chat_messages_pair ON chat_messages (sender, receiver, id);"
+    "CREATE INDEX chat_messages_receiver ON chat_messages (receiver, is_read);"
+    "CREATE TABLE chat_reports (reporter INTEGER NOT NULL REFERENCES players(id),"
+    " message_id INTEGER NOT NULL REFERENCES chat_messages(id), created_time INTEGER NOT NULL,"
+    " PRIMARY KEY (reporter, message_id));"
+    "CREATE TABLE social_presence (player_id INTEGER PRIMARY KEY, connections INTEGER NOT NULL DEFAULT 0);"
+    "CREATE TABLE social_outbox (seq INTEGER PRIMARY KEY AUTOINCREMENT, player INTEGER NOT NULL,"
+    " event TEXT NOT NULL, payload TEXT NOT NULL, created_time INTEGER NOT NULL);",
 };
 constexpr int MigrationCount = int(sizeof Migrations / sizeof Migrations[0]);
 static_assert(MigrationCount == MainServerDatabase::SchemaVersion);
@@ -142,7 +156,7 @@ bool MainServerDatabase::Migrate() {
 }
 
 bool MainServerDatabase::Empty() {
-    for (const char* table : {"daily_tracks", "gift_code_uses", "season_claims", "season_status", "friendly_matches", "everyone_friends", "friendships", "lobby_invitations",
+    for (const char* table : {"social_outbox", "social_presence", "chat_reports", "chat_messages", "daily_tracks", "gift_code_uses", "season_claims", "season_status", "friendly_matches", "everyone_friends", "friendships", "lobby_invitations",
                               "lobby_members", "lobbies", "match_players", "matches", "cooldowns", "idempotency",
                               "owned", "ledger", "balances", "existence_checks", "code_sends", "codes",
                               "tokens", "devices", "players"}) {

@@ -164,6 +164,11 @@ struct MainServerImpl {
     void LogRoutes(), LogControlRoutes();  // MainServerLogs.cpp; MaxBodyFor: 64 KB, the log route 2 MB
     static size_t MaxBodyFor(const std::string& path), LargestBody();
     void DailyRewardRoutes();  // MainServerDailyReward.cpp (and gift codes)
+    void SocialRoutes();  // MainServerSocial.cpp, with its internal and control routes
+    // A live event for the social server, written in the caller's transaction.
+    void SocialEvent(int64_t player, const std::string& event, const Json& payload);
+    int SocialStatus(int64_t playerId);  // 2 in a running match, 1 connected, else 0
+    Json SocialChatUser(const Player& p);  // a player as live events name him
     void LobbyControlRoutes(const RouteOptions& control);
 
     // ---- friendly lobbies (MainServerLobbies.cpp); callers hold the lock inside a transaction ----

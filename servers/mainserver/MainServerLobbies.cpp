@@ -258,10 +258,12 @@ void MainServerImpl::LobbyRoutes() {
         Statement insert(db->Handle(),
                          "INSERT INTO lobby_invitations (lobby_id, inviter, invitee, created_time) VALUES (?1, ?2, ?3, ?4);");
         insert.Bind(1, lobby->id).Bind(2, call.player->id).Bind(3, invitee).Bind(4, Now()).Run();
+        const int64_t invitation = db->LastInsertId();
+        SocialEvent(invitee, "friendly_match_invited", {{"invitation", {{"owner", SocialChatUser(*call.player)}, {"lobby", lobby->id}, {"id", invitation}, {"name", lobby->name}, {"is_shared", lobby->shared}}}});
         Reply r;
         r.status = 201;
         r.body = LobbyJson(*lobby);
-        r.body["invitation"] = db->LastInsertId();
+        r.body["invitation"] = invitation;
         return r;
     });
 
@@ -334,7 +336,7 @@ void MainServerImpl::LobbyRoutes() {
                                   {"avatar", {{"current", p->avatar}}},
                                   {"profile_name", p->profileName ? Json(*p->profileName) : Json(nullptr)},
                                   {"cup", p->cup},
-                                  {"status", 1}});
+                                  {"status", SocialStatus(p->id)}});
         return r;
     });
 
