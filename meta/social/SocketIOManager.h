@@ -13,6 +13,7 @@
 // token; a refusal right after a refresh waits 1 s doubling to 30 s first; a refused refresh
 // leaves the socket down (the account service signs out). Other refusals are tried again after
 // the same back-off. Tokens never reach the log.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -25,12 +26,41 @@
 #include "foundation/BasicEventManager.h"
 #include "foundation/ServiceLocator.h"
 #include "meta/social/SocialSocketRecords.h"
-#include "net/ListenerHandle.h"
 #include "platform/net/SocketIoClient.h"
 
 namespace Features::Social {
 
-using EssentialServices::Network::ListenerHandle;
+// A listener's registration: destroying or resetting it removes the listener; outliving the
+// manager is harmless. Empty (not Active) when the guard refused the listener.
+class ListenerHandle {
+public:
+    ListenerHandle() = default;
+    ListenerHandle(std::weak_ptr<bool> ownerAlive, std::function<void()> remove)
+        : ownerAlive_(std::move(ownerAlive)), remove_(std::move(remove)) {}
+    ~ListenerHandle() { Reset(); }
+    ListenerHandle(ListenerHandle&& other) noexcept { *this = std::move(other); }
+    ListenerHandle& operator=(ListenerHandle&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            ownerAlive_ = std::move(other.ownerAlive_);
+            remove_ = std::move(other.remove_);
+            other.remove_ = nullptr;
+        }
+        return *this;
+    }
+    ListenerHandle(const ListenerHandle&) = delete;
+    ListenerHandle& operator=(const ListenerHandle&) = delete;
+    bool Active() const { return remove_ != nullptr && !ownerAlive_.expired(); }
+    void Reset() {
+        auto remove = std::move(remove_);
+        remove_ = nullptr;
+        if (remove && !ownerAlive_.expired()) remove();
+    }
+
+private:
+    std::weak_ptr<bool> ownerAlive_;
+    std::function<void()> remove_;
+};
 
 // A message as the chat list and chat screens hold it.
 struct SocialChatMessageSender {
