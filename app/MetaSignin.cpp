@@ -1,5 +1,6 @@
 #include "app/MetaSignin.h"
 
+#include "app/MetaChat.h"
 #include "app/MetaDaily.h"
 #include "app/MetaMatch.h"
 #include "app/MetaSeasonPass.h"
@@ -50,11 +51,13 @@ constexpr const char* Usage =
     "       pardavel meta send-log --main-server URL [--player NAME | --data DIR]\n"
     "       pardavel meta season-pass --main-server URL [--player NAME | --data DIR] [--phone N] [--claim STEP [--premium]] [--progress N]\n"
     "       pardavel meta daily --main-server URL [--player NAME | --data DIR] [--phone N] [--claim]\n"
-    "       pardavel meta gift-code --main-server URL [--player NAME | --data DIR] [--phone N] CODE\n";
+    "       pardavel meta gift-code --main-server URL [--player NAME | --data DIR] [--phone N] CODE\n"
+    "       pardavel meta chat --main-server URL [--player NAME | --data DIR] [--phone N] [--to ID --say TEXT]\n";
 
 struct MetaOptions {
     std::string mainServer, player, data, phone, type, road, code;
     bool match = false, refresh = false, seasonPass = false, claim = false;
+    std::optional<std::string> to, say;
     SeasonPassRoadOptions season;
 };
 
@@ -207,8 +210,8 @@ int SignIn(const MetaOptions& o, std::istream& in, std::ostream& out, std::ostre
 
 int RunMetaCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
     if (args.empty() || (args[0] != "signin" && args[0] != "match" && args[0] != "send-log" && args[0] != "season-pass" &&
-                         args[0] != "daily" && args[0] != "gift-code")) {
-        err << "pardavel: meta takes a road: signin, match, send-log, season-pass, daily or gift-code\n" << Usage;
+                         args[0] != "daily" && args[0] != "gift-code" && args[0] != "chat")) {
+        err << "pardavel: meta takes a road: signin, match, send-log, season-pass, daily, gift-code or chat\n" << Usage;
         return 2;
     }
     MetaOptions o;
@@ -231,6 +234,8 @@ int RunMetaCommand(const std::vector<std::string>& args, std::istream& in, std::
         else if (o.seasonPass && ParseSeasonPassOption(args, i, o.season, err)) continue;
         else if (o.road == "daily" && a == "--claim") o.claim = true;
         else if (o.road == "gift-code" && o.code.empty() && !a.empty() && a.rfind("--", 0) != 0) o.code = a;
+        else if (o.road == "chat" && a == "--to" && (v = value())) o.to = *v;
+        else if (o.road == "chat" && a == "--say" && (v = value())) o.say = *v;
         else {
             err << "pardavel: bad option '" << a << "' for meta " << args[0] << "\n" << Usage;
             return 2;
@@ -262,6 +267,7 @@ int RunMetaCommand(const std::vector<std::string>& args, std::istream& in, std::
     if (code == 0 && o.seasonPass) code = RunSeasonPassRoad(o.season, out, err);
     if (code == 0 && o.road == "daily") code = RunDailyRoad(o.claim, out, err);
     if (code == 0 && o.road == "gift-code") code = RunGiftCodeRoad(o.code, out, err);
+    if (code == 0 && o.road == "chat") code = RunChatRoad(o.to, o.say, in, out, err);
     Platform::SceneManager::DestroyAll();
     Foundation::ServiceLocator::Clear();
     Platform::Loop::Main().Reset();

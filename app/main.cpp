@@ -65,6 +65,8 @@ void PrintHelp()
                  "             upload this run's log report (when the server turns log sending on); prints its code\n"
                  "  meta season-pass --main-server URL [--player NAME | --data DIR] [--claim STEP [--premium]] [--progress N]\n"
                  "             the season pass: the ladder, the unclaimed count, a claim's outcome, a local progress\n"
+                 "  meta chat --main-server URL [--player NAME | --data DIR] [--to ID --say TEXT]\n"
+                 "             the conversations and unseen counts, then social events until standard input closes\n"
                  "  devtools <name>\n"
                  "             a developer scene (developer builds only; no name lists them)\n"
                  "  replay FILE [--quiet]\n"
@@ -247,7 +249,8 @@ int main(int argc, char** argv)
     if (command == "devtools") return App::RunDevtools(rest, std::cin, std::cout, std::cerr);
     if (command == "meta") {
         if (!rest.empty() && (rest[0] == "signin" || rest[0] == "match" || rest[0] == "send-log" || rest[0] == "season-pass" ||
-                              rest[0] == "daily" || rest[0] == "gift-code"))
+                              rest[0] == "daily" || rest[0] == "gift-code" ||
+                               rest[0] == "chat"))
             return App::RunMetaCommand(rest, std::cin, std::cout, std::cerr);
         return App::RunMetaApp(rest, std::cin, std::cout, std::cerr);
     }
