@@ -227,6 +227,20 @@ TEST_F(SocialSocketTest, AStrangersChatIsAnErrorAndNothingIsStored) {
     EXPECT_EQ(errors[0]["client_id"], "x-1");
     EXPECT_EQ(errors[1]["code"], "invalid_room");
     EXPECT_EQ(List(a, stranger.id)["total_docs"], 0);
+
+    // Between friends: a payload over 16 KB or not an object is dropped without an answer; the
+    // connection goes on and the next message is stored.
+    Befriend(a, stranger);
+    raw.Emit("chat", SioJson::array({{{"recipient", std::to_string(a.id)}, {"message", std::string(17 * 1024, 'x')}}}));
+    raw.Emit("chat", SioJson::array({"not an object"}));
+    raw.Emit("chat", SioJson::array({{{"recipient", std::to_string(a.id)}, {"message", std::string(1001, 'x')}, {"client_id", "x-2"}}}));
+    raw.Emit("chat", SioJson::array({{{"recipient", std::to_string(a.id)}, {"message", "fine"}}}));
+    ASSERT_TRUE(Pump([&] { return errors.size() >= 3 && List(a, stranger.id)["total_docs"] == 1; }));
+    Settle();
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[2]["code"], "invalid_message");
+    EXPECT_EQ(errors[2]["client_id"], "x-2");
+    EXPECT_EQ(List(a, stranger.id)["result"][0]["message"], "fine");
 }
 
 TEST_F(SocialSocketTest, AnExpiredTokenAtTheFirstConnectIsRefreshedOnceThenConnects) {
@@ -383,6 +397,33 @@ TEST(SocialListenerGuard, OneListenerPerSubscriberClassUntilItIsReleased) {
     *alive = false;
     alive.reset();
     again.Reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SocialSocketAddress, ASecureAddressFailsWithOneLogLineAndNoConnection) {
+    const auto dir = std::filesystem::temp_directory_path() / ("pv-social-address-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    Platform::SetDataFolder(dir);
+    Platform::ResetDefaultStores();
+    Foundation::ServiceLocator::Clear();
+    auto data = std::make_shared<Foundation::DataManager>();
+    Foundation::ServiceLocator::Register(data);
+    data->SetValueForFieldOfType<Foundation::DataFields::SocialSocketSchema>(std::string("https"));
+    data->SetValueForFieldOfType<Foundation::DataFields::SocialSocketUrl>(std::string("social.example"));
+    data->SetValueForFieldOfType<Foundation::DataFields::SocialSocketPort>(443);
+    Features::Social::SocketIOManager m;
+    EXPECT_EQ(m.SocialSocketUrIGenerator(), "https://social.example:443");
+    Platform::LogCapture log;
+    m.ConnectToSocket(std::string("a-token"));
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 1u);
+    EXPECT_EQ(m.Socket(), nullptr);
+    EXPECT_FALSE(log.Contains("a-token"));
+    Foundation::ServiceLocator::Clear();
+    Platform::ResetDefaultStores();
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
