@@ -174,11 +174,16 @@ void MobileSignupAndSigninFlowHandler::FadeOutStepAndFadeInAnotherOne(Widget& fr
 }
 
 void MobileSignupAndSigninFlowHandler::ShowError(Text& label, const std::string& text) {
+    auto& tweens = Platform::Ui::TweenRunner::Main();
+    // A shake still under way ends at its start, so repeated errors cannot walk the label away.
+    tweens.Kill(label, true);
     label.SetText(text);
     label.SetActive(true);
     label.color.a = 0;
-    Platform::Ui::TweenRunner::Main().Kill(label);
-    Platform::Ui::TweenRunner::Main().Fade(label, 1, 0.1);
+    label.Rect().localScale = {1, 1, 1};
+    tweens.Fade(label, 1, ErrorFadeSeconds);
+    tweens.ShakePosition(label, ErrorShakeSeconds, ErrorShakeStrength, ErrorShakeVibrato, ErrorShakeRandomness)
+        ->SetDelay(ErrorFadeSeconds);
     Play(int(SoundType::HardError));
 }
 

@@ -51,6 +51,12 @@ public:
     // The step panels slide this far below their places, in this many seconds.
     static constexpr float StepSlideDistance = 2000;
     static constexpr double StepSlideSeconds = 0.1;
+    // An error label fades in, then shakes about its place.
+    static constexpr double ErrorFadeSeconds = 0.1;
+    static constexpr double ErrorShakeSeconds = 0.25;
+    static constexpr float ErrorShakeStrength = 5;
+    static constexpr int ErrorShakeVibrato = 20;
+    static constexpr float ErrorShakeRandomness = 90;
 
     Platform::Ui::Widget& Root() const { return *root_; }
     bool IsSigningUp() const { return isSigningup_; }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Debug.h"
+#include "platform/core/Random.h"
 
 namespace Platform::Ui {
 
@@ -146,6 +147,46 @@ void ValueTween::Render(int loopIndex, double position) {
     if (loopType_ == LoopType::Yoyo && loopIndex % 2 == 1) f = 1 - f;
     double eased = Evaluate(ease_, f);
     if (apply_ && !Guarded("update", [&] { apply_(eased); })) Kill();
+}
+
+ShakeTween::ShakeTween(double duration, float strength, int vibrato, float randomness, bool fadeOut,
+                       uint64_t seed, std::function<Vector2()> get, std::function<void(Vector2)> set)
+    : Tween(duration), get_(std::move(get)), set_(std::move(set)) {
+    ease_ = Ease::Linear;
+    const double reach = std::isfinite(strength) ? std::fabs(strength) : 0;
+    const int turns = std::clamp(vibrato, 1, 1000);
+    const double spread = std::isfinite(randomness) ? std::clamp(double(randomness), 0.0, 180.0) : 0;
+    constexpr double kPi = 3.14159265358979323846;
+    Random random(seed);
+    double angle = random.NextDouble() * 360;
+    points_.reserve(size_t(turns) + 2);
+    points_.push_back({});
+    for (int i = 0; i < turns; ++i) {
+        if (i > 0) angle += 180 + (random.NextDouble() - 0.5) * spread;
+        const double r = fadeOut ? reach * double(turns - i) / turns : reach;
+        const double rad = angle * kPi / 180;
+        points_.push_back({static_cast<float>(r * std::cos(rad)), static_cast<float>(r * std::sin(rad))});
+    }
+    points_.push_back({});
+}
+
+void ShakeTween::Begin() {
+    if (!Guarded("start", [&] { origin_ = get_ ? get_() : Vector2{}; })) Kill();
+}
+
+void ShakeTween::Render(int loopIndex, double position) {
+    double f = duration_ > 0 ? position / duration_ : 1;
+    if (loopType_ == LoopType::Yoyo && loopIndex % 2 == 1) f = 1 - f;
+    f = std::clamp(Evaluate(ease_, f), 0.0, 1.0);
+    const size_t segments = points_.size() - 1;
+    const double at = f * double(segments);
+    const size_t i = std::min(static_cast<size_t>(at), segments - 1);
+    const double local = at - double(i);
+    const Vector2 a = points_[i], b = points_[i + 1];
+    const Vector2 offset = f >= 1 ? Vector2{}
+                                  : Vector2{static_cast<float>(a.x + (b.x - a.x) * local),
+                                            static_cast<float>(a.y + (b.y - a.y) * local)};
+    if (set_ && !Guarded("update", [&] { set_(origin_ + offset); })) Kill();
 }
 
 bool Sequence::Accept(const std::shared_ptr<Tween>& tween) {

@@ -3,12 +3,14 @@
 // its duration once per loop (restarting, or back and forth for yoyo), applies eased values,
 // and calls OnComplete once at the very end. A tween tied to a widget stops silently when
 // that widget is destroyed. Tweens are created and driven by a TweenRunner.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "platform/ui/Ease.h"
+#include "platform/ui/Vector2.h"
 
 namespace Platform::Ui {
 
@@ -103,6 +105,31 @@ protected:
 private:
     std::function<void()> begin_;
     std::function<void(double)> apply_;
+};
+
+// Shakes a 2-D value about where it stood when the tween started, and ends there. The value
+// moves in straight lines through `vibrato` turning points spread evenly over the duration,
+// then back to the start. Each turning point lies `strength` from the start (shrinking
+// towards zero over the duration when fading out), in a direction opposite the previous
+// one, off by up to half of `randomness` degrees either way. The ease warps time only.
+// The points come from the given seed, so a seeded run shakes the same way every time.
+class ShakeTween : public Tween {
+public:
+    ShakeTween(double duration, float strength, int vibrato, float randomness, bool fadeOut, uint64_t seed,
+               std::function<Vector2()> get, std::function<void(Vector2)> set);
+
+    // Offsets from the start: the first and the last are zero.
+    const std::vector<Vector2>& Points() const { return points_; }
+
+protected:
+    void Begin() override;
+    void Render(int loopIndex, double position) override;
+
+private:
+    std::function<Vector2()> get_;
+    std::function<void(Vector2)> set_;
+    std::vector<Vector2> points_;
+    Vector2 origin_;
 };
 
 // Tweens, intervals and callbacks placed on one time line. A sequence is built before it

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Random.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -91,6 +92,19 @@ std::shared_ptr<Tween> TweenRunner::FillAmount(Image& w, float amount, double du
     return t;
 }
 
+std::shared_ptr<Tween> TweenRunner::ShakePosition(Widget& w, double duration, float strength, int vibrato,
+                                                  float randomness, bool fadeOut) {
+    // Seeded from the shared generator's seed and a count of shakes, not drawn from it: a shake
+    // on screen must not move the draws of a seeded match.
+    const uint64_t seed = Random::Shared().SeedValue() ^ (0x9E3779B97F4A7C15ull * ++shakes_);
+    auto t = std::make_shared<ShakeTween>(
+        duration, strength, vibrato, randomness, fadeOut, seed, [&w] { return w.Rect().anchoredPosition; },
+        [&w](Vector2 v) { w.Rect().anchoredPosition = v; });
+    Add(t);
+    TieTo(t, w);
+    return t;
+}
+
 void TweenRunner::Update(double dt, double unscaledDt) {
     // A snapshot: callbacks may create or kill tweens while we walk.
     std::vector<std::shared_ptr<Tween>> running = tweens_;
@@ -135,6 +149,7 @@ size_t TweenRunner::ActiveCount() const {
 void TweenRunner::Reset() {
     for (const auto& t : tweens_) t->Kill(false);
     tweens_.clear();
+    shakes_ = 0;
 }
 
 }  // namespace Platform::Ui

@@ -64,6 +64,9 @@ public:
     std::shared_ptr<Tween> Fade(Text& text, float alpha, double duration);
     std::shared_ptr<Tween> Fade(CanvasGroup& group, float alpha, double duration);
     std::shared_ptr<Tween> FillAmount(Image& image, float amount, double duration);
+    // Shakes the widget's anchored position (see ShakeTween); it ends where it started.
+    std::shared_ptr<Tween> ShakePosition(Widget& widget, double duration, float strength, int vibrato,
+                                         float randomness, bool fadeOut = true);
 
     // Advances every running tween; tweens created during the step start with the next one.
     void Update(double dt, double unscaledDt);
@@ -80,6 +83,7 @@ private:
     void Add(std::shared_ptr<Tween> tween);
 
     std::vector<std::shared_ptr<Tween>> tweens_;
+    uint64_t shakes_ = 0;
 };
 
 }  // namespace Platform::Ui

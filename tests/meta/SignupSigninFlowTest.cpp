@@ -2,6 +2,8 @@
 // screens are driven by their widgets, the code read from the server's outbox.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -210,6 +212,40 @@ TEST_F(SignupFlow, BadInputStaysOnItsStep) {
     ASSERT_TRUE(TickUntil([&] { return !Error("StepTwo").empty(); }));
     EXPECT_EQ(Error("StepTwo"), LoginSignupErrorMassages::OTPInvalidInput);
     EXPECT_TRUE(Shown("StepTwo"));
+}
+
+TEST_F(SignupFlow, AnErrorFadesInThenShakesAboutItsPlace) {
+    auto& label = dynamic_cast<Text&>(W("StepOne/ErrorText"));
+    const Platform::Ui::Vector2 place{7, -3};
+    label.Rect().anchoredPosition = place;
+    // The farthest the label strays from its place over the next frames.
+    auto farthestOver = [&](double seconds) {
+        float farthest = 0;
+        for (int i = 0; i < int(seconds * 240 + 0.5); ++i) {
+            Platform::Loop::Main().Tick(1.0 / 240);
+            const auto p = label.Rect().anchoredPosition;
+            farthest = std::max(farthest, std::hypot(p.x - place.x, p.y - place.y));
+        }
+        return farthest;
+    };
+    auto refuse = [&] {
+        Type("StepOne/PhoneNumberInputField", "8123456789");
+        Click("StepOne/ConfirmButton");
+        ASSERT_EQ(Error("StepOne"), LoginSignupErrorMassages::InvalidPhoneNumber);
+        EXPECT_EQ(label.color.a, 0);
+    };
+    refuse();
+    // Still while it fades in (the shake begins on the fade's last frame).
+    EXPECT_LT(farthestOver(MobileSignupAndSigninFlowHandler::ErrorFadeSeconds), 1e-3);
+    EXPECT_EQ(label.color.a, 1);
+    const float shaken = farthestOver(0.12);
+    EXPECT_GT(shaken, 1);
+    EXPECT_LE(shaken, MobileSignupAndSigninFlowHandler::ErrorShakeStrength + 1e-4);
+    // A second error in mid-shake starts from the label's place, not from where the shake left it.
+    refuse();
+    EXPECT_EQ(label.Rect().anchoredPosition, place);
+    EXPECT_LE(farthestOver(0.4), MobileSignupAndSigninFlowHandler::ErrorShakeStrength + 1e-4);
+    EXPECT_EQ(label.Rect().anchoredPosition, place);
 }
 
 TEST_F(SignupFlow, StepsSlideInFromBelowInATenthOfASecond) {

@@ -7,6 +7,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/Loop.h"
+#include "platform/core/Random.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TweenRunner.h"
@@ -243,6 +244,106 @@ TEST_F(MainRunner, LoopResetKillsTweensAndTheRunnerKeepsWorking) {
     TweenRunner::Main().DelayedCall(0.25, [&] { done = true; });
     Loop::Main().Advance(0.3);
     EXPECT_TRUE(done);
+}
+
+// Shakes, on the main loop's clock, seeded from the shared generator's seed.
+class Shakes : public MainRunner {
+protected:
+    static float Distance(Vector2 a, Vector2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+    static std::shared_ptr<ShakeTween> Shake(Widget& w, float strength, int vibrato, float randomness, bool fadeOut) {
+        return std::dynamic_pointer_cast<ShakeTween>(
+            TweenRunner::Main().ShakePosition(w, 0.25, strength, vibrato, randomness, fadeOut));
+    }
+};
+
+TEST_F(Shakes, MovesWithinItsStrengthAndEndsWhereItStarted) {
+    Widget label("Error");
+    label.Rect().anchoredPosition = {10, 20};
+    int completed = 0;
+    auto t = TweenRunner::Main().ShakePosition(label, 0.25, 5, 20, 90);
+    t->SetDelay(0.1).OnComplete([&] { ++completed; });
+    Loop::Main().Advance(0.1, 1.0 / 240);
+    EXPECT_EQ(label.Rect().anchoredPosition, (Vector2{10, 20}));  // still waiting its delay
+    float farthest = 0;
+    int moved = 0;
+    for (int frame = 0; frame < 59; ++frame) {
+        Loop::Main().Tick(1.0 / 240);
+        const float d = Distance(label.Rect().anchoredPosition, {10, 20});
+        farthest = std::max(farthest, d);
+        if (d > 0.5f) ++moved;
+    }
+    EXPECT_LE(farthest, 5.0f + 1e-4f);
+    EXPECT_GT(farthest, 2.5f);
+    EXPECT_GT(moved, 30);
+    EXPECT_EQ(completed, 0);
+    Loop::Main().Advance(0.02, 1.0 / 240);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(label.Rect().anchoredPosition, (Vector2{10, 20}));
+}
+
+TEST_F(Shakes, TurningPointsFollowStrengthVibratoAndRandomness) {
+    Widget w("W");
+    struct Case {
+        int vibrato;
+        float randomness;
+        bool fadeOut;
+    };
+    const Case cases[] = {{20, 90, true}, {20, 90, false}, {7, 0, false}, {10, 180, true}, {1, 90, true}};
+    for (const Case& c : cases) {
+        auto t = Shake(w, 5, c.vibrato, c.randomness, c.fadeOut);
+        ASSERT_TRUE(t);
+        const auto& p = t->Points();
+        ASSERT_EQ(p.size(), size_t(c.vibrato) + 2) << c.vibrato;
+        EXPECT_EQ(p.front(), Vector2{});
+        EXPECT_EQ(p.back(), Vector2{});
+        for (int k = 1; k <= c.vibrato; ++k) {
+            const float reach = c.fadeOut ? 5.0f * float(c.vibrato - k + 1) / float(c.vibrato) : 5.0f;
+            EXPECT_NEAR(Distance(p[size_t(k)], {}), reach, 1e-4) << c.vibrato << " point " << k;
+            if (k == 1) continue;
+            // Each turn heads back across the start, off the straight line by at most half the
+            // randomness (acos near -1 magnifies float rounding to hundredths of a degree).
+            const Vector2 a = p[size_t(k - 1)], b = p[size_t(k)];
+            const double cosTurn = (a.x * b.x + a.y * b.y) / (Distance(a, {}) * Distance(b, {}));
+            const double offLine = 180 - std::acos(std::clamp(cosTurn, -1.0, 1.0)) * 180 / 3.14159265358979323846;
+            EXPECT_LE(offLine, c.randomness / 2 + 0.05) << c.randomness << " point " << k;
+        }
+        t->Kill();
+    }
+}
+
+TEST_F(Shakes, ASeededRunShakesAlikeWithoutTakingTheGamesDraws) {
+    Widget w("W");
+    auto points = [&] {
+        Random::Shared().Seed(42);
+        TweenRunner::Main().Reset();
+        auto first = Shake(w, 5, 20, 90, true)->Points();
+        auto second = Shake(w, 5, 20, 90, true)->Points();
+        EXPECT_NE(first, second);  // two shakes of one run differ
+        EXPECT_EQ(Random::Shared().CallCount(), 0u);
+        return first;
+    };
+    const auto once = points();
+    EXPECT_EQ(points(), once);
+    Random::Shared().Seed(43);
+    TweenRunner::Main().Reset();
+    EXPECT_NE(Shake(w, 5, 20, 90, true)->Points(), once);
+}
+
+TEST_F(Shakes, KilledWithCompletionItReturnsAndAGoneWidgetStopsIt) {
+    Widget label("Error");
+    label.Rect().anchoredPosition = {3, 4};
+    auto t = TweenRunner::Main().ShakePosition(label, 0.25, 5, 20, 90);
+    Loop::Main().Advance(0.1, 1.0 / 240);
+    EXPECT_NE(label.Rect().anchoredPosition, (Vector2{3, 4}));
+    t->Kill(true);
+    EXPECT_EQ(label.Rect().anchoredPosition, (Vector2{3, 4}));
+    {
+        Widget gone("Gone");
+        TweenRunner::Main().ShakePosition(gone, 0.25, 5, 20, 90);
+        Loop::Main().Advance(0.05, 1.0 / 240);
+    }
+    Loop::Main().Advance(0.3, 1.0 / 240);  // would write to the destroyed widget
+    EXPECT_EQ(TweenRunner::Main().ActiveCount(), 0u);
 }
 
 }  // namespace
