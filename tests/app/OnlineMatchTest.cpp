@@ -228,7 +228,7 @@ protected:
     }
     // The final state without what depends on when each player left after the end (the
     // offline seats).
-    std::string State(int i, bool withCommandDistance = true) const
+    std::string State(int i) const
     {
         std::ifstream in(dir_ / ("player-" + std::to_string(i) + ".state"));
         std::stringstream s;
@@ -240,7 +240,6 @@ protected:
         auto backup = nlohmann::json::parse(text.substr(bar + 1), nullptr, false);
         if (game.is_discarded() || backup.is_discarded()) return text;
         if (game.contains("playerData") && game["playerData"].is_object()) game["playerData"].erase("offlineIds");
-        if (!withCommandDistance && backup.is_object()) backup.erase("ecsDce");
         return game.dump() + "|" + backup.dump();
     }
     // The client whose last word on hosting is "host".
@@ -262,18 +261,14 @@ protected:
         for (char c : out) lines += c == '\n';
         return lines;
     }
-    // The policy-card count of commands since the last enactment ("ecsDce") is left out by
-    // default: clients of a policy-card match have been seen to end with it one apart (about one
-    // run in three on a loaded machine) while every other part of the state agreed. That is an
-    // open fault, not a property of the match; a test that passes true still compares it.
-    void ExpectAgreement(const std::set<int>& players, bool withCommandDistance = false)
+    void ExpectAgreement(const std::set<int>& players)
     {
         std::string first;
         for (int i : players) {
             auto& c = *clients_.at(i);
             EXPECT_EQ(c.Poll(), 0) << "player-" << i << ":\n" << c.Output();
             EXPECT_NE(c.Output().find("result:"), std::string::npos) << c.Output();
-            std::string state = State(i, withCommandDistance);
+            std::string state = State(i);
             EXPECT_FALSE(state.empty()) << "player-" << i << " wrote no final state";
             if (first.empty()) first = state;
             EXPECT_EQ(state, first) << "player-" << i << " ended in another state";

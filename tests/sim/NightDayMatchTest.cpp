@@ -222,3 +222,17 @@ TEST(NightDayMatch, RejoinedClientEndsInTheSameState)
     }
     EXPECT_GT(rejoined, 0);
 }
+
+TEST(NightDayMatch, AHostMadeAfterTheEndSendsNothing)
+{
+    // Players leave at different times after the end: whatever ran then would reach some only.
+    Table table(7, 5);
+    table.Start();
+    ASSERT_TRUE(table.Run()) << table.HostTail();
+    std::map<int, int> before;  // the host's commands each seat has run (messages aside)
+    for (int i = 1; i < 7; ++i) before[i] = table.Executed(i);
+    table.HostLeaves();
+    Platform::Loop::Main().Advance(30.0, Table::kFrame);
+    for (const auto& [seat, had] : before)
+        EXPECT_EQ(table.Executed(seat), had) << "seat " << seat << ": " << table.HostTail();
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -146,6 +147,35 @@ TEST(PolicyMatch, RejoinedClientEndsInTheSameStateAsTheOthers)
     ExpectFinishedInAgreement(sim, "rejoin");
     // The rejoined seat took part from its restored state on.
     EXPECT_EQ(sim.Agent(3)->gameModel->playerController->PlayerCount(), 6);
+}
+
+TEST(PolicyMatch, NothingIsSentOrCountedAfterTheEnd)
+{
+    // Players leave at different times after the end: whatever ran then would reach some only.
+    PolicyMatchSim sim(6, 3);
+    ASSERT_TRUE(sim.Run()) << sim.HostTail();
+    // The host's commands each seat has run (players' messages resent to a new host aside).
+    auto executed = [&](int seat) {
+        const auto& history = sim.Agent(seat)->gameModel->commandManager.GetHistory();
+        return size_t(std::count_if(history.begin(), history.end(), [](const auto& c) {
+            return c->GetOpCode() != OpCode::MessageCommand && c->GetOpCode() != OpCode::SendReact;
+        }));
+    };
+    const int host = sim.HostSeat();
+    const size_t hostHad = executed(host);
+    sim.Match(host)->flow->SyncData();  // as a rejoin served after the end would ask
+    for (int i = 0; i < 10; ++i) sim.Frame();
+    EXPECT_EQ(executed(host), hostHad) << sim.HostTail();
+
+    std::map<int, std::pair<size_t, int>> before;  // seat -> (commands run, enactment distance)
+    for (int seat = 0; seat < sim.PlayerCount(); ++seat)
+        if (seat != host) before[seat] = {executed(seat), sim.Match(seat)->Distance()};
+    sim.ChangeHost();  // the host leaves first; the next seat has nothing to take over
+    for (int i = 0; i < 20; ++i) sim.Frame();
+    for (const auto& [seat, was] : before) {
+        EXPECT_EQ(executed(seat), was.first) << "seat " << seat << ":" << sim.HostTail();
+        EXPECT_EQ(sim.Match(seat)->Distance(), was.second) << "seat " << seat;
+    }
 }
 
 }  // namespace

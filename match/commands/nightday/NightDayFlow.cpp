@@ -90,6 +90,8 @@ bool NightDayFlow::IsHost() const { return match_.IsHost(); }
 bool NightDayFlow::Send(const CommandPtr& command)
 {
     if (!IsHost() || match_.HasSetupFailed()) return false;
+    // Nothing follows the end: players leave at different times after it.
+    if (finishSent_ && command->GetOpCode() != OpCode::FinishGame) return false;
     if (match_.model.commandFlow->SendCommandToAll(command)) return true;
     Debug::LogError("[NightDayFlow] " + command->GetCommandName() + " could not be sent");
     return false;
@@ -935,6 +937,13 @@ void NightDayFlow::SendSetup()
 bool NightDayFlow::RecoverAfterHostChange(const CommandPtr& last)
 {
     if (!last || finishSent_) return false;
+    // A host made after the end has nothing to take over.
+    const auto& done = match_.model.commandManager.GetHistory();
+    if (std::any_of(done.begin(), done.end(), [](const CommandPtr& c) { return c->GetOpCode() == OpCode::FinishGame; })) {
+        Debug::Log("[NightDayFlow] host after the end; nothing to take over");
+        finishSent_ = true;
+        return true;
+    }
     Debug::Log("[NightDayFlow] new host goes on after " + last->GetCommandName());
     std::weak_ptr<Command::ICommand> weak = last;
     auto resume = [this, weak] {

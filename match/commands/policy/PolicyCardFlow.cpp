@@ -114,7 +114,9 @@ bool PolicyCardFlow::SendFlow(const CommandPtr& command)
 
 bool PolicyCardFlow::SendSide(const CommandPtr& command)
 {
-    if (!command || !IsHost()) return false;
+    // Nothing follows the end: a side command sent after it would reach only the players still
+    // there when it ran.
+    if (!command || !IsHost() || finishSent_) return false;
     return match_.model.commandFlow->SendCommandToAll(command);
 }
 
@@ -885,6 +887,12 @@ bool PolicyCardFlow::RecoverAfterHostChange(const CommandPtr& last)
 {
     if (!IsHost()) return false;
     auto& model = match_.model;
+    // A host made after the end has nothing to take over.
+    if (const CommandPtr flow = LastFlowCommand(); flow && flow->GetOpCode() == OpCode::FinishGame) {
+        Debug::Log("[PolicyCardFlow] host after the end; nothing to take over");
+        finishSent_ = true;
+        return true;
+    }
     awaitingRotation_ = true;
     CancelHostTimer();
     const OpCode refresh = last ? last->GetOpCode() : OpCode::EmptyCommand;

@@ -110,8 +110,14 @@ public:
     std::vector<int> OfflineIds() const;
 
     // ---- shared steps of the commands ----
-    // Commands marked "+1" count themselves on the enactment distance.
-    void AddDistance() { ++states.enactedCardsDistance.CommandsSentFromLastCommand; }
+    // Commands marked "+1" count themselves on the enactment distance, until the match has
+    // finished: players leave at different times after the end, so a command run then (a new
+    // host's rotation) would reach some of them only.
+    void AddDistance()
+    {
+        if (model.commandChecker.GetGameState() == Command::GameStates::Finished) return;
+        ++states.enactedCardsDistance.CommandsSentFromLastCommand;
+    }
     int Distance() const { return states.enactedCardsDistance.CommandsSentFromLastCommand; }
     void SetPhase(Command::GameStates state) { model.commandChecker.SetGameState(state); }
     // The acting president: the special-election president while one is pending.
