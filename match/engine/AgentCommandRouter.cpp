@@ -295,9 +295,10 @@ void AgentCommandRouter::OnPlayerLeft(int logicalId)
 
 void AgentCommandRouter::OnHostRejoin(int logicalId)
 {
+    // Back in the table is not yet ready: he may still be reading the stored history, which
+    // would then run over the state he was sent. He is served on his rejoin request (199).
     if (!IsLocalPlayerHost() && !catchingUp_) return;
-    network_.unHandledRejoins.Add(logicalId);
-    if (!catchingUp_) RunAfterPendingCommands(logicalId);
+    Debug::Log("[AgentCommandRouter] logical id " + std::to_string(logicalId) + " is back; served on its request");
 }
 
 void AgentCommandRouter::OnClientRejoin(int logicalId)

@@ -153,6 +153,11 @@ struct Table {
         for (int i = 0; i < count; ++i)
             if (i != seat && i != hostIndex && agents->GetAgent(i)) agents->GetAgent(i)->network->NotifyRejoinForClient(seat);
         agents->GetAgent(hostIndex)->network->NotifyRejoinForHost(seat);
+        // Its rejoin request, as the server passes it on (the rejoiner's own copy only sets its
+        // session ready): the host serves it on this.
+        for (int i = 0; i < count; ++i)
+            if (i != seat && agents->GetAgent(i))
+                agents->GetAgent(i)->router->OnMessage(199, std::to_string(seat), EssentialServices::Network::kUnknownSender);
     }
 
     void Drop(int seat)

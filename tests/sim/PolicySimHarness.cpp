@@ -303,6 +303,11 @@ void PolicyMatchSim::RejoinClient(int seat)
         network.NotifyRejoinForClient(seat);
         if (other == host_) network.NotifyRejoinForHost(seat);
     }
+    // Its rejoin request, as the server passes it on (the rejoiner's own copy only sets its
+    // session ready): the host serves it on this.
+    for (int other = 0; other < playerCount_; ++other)
+        if (present_[other] && other != seat)
+            agents_->agents[other]->router->OnMessage(199, std::to_string(seat), EssentialServices::Network::kUnknownSender);
 }
 
 }  // namespace PolicySim

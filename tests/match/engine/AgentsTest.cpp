@@ -114,6 +114,9 @@ TEST_F(TwoAgents, RejoinedPlayerGetsTheStateAndTheBackupsAgree)
 
     ASSERT_TRUE(SendEmpty());  // reaches the rejoiner before its data, which already holds it
     host->network->NotifyRejoinForHost(1);
+    Frames(4);
+    EXPECT_TRUE(cm.IsInPendingMode()) << "back in the table, not yet asking: not served";
+    host->router->OnMessage(199, "1", EssentialServices::Network::kUnknownSender);  // his rejoin request
     EXPECT_TRUE(host->router->HasLogicalId(1));
     Frames(4);
 
