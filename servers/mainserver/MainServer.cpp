@@ -184,6 +184,7 @@ void MainServerImpl::Serve(const std::string& route, const RouteOptions& ro, con
         }
     }
     if (reply.status < 400 || reply.commitAnyway) {
+        Fault(req.path, "exit_before_commit");
         if (!db->Commit()) {
             db->Rollback();
             reply = Error(500, "server_error", "database");
@@ -193,6 +194,7 @@ void MainServerImpl::Serve(const std::string& route, const RouteOptions& ro, con
         db->Rollback();
         call.afterCommit.clear();
     }
+    if (reply.status < 400) Fault(req.path, "exit_after_commit");
     auto after = std::move(call.afterCommit);
     lock.unlock();
     for (auto& f : after) f();
@@ -258,6 +260,7 @@ void MainServerImpl::Routes() {
     MiscRoutes();
     MatchRoutes();
     MatchItemRoutes();
+    EconomyRoutes();
     AccountRoutes();
     CommonRoutes();
     LobbyRoutes();
@@ -266,7 +269,7 @@ void MainServerImpl::Routes() {
     DailyRewardRoutes();
     SocialRoutes();
     if (!options.internalKey.empty()) InternalRoutes(), MatchInternalRoutes();
-    if (options.testControls) ControlRoutes(), MatchControlRoutes(), CommonControlRoutes(), SeasonPassControlRoutes({.control = true});
+    if (options.testControls) ControlRoutes(), MatchControlRoutes(), CommonControlRoutes(), SeasonPassControlRoutes({.control = true}), EconomyControlRoutes();
     if (options.testControls) LogControlRoutes();
 }
 
@@ -429,6 +432,7 @@ void MainServerImpl::ControlRoutes() {
             return ChangeBalance(p->id, currency, b[key].get<int64_t>() - Balance(p->id, currency), "test_control", "");
         };
         if (!setBalance("coins", 0) || !setBalance("gems", 1)) return Error(400, "invalid", "balance below zero");
+        if (auto refused = ApplyTestEconomy(p->id, b)) return *refused;
         if (b.contains("blocked_until"))
             Statement(db->Handle(), "UPDATE players SET blocked_until = ?1 WHERE id = ?2;")
                 .Bind(1, b["blocked_until"].get<int64_t>()).Bind(2, p->id).Run();

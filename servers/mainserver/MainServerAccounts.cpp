@@ -205,16 +205,18 @@ bool MainServerImpl::ChangeBalance(int64_t playerId, const std::string& currency
 }
 
 Json MainServerImpl::Wallet(int64_t playerId) {
-    Json wallet = Json::array();
-    for (const auto& c : seed.accounts.currencies)
-        wallet.push_back({{"currency", {{"id", c.id}, {"name", c.name}, {"image", {{"id", c.id}}}}},
-                          {"amount", Balance(playerId, c.name)}});
+    // Currencies and tokens from the economy seed; owned cosmetics by their catalogue entry.
+    Json wallet = WalletList(playerId, 1);
     Json asset = {{"avatar", Json::array()}, {"sticker", Json::array()}, {"frame", Json::array()},
-                  {"nameplate", Json::array()}, {"token", Json::array()}};
+                  {"nameplate", Json::array()}, {"token", WalletList(playerId, 2)}};
     auto add = [&](const char* kind, int64_t id) {
-        asset[kind].push_back({{"currency", {{"id", id}, {"name", std::string(kind) + "_" + std::to_string(id)},
-                                             {"image", {{"id", id}}}}},
-                               {"amount", 1}});
+        Json currency = {{"id", id}, {"type", 0}, {"name", std::string(kind) + "_" + std::to_string(id)},
+                         {"priority", 0}, {"image", {{"id", id}}}};
+        for (const auto& a : Economy("assets"))
+            if (a.value("id", int64_t(-1)) == id && a.value("kind", "") == kind)
+                currency = {{"id", id}, {"type", 0}, {"name", a.value("name", "")}, {"priority", 0},
+                            {"image", a.value("image", Json{{"id", ""}})}};
+        asset[kind].push_back({{"currency", currency}, {"amount", 1}});
     };
     const auto& a = seed.accounts;
     for (auto id : a.defaultAvatars) add("avatar", id);

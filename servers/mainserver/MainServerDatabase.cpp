@@ -102,6 +102,14 @@ const char* const Migrations[] = {
     "CREATE TABLE social_presence (player_id INTEGER PRIMARY KEY, connections INTEGER NOT NULL DEFAULT 0);"
     "CREATE TABLE social_outbox (seq INTEGER PRIMARY KEY AUTOINCREMENT, player INTEGER NOT NULL,"
     " event TEXT NOT NULL, payload TEXT NOT NULL, created_time INTEGER NOT NULL);",
+    // Economy: each grant or charge once by its reference; the players' reward packages; video permits.
+    "CREATE TABLE grants (reference TEXT PRIMARY KEY, player_id INTEGER NOT NULL, kind TEXT NOT NULL,"
+    " time INTEGER NOT NULL);"
+    "CREATE TABLE player_rewards (id INTEGER PRIMARY KEY AUTOINCREMENT, player_id INTEGER NOT NULL REFERENCES players(id),"
+    " package_id INTEGER NOT NULL, claimed INTEGER NOT NULL DEFAULT 0, created_time INTEGER NOT NULL);"
+    "CREATE INDEX player_rewards_player ON player_rewards (player_id);"
+    "CREATE TABLE video_permits (id INTEGER PRIMARY KEY AUTOINCREMENT, player_id INTEGER NOT NULL REFERENCES players(id),"
+    " issued INTEGER NOT NULL, used INTEGER NOT NULL DEFAULT 0);",
 };
 constexpr int MigrationCount = int(sizeof Migrations / sizeof Migrations[0]);
 static_assert(MigrationCount == MainServerDatabase::SchemaVersion);
@@ -156,7 +164,7 @@ bool MainServerDatabase::Migrate() {
 }
 
 bool MainServerDatabase::Empty() {
-    for (const char* table : {"social_outbox", "social_presence", "chat_reports", "chat_messages", "daily_tracks", "gift_code_uses", "season_claims", "season_status", "friendly_matches", "everyone_friends", "friendships", "lobby_invitations",
+    for (const char* table : {"video_permits", "player_rewards", "grants", "social_outbox", "social_presence", "chat_reports", "chat_messages", "daily_tracks", "gift_code_uses", "season_claims", "season_status", "friendly_matches", "everyone_friends", "friendships", "lobby_invitations",
                               "lobby_members", "lobbies", "match_players", "matches", "cooldowns", "idempotency",
                               "owned", "ledger", "balances", "existence_checks", "code_sends", "codes",
                               "tokens", "devices", "players"}) {

@@ -90,6 +90,14 @@ struct FriendlySettings {
     int64_t Share() const;
 };
 
+enum class GrantResult { Granted, AlreadyGranted, Refused };
+
+// A scripted fault of the /test/ interface: the process exits at that stage of a request.
+struct ServerFault {
+    std::string mode;
+    int times = 1;
+};
+
 struct RouteOptions {
     bool auth = false;         // a valid access token is required
     bool idempotent = false;   // honours Idempotency-Key
@@ -121,6 +129,22 @@ struct MainServerImpl {
     void ControlRoutes();
     void AccountRoutes();  // MainServerAccounts.cpp
     void MatchItemRoutes();  // MainServerMatchItems.cpp
+    // ---- economy (MainServerEconomy.cpp); callers hold the lock inside a transaction ----
+    void EconomyRoutes();
+    void EconomyControlRoutes();
+    const Json& Economy(const char* key) const;
+    Json CurrencyJson(const std::string& name) const;
+    std::string CurrencyName(const std::string& name) const;  // the seed's spelling
+    static int64_t Answered(int64_t amount);                  // clamped to what the client holds
+    Json ItemsJson(const Json& items) const;
+    Json WalletList(int64_t playerId, int type);  // type 1 currencies, 2 tokens
+    // Writes `reference` once, then each item's amount times `sign`; Refused leaves the
+    // transaction to be rolled back.
+    GrantResult GrantOnce(int64_t playerId, const std::string& reference, const std::string& kind, const Json& items,
+                          int sign);
+    bool Granted(const std::string& reference);
+    void Fault(const std::string& path, const char* stage);
+    std::optional<Reply> ApplyTestEconomy(int64_t playerId, const Json& body);
     void InternalRoutes();
     // MainServerMatches.cpp
     void MatchInternalRoutes();
@@ -228,7 +252,9 @@ struct MainServerImpl {
     bool refreshFails = false;
     int refreshDelayMs = 0;
     Json commonOverrides = Json::object();
-    std::map<int64_t, int64_t> flurryReadMark;  // last ledger row read, per player
+    std::map<int64_t, int64_t> flurryReadMark;
+    std::map<std::string, ServerFault> faults;
+    mutable std::map<std::string, Json> economyCache;  // last ledger row read, per player
 };
 
 }  // namespace Servers::MainServer

@@ -119,6 +119,11 @@ SeedResult LoadSeed(const std::string& folder) {
     } catch (const SeedError& e) {
         return {std::nullopt, owner["accounts"] + ": " + e.text};
     }
+    auto economy = seed.sections.find("economy");
+    if (economy != seed.sections.end()) {
+        auto error = CheckEconomySeed(economy->second);
+        if (!error.empty()) return {std::nullopt, owner["economy"] + ": " + error};
+    }
     return {std::move(seed), {}};
 }
 

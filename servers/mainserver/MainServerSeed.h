@@ -43,6 +43,9 @@ struct SeedResult {
 };
 SeedResult LoadSeed(const std::string& folder);
 
+// The economy section is well formed (empty text), or what is wrong with it (MainServerEconomy.cpp).
+std::string CheckEconomySeed(const nlohmann::json& economy);
+
 // The folder shipped beside the sources.
 std::string DefaultSeedFolder();
 

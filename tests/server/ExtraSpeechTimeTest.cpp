@@ -193,6 +193,8 @@ protected:
         auto tokens = server->IssueTokens();
         UnityServerConnection::StoreAccessToken(tokens.access);
         playerId = tokens.id;
+        playerUuid = tokens.uuid;
+        ASSERT_TRUE(Register(matchId));
         consumer.matchUuidProvider = [this] { return matchId; };
         bool loaded = false;
         consumer.RequestGetMatchItemsDatas([&] { loaded = true; }, nullptr);
@@ -209,6 +211,20 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return done();
+    }
+    // Purchases are taken only from a player of a registered match; the previous one ends first.
+    bool Register(const std::string& match) {
+        httplib::Client client("127.0.0.1", server->Port());
+        if (!registered.empty()) {
+            auto end = client.Post(Servers::MainServer::ControlPath("match/" + registered + "/result"),
+                                   nlohmann::json{{"winner_side", 0}, {"players", nlohmann::json::array()}}.dump(),
+                                   "application/json");
+            if (!end || end->status != 200) return false;
+        }
+        auto body = nlohmann::json{{"match_id", match}, {"match_type_id", 1}, {"players", {playerUuid}}}.dump();
+        auto res = client.Post(Servers::MainServer::ControlPath("match"), body, "application/json");
+        registered = match;
+        return res && res->status == 200;
     }
     // Sets the player's balances on the server through its control route.
     bool SetBalances(int64_t coins, int64_t gems) {
@@ -234,6 +250,8 @@ protected:
     std::unique_ptr<Servers::MainServer::MainServer> server;
     InGameItemConsumer consumer;
     std::string matchId = "match-1";
+    std::string registered;
+    std::string playerUuid;
     int64_t playerId = 0;
 };
 
@@ -264,6 +282,7 @@ TEST_F(ExtraSpeechTimeOnServer, WithoutAMatchIdNothingIsSentAndADoublePressSends
     EXPECT_EQ(server->RequestCount("/v1/api/match//purchase/item/"), 0);
 
     matchId = "match-2";
+    ASSERT_TRUE(Register(matchId));
     ASSERT_TRUE(SetBalances(5000, 0));
     Set<Fields::PurchasedExtraTimeCount>(0);
     int recharges = 0;

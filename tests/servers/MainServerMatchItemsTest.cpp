@@ -27,7 +27,17 @@ protected:
         auto pair = Post(ControlPath("tokens"), json::object());
         access = pair.second.value("access", "");
         playerId = pair.second.value("id", int64_t(0));
+        uuid = pair.second.value("uuid", "");
         ASSERT_FALSE(access.empty());
+        Register("m1");
+    }
+    // A match of this player; the one before it ends first.
+    void Register(const std::string& match) {
+        if (!lastMatch.empty()) {
+            ASSERT_EQ(Post(ControlPath("match/" + lastMatch + "/result"), {{"winner_side", 0}, {"players", json::array()}}).first, 200);
+        }
+        ASSERT_EQ(Post(ControlPath("match"), {{"match_id", match}, {"match_type_id", 1}, {"players", {uuid}}}).first, 200);
+        lastMatch = match;
     }
     std::pair<int, json> Post(const std::string& path, const json& body, httplib::Headers headers = {}) {
         if (!access.empty()) headers.emplace("Authorization", "Bearer " + access);
@@ -46,18 +56,22 @@ protected:
     std::unique_ptr<Servers::MainServer::MainServer> server;
     std::unique_ptr<httplib::Client> client;
     std::string access;
+    std::string uuid;
+    std::string lastMatch;
     int64_t playerId = 0;
 };
 
-TEST_F(MatchItemRoutes, ItemsListTheExtraSpeechItemWithItsCostTable) {
+TEST_F(MatchItemRoutes, ItemsListTheExtraSpeechItemAndTheEmotes) {
     auto res = client->Get("/v1/api/match/items", {{"Authorization", "Bearer " + access}});
     ASSERT_TRUE(res);
     ASSERT_EQ(res->status, 200);
     auto items = json::parse(res->body);
     ASSERT_TRUE(items.is_array());
-    ASSERT_EQ(items.size(), 1u);
+    ASSERT_EQ(items.size(), 10u);
     EXPECT_EQ(items[0]["name"], "Speak10_ExtraTime");
     EXPECT_EQ(items[0]["costs"].size(), 6u);
+    EXPECT_EQ(items[0]["limit_per_match"], 3);
+    EXPECT_EQ(items[1]["type"], "Emote");
     EXPECT_EQ(client->Get("/v1/api/match/items")->status, 401);
 }
 
@@ -72,13 +86,18 @@ TEST_F(MatchItemRoutes, PurchasesPayTheCostOfTheirIndexUntilTheLimit) {
     };
     const Step steps[] = {
         {"m1", 1, 200, "", 1, 150},                // first unit: 100 coins
-        {"m1", 2, 400, "not_enough_balance", 0, 0},  // 4 gems at index 2
-        {"m1", 1, 400, "not_enough_balance", 0, 0},  // 200 coins at index 2
-        {"m1", 9, 400, "no_cost", 0, 0},
-        {"m2", 1, 200, "", 1, 50},                 // another match starts again at index 1
+        {"m1", 2, 400, "insufficient_gem", 0, 0},   // 4 gems at index 2
+        {"m1", 1, 400, "insufficient_coin", 0, 0},  // 200 coins at index 2
+        {"m1", 9, 404, "not_found", 0, 0},          // no price in that currency
+        {"unregistered", 1, 404, "not_found", 0, 0},
+        {"m2", 1, 200, "", 1, 50},                  // another match starts again at index 1
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(std::string(s.match) + " " + std::to_string(s.currency));
+        if (std::string(s.match) == "m2") {
+            Register("m2");
+            Wallet(150, 0);  // the ended match paid its result
+        }
         auto [status, body] = Buy(s.match, s.currency);
         EXPECT_EQ(status, s.status) << body;
         if (status == 200) {
@@ -92,6 +111,7 @@ TEST_F(MatchItemRoutes, PurchasesPayTheCostOfTheirIndexUntilTheLimit) {
         }
     }
     Wallet(1000, 0);
+    // m1 has ended; a notice sent late is still taken.
     for (int64_t n : {2, 3}) {
         auto bought = Buy("m1", 1).second;
         EXPECT_EQ(bought["items"][0]["purchase_number"], n);
