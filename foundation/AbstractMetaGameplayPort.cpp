@@ -34,6 +34,11 @@ InventoryServiceFactories& InventoryServiceFactories::Current() {
     return current;
 }
 
+MatchItemListFetcher& MatchItemListFetcher::Current() {
+    static MatchItemListFetcher fetcher;
+    return fetcher;
+}
+
 WalletServiceFactories& WalletServiceFactories::Current() {
     static WalletServiceFactories current;
     return current;

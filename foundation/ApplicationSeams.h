@@ -118,6 +118,13 @@ struct WalletServiceFactories {
     static WalletServiceFactories& Current();
 };
 
+// Set by the economy feature: the one fetch of the in-match item list, which answers the
+// match-item domain and the match screen's consumer alike.
+struct MatchItemListFetcher {
+    std::function<void(std::function<void()> onSuccess, std::function<void()> onFailure)> fetch;
+    static MatchItemListFetcher& Current();
+};
+
 // The developer console panel of the scene, where the developer tools put one.
 class IDevelopmentConsole : public IService {
 public:

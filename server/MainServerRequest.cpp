@@ -55,6 +55,11 @@ void MainServerRequest::UseIdempotencyKey() {
     if (idempotencyKey_.empty()) idempotencyKey_ = Platform::SecureRandom::Hex(16);
 }
 
+void MainServerRequest::UseIdempotencyKey(const std::string& key) {
+    if (key.empty()) return UseIdempotencyKey();
+    idempotencyKey_ = key;
+}
+
 void MainServerRequest::AddSpecificError(const std::string& code, DetailAction action) {
     specificErrors_.emplace(code, std::move(action));
 }

@@ -57,6 +57,8 @@ public:
     // Makes this request's Idempotency-Key, once for one player action: every re-send of the
     // request (after a token refresh, or by the caller) carries the same key.
     void UseIdempotencyKey();
+    // The key of an action made earlier (kept across a restart); empty makes a new one.
+    void UseIdempotencyKey(const std::string& key);
     const std::string& IdempotencyKey() const { return idempotencyKey_; }
 
     // A time-out for this request only; otherwise the connection's.

@@ -29,6 +29,8 @@ std::optional<MatchItemDto> MatchItemDto::FromJson(const Foundation::JsonNode& j
     item.Id = j.GetInt("id");
     item.Name = j.GetString("name");
     item.Amount = j.GetInt("amount", 0);
+    item.TypeName = j["type"].IsObject() ? j["type"].GetString("name") : j.GetString("type");
+    item.UsageLimitationCount = j.GetInt("limit_per_match", 0);
     const auto costs = j["costs"];
     for (size_t i = 0; costs.IsArray() && i < costs.Count(); ++i) {
         const auto c = costs[i];
@@ -79,6 +81,8 @@ void InGameItemConsumer::RequestGetMatchItemsDatas(std::function<void()> onSucce
         if (onSuccess) onSuccess();
         return;
     }
+    // Online the economy's item service fetches and decodes the list once and hands it here.
+    if (const auto& fetch = Foundation::MatchItemListFetcher::Current().fetch) return fetch(std::move(onSuccess), std::move(onError));
     itemsRequest_ = std::make_shared<GetMatchItemsDataRequest>();
     itemsRequest_->SendRequest(
         [this, onSuccess](const std::vector<MatchItemDto>& items) {

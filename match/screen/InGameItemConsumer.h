@@ -35,6 +35,8 @@ struct MatchItemDto {
     int Amount = 0;
     std::vector<MatchItemCost> Costs;
     std::optional<MatchItemCurrency> ConsumableMatchItemToken;
+    std::string TypeName;  // "type", a name or an object with one
+    int UsageLimitationCount = 0;  // "limit_per_match"; 0: unlimited
 
     // Entries missing an id or a name are dropped by the list reader.
     static std::optional<MatchItemDto> FromJson(const Foundation::JsonNode& j);
@@ -85,6 +87,9 @@ public:
     void RequestPurchaseExtraSpeechTime(int matchitemId, int currencyID,
                                         std::function<void(const MatchItemPurchasingData&)> OnSuccess,
                                         std::function<void(const std::string&)> OnFailure);
+    // The list the economy's item service fetched and decoded once; a later items request is
+    // answered from it.
+    void UseItems(std::vector<MatchItemDto> items) { matchItems = std::move(items); }
     // The offline match: the items come from local data and purchases succeed locally.
     void UseMockedItems(std::vector<MatchItemDto> items);
     // A consumer of the offline match over items in the main server's reply shape; the

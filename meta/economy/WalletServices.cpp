@@ -4,23 +4,31 @@
 #include <cctype>
 
 #include "foundation/ApplicationSeams.h"
+#include "meta/economy/EconomyInstallers.h"
+#include "meta/economy/WalletFeature.h"
 
 namespace Features::Economy {
 
-namespace {
-
-bool SameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
+void WalletInitializerService::InitializeCurrencies(std::vector<CurrencyImplementation> currencies) {
+    using Features::PlayerAssets::Wallet::Runtime::Adapter::Controllers::ClampAmount;
+    Features::PlayerAssets::Wallet::WalletPorts::CurrencyList list;
+    for (const auto& c : currencies)
+        list.push_back(std::make_shared<Tarvesk::PlayerAssets::Wallet::Runtime::Domain::Entities::Main::CurrencyImplementation>(
+            ClampAmount(c.id, "currency id"), c.name, ClampAmount(c.amount, c.name)));
+    Features::PlayerAssets::Wallet::WalletFeatureInitializer::Installed()->Container().InitializeCurrencies(std::move(list));
 }
 
-}  // namespace
+std::vector<CurrencyImplementation> WalletInitializerService::Currencies() const {
+    std::vector<CurrencyImplementation> out;
+    for (const auto& c : Features::PlayerAssets::Wallet::WalletFeatureInitializer::Installed()->Container().RetrieveAllCurrencies())
+        out.push_back({c->GetID(), c->GetName(), c->GetAmount()});
+    return out;
+}
 
 std::optional<CurrencyImplementation> WalletInitializerService::RetrieveCurrencyWithReadAccess(const std::string& name) const {
-    for (const auto& c : currencies_)
-        if (SameName(c.name, name)) return c;
-    return std::nullopt;
+    auto c = Features::PlayerAssets::Wallet::WalletFeatureInitializer::Installed()->Container().FindCurrency(name);
+    if (!c) return std::nullopt;
+    return CurrencyImplementation{c->GetID(), c->GetName(), c->GetAmount()};
 }
 
 bool WalletInitializerService::DoIHaveEnoughCurrency(const std::string& name, int64_t amount) const {
@@ -68,6 +76,7 @@ void InstallMinimalWalletServices() {
         factories.createInventoryContainer = [] { return std::make_shared<InventoryContainer>(); };
     if (!Foundation::ServiceLocator::TryFind<WalletInitializerService>())
         Foundation::ServiceLocator::Register(std::make_shared<WalletInitializerService>());
+    ::Economy::InstallEconomyFeatures();
 }
 
 }  // namespace Features::Economy

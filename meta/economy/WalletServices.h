@@ -1,7 +1,7 @@
 #pragma once
-// The least of the wallet and the cosmetic inventory that sign-in needs: the wallet's
-// currencies as the profile reply gives them, the catalogue of cosmetic asset models and the
-// player's owned ones. The economy feature grows these.
+// What sign-in uses of the wallet and the cosmetic inventory: the wallet's currencies as the
+// profile reply gives them (kept by the wallet feature), the catalogue of cosmetic asset models
+// and the player's owned ones (the meta inventory).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,16 +17,14 @@ struct CurrencyImplementation {
     int64_t amount = 0;
 };
 
-// Sets and reads the wallet's currencies; names are compared without regard to case.
+// The sign-in features' view of the one wallet (the wallet feature's container): sets and reads
+// its currencies; names are compared without regard to case.
 class WalletInitializerService : public Foundation::IService {
 public:
-    void InitializeCurrencies(std::vector<CurrencyImplementation> currencies) { currencies_ = std::move(currencies); }
-    const std::vector<CurrencyImplementation>& Currencies() const { return currencies_; }
+    void InitializeCurrencies(std::vector<CurrencyImplementation> currencies);
+    std::vector<CurrencyImplementation> Currencies() const;
     std::optional<CurrencyImplementation> RetrieveCurrencyWithReadAccess(const std::string& name) const;
     bool DoIHaveEnoughCurrency(const std::string& name, int64_t amount) const;
-
-private:
-    std::vector<CurrencyImplementation> currencies_;
 };
 
 enum class AssetKind { Avatar, Sticker, Frame, Plaque };

@@ -2,6 +2,7 @@
 
 #include "foundation/DataFields.h"
 #include "foundation/ServiceLocator.h"
+#include "meta/economy/WalletFeature.h"
 #include "platform/core/Debug.h"
 #include "server/MatchResultRequest.h"
 
@@ -25,23 +26,14 @@ WalletResponseDeserializer::WalletResponseDeserializer(const Foundation::JsonNod
 
 void WalletResponseDeserializer::CacheData() {
     if (!reply_.IsObject()) return;
-    std::vector<Economy::CurrencyImplementation> currencies;
-    auto addCurrencies = [&](const Foundation::JsonNode& list) {
-        if (!list.IsArray()) return;
-        for (const auto& item : list) {
-            const auto currency = item["currency"];
-            if (!currency.IsObject()) continue;
-            currencies.push_back({currency.GetLong("id", 0), currency.GetString("name"), item.GetLong("amount", 0)});
-        }
-    };
+    // A profile reply need not carry the wallet.
+    if (!reply_.ContainsKey("wallet") && !reply_["asset"].IsObject()) return;
+    // The wallet's one reader: a reply that fails is dropped whole and the old wallet stays.
+    auto dto = Features::PlayerAssets::Wallet::Runtime::Adapter::Controllers::ReadInventoryDto(reply_);
+    if (!dto) return;
+    auto feature = Features::PlayerAssets::Wallet::WalletFeatureInitializer::Installed();
+    feature->Apply(feature->TakeTicket(), *dto);
     const auto asset = reply_["asset"];
-    addCurrencies(reply_["wallet"]);
-    // The server says "token"; an older reply shape says "coupon".
-    addCurrencies(asset.ContainsKey("token") ? asset["token"] : asset["coupon"]);
-    if (reply_.ContainsKey("wallet") || asset.IsObject()) {
-        if (auto wallet = Foundation::ServiceLocator::TryFind<Economy::WalletInitializerService>())
-            wallet->InitializeCurrencies(std::move(currencies));
-    }
     if (!assetModelContainer || !asset.IsObject()) return;
     auto addAssets = [&](AssetKind kind, const Foundation::JsonNode& list) {
         if (!list.IsArray()) return;

@@ -210,11 +210,13 @@ Json MainServerImpl::Wallet(int64_t playerId) {
     Json asset = {{"avatar", Json::array()}, {"sticker", Json::array()}, {"frame", Json::array()},
                   {"nameplate", Json::array()}, {"token", WalletList(playerId, 2)}};
     auto add = [&](const char* kind, int64_t id) {
-        Json currency = {{"id", id}, {"type", 0}, {"name", std::string(kind) + "_" + std::to_string(id)},
+        const std::string k = kind;
+        const int type = k == "avatar" ? 1 : k == "sticker" ? 2 : k == "frame" ? 3 : 5;
+        Json currency = {{"id", id}, {"type", type}, {"name", std::string(kind) + "_" + std::to_string(id)},
                          {"priority", 0}, {"image", {{"id", id}}}};
         for (const auto& a : Economy("assets"))
             if (a.value("id", int64_t(-1)) == id && a.value("kind", "") == kind)
-                currency = {{"id", id}, {"type", 0}, {"name", a.value("name", "")}, {"priority", 0},
+                currency = {{"id", id}, {"type", type}, {"name", a.value("name", "")}, {"priority", 0},
                             {"image", a.value("image", Json{{"id", ""}})}};
         asset[kind].push_back({{"currency", currency}, {"amount", 1}});
     };

@@ -124,6 +124,8 @@ protected:
         server.routes["/api/common/cohort"] = {
             200, R"({"name":"A","uuid":"u-a","id":1,"json_config":[{"name":"random_match","config":{"random_match_type_name":"simple_6players"}}]})"};
         server.routes["/api/cache/"] = {200, "{}"};
+        server.routes["/v1/api/match/items"] = {200, "[]"};
+        server.routes["/api/player/wallet/"] = {200, R"({"wallet":[{"currency":{"id":1,"name":"coin"},"amount":120}],"asset":{}})"};
         // The cohort task's second step.
         server.routes["/api/match/type/"] = {200, R"([{"id":2,"name":"simple_6players","min_player":6,"max_player":6}])"};
         server.routes["/api/player/5/"] = {200, R"({"id":5,"mobile_number":"09120000005","cohort":{"name":"A"},"session_number":3})"};

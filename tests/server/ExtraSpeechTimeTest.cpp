@@ -33,7 +33,7 @@ MatchItemCurrency Coupon() { return {3, "Speak10_ExtraTime_Coupon", "3"}; }
 
 // Coin and gem costs at indexes 1 .. limit (coin 100 x index, gem 2 x index).
 MatchItemDto SpeakItem(int limit, bool withCoupon = false) {
-    MatchItemDto item{7, "Speak10_ExtraTime", 10, {}, std::nullopt};
+    MatchItemDto item{7, "Speak10_ExtraTime", 10, {}, std::nullopt, "", 0};
     for (int i = 1; i <= limit; ++i) {
         item.Costs.push_back({i * 2, Coin(), 100 * i, i});
         item.Costs.push_back({i * 2 + 1, Gem(), 2 * i, i});
@@ -80,7 +80,7 @@ TEST_F(ExtraSpeechTime, TheConsumerFindsTheItemItsLimitAndItsPrices) {
     auto second = SpeakItem(1);
     second.Name = "EXTRA_SPEAK";
     second.Amount = 99;
-    consumer.UseMockedItems({{1, "shield", 5, {}, std::nullopt}, first, second});
+    consumer.UseMockedItems({{1, "shield", 5, {}, std::nullopt, "", 0}, first, second});
     EXPECT_EQ(consumer.GetExtraSpeachMatchItem()->Amount, 10);  // the first whose name has "speak"
     EXPECT_EQ(consumer.GetExtraSpeechPurchaseLimit(), 3);
     Set<Fields::PurchasedExtraTimeCount>(1);
