@@ -4,6 +4,7 @@
 #include "app/MetaDaily.h"
 #include "app/MetaMatch.h"
 #include "app/MetaSeasonPass.h"
+#include "app/MetaWallet.h"
 
 #include "app/AppBootstrap.h"
 #include "app/DevtoolsCommand.h"
@@ -52,13 +53,16 @@ constexpr const char* Usage =
     "       pardavel meta season-pass --main-server URL [--player NAME | --data DIR] [--phone N] [--claim STEP [--premium]] [--progress N]\n"
     "       pardavel meta daily --main-server URL [--player NAME | --data DIR] [--phone N] [--claim]\n"
     "       pardavel meta gift-code --main-server URL [--player NAME | --data DIR] [--phone N] CODE\n"
-    "       pardavel meta chat --main-server URL [--player NAME | --data DIR] [--phone N] [--to ID --say TEXT]\n";
+    "       pardavel meta chat --main-server URL [--player NAME | --data DIR] [--phone N] [--to ID --say TEXT]\n"
+    "       pardavel meta wallet --main-server URL [--player NAME | --data DIR] [--phone N] [--claim-rewards]\n"
+    "                            [--watch-video coin|gem] [--open-link ID]\n";
 
 struct MetaOptions {
     std::string mainServer, player, data, phone, type, road, code;
-    bool match = false, refresh = false, seasonPass = false, claim = false;
+    bool match = false, refresh = false, seasonPass = false, claim = false, wallet = false;
     std::optional<std::string> to, say;
     SeasonPassRoadOptions season;
+    WalletRoadOptions walletRoad;
 };
 
 class Authenticated : public Foundation::EventListener {
@@ -210,14 +214,16 @@ int SignIn(const MetaOptions& o, std::istream& in, std::ostream& out, std::ostre
 
 int RunMetaCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
     if (args.empty() || (args[0] != "signin" && args[0] != "match" && args[0] != "send-log" && args[0] != "season-pass" &&
-                         args[0] != "daily" && args[0] != "gift-code" && args[0] != "chat")) {
-        err << "pardavel: meta takes a road: signin, match, send-log, season-pass, daily, gift-code or chat\n" << Usage;
+                         args[0] != "daily" && args[0] != "gift-code" && args[0] != "chat" &&
+                         args[0] != "wallet")) {
+        err << "pardavel: meta takes a road: signin, match, send-log, season-pass, daily, gift-code, chat or wallet\n" << Usage;
         return 2;
     }
     MetaOptions o;
     o.match = args[0] == "match";
     o.seasonPass = args[0] == "season-pass";
     o.road = args[0];
+    o.wallet = args[0] == "wallet";
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> std::optional<std::string> {
@@ -236,6 +242,9 @@ int RunMetaCommand(const std::vector<std::string>& args, std::istream& in, std::
         else if (o.road == "gift-code" && o.code.empty() && !a.empty() && a.rfind("--", 0) != 0) o.code = a;
         else if (o.road == "chat" && a == "--to" && (v = value())) o.to = *v;
         else if (o.road == "chat" && a == "--say" && (v = value())) o.say = *v;
+        else if (o.wallet && a == "--claim-rewards") o.walletRoad.claimRewards = true;
+        else if (o.wallet && a == "--watch-video" && (v = value()) && (*v == "coin" || *v == "gem")) o.walletRoad.watchVideo = *v;
+        else if (o.wallet && a == "--open-link" && (v = value()) && std::atoi(v->c_str()) > 0) o.walletRoad.openLink = std::atoi(v->c_str());
         else {
             err << "pardavel: bad option '" << a << "' for meta " << args[0] << "\n" << Usage;
             return 2;
@@ -268,6 +277,7 @@ int RunMetaCommand(const std::vector<std::string>& args, std::istream& in, std::
     if (code == 0 && o.road == "daily") code = RunDailyRoad(o.claim, out, err);
     if (code == 0 && o.road == "gift-code") code = RunGiftCodeRoad(o.code, out, err);
     if (code == 0 && o.road == "chat") code = RunChatRoad(o.to, o.say, in, out, err);
+    if (code == 0 && o.wallet) code = RunWalletRoad(o.walletRoad, out, err);
     Platform::SceneManager::DestroyAll();
     Foundation::ServiceLocator::Clear();
     Platform::Loop::Main().Reset();

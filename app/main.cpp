@@ -69,6 +69,9 @@ void PrintHelp()
                  "             the conversations and unseen counts, then social events until standard input closes\n"
                  "  devtools <name>\n"
                  "             a developer scene (developer builds only; no name lists them)\n"
+                 "  meta wallet --main-server URL [--player NAME | --data DIR] [--claim-rewards]\n"
+                 "       [--watch-video coin|gem] [--open-link ID]\n"
+                 "             the wallet, inventory, reward packages, video state and links; then each action\n"
                  "  replay FILE [--quiet]\n"
                  "             replay a written history through a fresh client and print the same transcript\n"
                  "  --help     show this text\n"
@@ -250,7 +253,8 @@ int main(int argc, char** argv)
     if (command == "meta") {
         if (!rest.empty() && (rest[0] == "signin" || rest[0] == "match" || rest[0] == "send-log" || rest[0] == "season-pass" ||
                               rest[0] == "daily" || rest[0] == "gift-code" ||
-                               rest[0] == "chat"))
+                               rest[0] == "chat" ||
+                               rest[0] == "wallet"))
             return App::RunMetaCommand(rest, std::cin, std::cout, std::cerr);
         return App::RunMetaApp(rest, std::cin, std::cout, std::cerr);
     }
