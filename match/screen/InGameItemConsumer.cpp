@@ -142,6 +142,8 @@ void InGameItemConsumer::RequestPurchaseExtraSpeechTime(int matchitemId, int cur
     if (match.empty()) return fail("no match id");
     if (inFlight_ && !inFlight_->IsFinished()) return fail("a purchase is on its way");
     inFlight_ = std::make_shared<MatchItemPurchasingRequest>(match, matchitemId, currencyID);
+    // One key per press: a re-send of the request cannot buy twice.
+    inFlight_->UseIdempotencyKey();
     inFlight_->SendRequest(
         [this, OnSuccess](const MatchItemPurchasingData& data) {
             if (OnSuccess) OnSuccess(data);

@@ -1,5 +1,6 @@
 #include "meta/economy/EconomyInstallers.h"
 
+#include "meta/economy/ClaimPackagePopup.h"
 #include "meta/economy/MatchItemFeature.h"
 #include "meta/economy/WalletFeature.h"
 #include "meta/startup/GameStartupFlowHandler.h"
@@ -39,6 +40,7 @@ void InstallEconomyFeatures() {
         if (screen) return screen->RequestGetMatchItemsDatas(onComplete, onFail);
         Foundation::MatchItemListFetcher::Current().fetch(onComplete, onFail);
     });
+    Features::Economy::Rewards::FillMainMenuRewardSlot();
     items->Handler()->ResendOutbox();
 }
 

@@ -458,7 +458,8 @@ void GameStartupFlowHandler::OnMainMenuLoaded() {
             [popups] {
                 auto& s = MainMenuSeams::Current();
                 const int unclaimed = s.unclaimedPackageCount ? s.unclaimedPackageCount() : 0;
-                if (unclaimed > 0 && popups) popups->OpenPopup<Popup_ClaimPackage>();
+                if (unclaimed > 0 && s.openClaimPopup) s.openClaimPopup();
+                else if (unclaimed > 0 && popups) popups->OpenPopup<Popup_ClaimPackage>();
             },
             [] {});
     // 4. the main menu's server popups

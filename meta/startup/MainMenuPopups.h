@@ -49,6 +49,8 @@ public:
 struct MainMenuSeams {
     std::function<void(std::function<void()> onDone, std::function<void()> onFail)> getRewardPackages;
     std::function<int()> unclaimedPackageCount;
+    // Opens the economy's claim popup over the unclaimed packages (else the stand-in opens).
+    std::function<void()> openClaimPopup;
     std::function<void(std::function<void()> onDone)> showMailPopupIfMandatory;
     std::function<void()> showBanPopupIfHasNotShowedYet;
     static MainMenuSeams& Current();

@@ -14,7 +14,11 @@
 #endif
 
 #include "foundation/ServiceLocator.h"
+#include "foundation/GeneralPurposePopupAndStateManager.h"
+#include "foundation/GlobalActionRunner.h"
+#include "meta/economy/ClaimPackagePopup.h"
 #include "meta/economy/Rewards.h"
+#include "meta/startup/MainMenuPopups.h"
 #include "meta/economy/WalletFeature.h"
 #include "platform/core/Loop.h"
 #include "platform/io/PreferenceStore.h"
@@ -23,6 +27,7 @@
 #include "server/UnityServerConnection.h"
 #include "servers/mainserver/MainServer.h"
 #include "tests/foundation/TempFolder.h"
+#include "ui/Popup_Message.h"
 
 namespace {
 
@@ -199,6 +204,49 @@ TEST_F(RewardsOnServer, ALinkIsClaimedWhenTheFocusReturnsAndOnlyKnownSchemesOpen
         EXPECT_EQ(Rewards::LinkOpener::Open(c.url), c.opened) << c.url;
         EXPECT_EQ(Platform::Vendor::VendorCallLog::Shared().CallsOf("Android", "OpenURL").size(), c.opened ? 1u : 0u);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RewardsOnServer, TheClaimPopupWalksThreePackagesPassingTheFailedOneOver) {
+    Control("player/" + std::to_string(playerId), {{"balances", {{"coin", 0}, {"Gem", 0}}}});
+    for (int package : {1, 2, 3}) Control("reward", {{"player", playerId}, {"package", package}});
+    auto popups = std::make_unique<Foundation::GeneralPurposePopupAndStateManager>();
+    Foundation::PrimitiveGameManager::PopupAndStateManagerInstance = popups.get();
+    Rewards::FillMainMenuRewardSlot();
+    auto& seams = Features::Core::Startup::MainMenuSeams::Current();
+    bool loaded = false;
+    seams.getRewardPackages([&] { loaded = true; }, nullptr);
+    ASSERT_TRUE(TickUntil([&] { return loaded; }));
+    ASSERT_EQ(seams.unclaimedPackageCount(), 3);
+    seams.openClaimPopup();
+    auto* popup = dynamic_cast<Rewards::Popup_ClaimPackage*>(popups->Top());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->CounterText().GetText(), "1/3");
+    EXPECT_EQ(popup->ItemsHolder().Find<Platform::Ui::Text>("SingleRewardItem0/AmountText")->GetText(), "100");
+    EXPECT_FALSE(popup->backButtonWorks);
+    popup->ClaimButton().Click();
+    popup->ClaimButton().Click();  // a second press before the answer claims nothing more
+    ASSERT_TRUE(TickUntil([&] { return popup->CurrentPackageNumber() == 1; }));
+    EXPECT_EQ(popup->CounterText().GetText(), "2/3");
+    EXPECT_EQ(popup->ItemsHolder().Find<Platform::Ui::Text>("SingleRewardItem0/RewardTypeIcon")->GetText(), "gem");
+    server->SetReply("/api/player/claim/reward/", {500, R"({"code":"server_error"})", 0, 1});
+    popup->ClaimButton().Click();
+    ASSERT_TRUE(TickUntil([&] { return dynamic_cast<Popup_Message*>(popups->Top()) != nullptr; }));
+    auto* message = dynamic_cast<Popup_Message*>(popups->Top());
+    EXPECT_EQ(message->ContentText().GetText(), Rewards::Popup_ClaimPackage::FailureText);
+    message->ConfirmButton().Click();
+    ASSERT_TRUE(TickUntil([&] { return popup->CurrentPackageNumber() == 2; }));
+    EXPECT_EQ(popup->CounterText().GetText(), "3/3");
+    popup->ClaimButton().Click();
+    ASSERT_TRUE(TickUntil([&] { return popups->Top() == nullptr; }));
+    EXPECT_EQ(server->RequestCount("/api/player/claim/reward/"), 3);
+    EXPECT_EQ(Amount("coin"), 150);
+    EXPECT_EQ(Amount("gem"), 0);
+    Foundation::PrimitiveGameManager::PopupAndStateManagerInstance = nullptr;
+    seams = {};
 }
 
 }  // namespace
