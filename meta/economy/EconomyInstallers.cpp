@@ -3,6 +3,7 @@
 #include "meta/economy/ClaimPackagePopup.h"
 #include "meta/economy/MatchItemFeature.h"
 #include "meta/economy/WalletFeature.h"
+#include "meta/seasonpass/SeasonPassClaims.h"
 #include "meta/startup/GameStartupFlowHandler.h"
 #include "net/NakamaMatchmaker.h"
 
@@ -12,6 +13,25 @@ namespace {
 
 using Features::MatchItem::Controllers::Runtime::MatchItemDataGetterRequestServiceImplementation;
 using Features::MatchItem::Controllers::Runtime::MatchItemFeatureInitializer;
+
+// The season pass's grants reach the one wallet and the player-assets inventory.
+class SeasonPassWalletDepositor : public Features::SeasonPass::WalletDepositorInputPort {
+public:
+    void Deposit(const std::string& currencyName, int64_t amount) override {
+        namespace C = Features::PlayerAssets::Wallet::Runtime::Adapter::Controllers;
+        Features::PlayerAssets::Wallet::WalletFeatureInitializer::Installed()->Deposit(currencyName, C::ClampAmount(amount, currencyName));
+    }
+};
+class SeasonPassAssetAdder : public Features::SeasonPass::InventoryAssetAdderInputPort {
+public:
+    void AddAssetToInventory(const Features::SeasonPass::AssetImplementation& asset) override {
+        namespace Inv = Tarvesk::PlayerAssets::Inventory::Runtime::Domain::Entities;
+        namespace C = Features::PlayerAssets::Wallet::Runtime::Adapter::Controllers;
+        Features::PlayerAssets::Wallet::WalletFeatureInitializer::Installed()->Inventory().AddAssetToInventory(
+            std::make_shared<Inv::AssetImplementation>(C::ClampAmount(asset.id, "asset id"), asset.name, asset.imageId,
+                                                       C::AssetAdapter::ConvertAssetTypeIdToEnum(int(asset.assetType))));
+    }
+};
 
 std::string CurrentMatchId() {
     auto matchmaker = Foundation::ServiceLocator::TryFind<EssentialServices::Network::NakamaMatchmaker>();
@@ -23,6 +43,10 @@ std::string CurrentMatchId() {
 void InstallEconomyFeatures() {
     auto wallet = Features::PlayerAssets::Wallet::WalletFeatureInitializer::Installed();
     if (Foundation::ServiceLocator::TryFind<MatchItemFeatureInitializer>()) return;
+    if (!Foundation::ServiceLocator::TryFind<Features::SeasonPass::WalletDepositorInputPort>())
+        Foundation::ServiceLocator::Register<Features::SeasonPass::WalletDepositorInputPort>(std::make_shared<SeasonPassWalletDepositor>());
+    if (!Foundation::ServiceLocator::TryFind<Features::SeasonPass::InventoryAssetAdderInputPort>())
+        Foundation::ServiceLocator::Register<Features::SeasonPass::InventoryAssetAdderInputPort>(std::make_shared<SeasonPassAssetAdder>());
     auto items = std::make_shared<MatchItemFeatureInitializer>(CurrentMatchId);
     Foundation::ServiceLocator::Register(items);
     items->OnInitialize();
