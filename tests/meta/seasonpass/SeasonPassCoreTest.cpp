@@ -455,3 +455,31 @@ TEST(SeasonPassMocks, TheSampleSeasonAndTheMockedWallet) {
 
 }  // namespace
 }  // namespace SeasonPassTest
+
+#include "meta/seasonpass/SeasonPassRequests.h"
+
+namespace SeasonPassTest {
+namespace {
+
+TEST(SeasonPassRequests, PathsVerbsAndTheClaimKey) {
+    SeasonPassDataGetterRequest list;
+    SeasonPassDetailDataGetterRequest detail(12);
+    SeasonPassPlayerStatusDataGetterRequest status(12);
+    SeasonPassClaimerRequest claim(12, 345), other(12, 345);
+    EXPECT_EQ(list.GetLink(), "/api/season_pass/");
+    EXPECT_EQ(detail.GetLink(), "/api/season_pass/12");
+    EXPECT_EQ(status.GetLink(), "/api/season_pass/12/my-status/");
+    EXPECT_EQ(claim.GetLink(), "/api/season_pass/12/reward/345/claim/");
+    EXPECT_EQ(claim.GetRequestType(), HTTPRequestType::POST);
+    EXPECT_EQ(detail.GetRequestType(), HTTPRequestType::GET);
+    Foundation::JsonObject body;
+    claim.AddParametersToJsonObject(body);
+    EXPECT_EQ(body.Count(), 0u);
+    EXPECT_FALSE(claim.IdempotencyKey().empty());
+    EXPECT_NE(claim.IdempotencyKey(), other.IdempotencyKey());  // one key per claim
+    EXPECT_EQ(SeasonPassClaimRewardEvent("S1", 3, SubscriptionKind::Premium).CustomId, "S1:PremiumSubscription:3");
+    EXPECT_EQ(SeasonPassSubscriptionEvent("S1", SubscriptionKind::Free).CustomId, "S1:FreeSubscription");
+}
+
+}  // namespace
+}  // namespace SeasonPassTest

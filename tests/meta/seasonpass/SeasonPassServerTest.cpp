@@ -151,6 +151,7 @@ TEST_F(SeasonPassAgainstServer, ClaimsMoveBothWalletsAlikeAndForgedOnesGrantNoth
     EXPECT_EQ(Claim(SubscriptionKind::Free, 0), ClaimOutcome::Granted);
     EXPECT_EQ(ServerCoins() - before, 100);
     EXPECT_EQ(wallet->deposits, (std::vector<std::pair<std::string, int64_t>>{{"coin", 100}}));
+    EXPECT_EQ(server->LastHeaders("/api/season_pass/1/reward/1001/claim/").count("idempotency-key"), 1u);
     // Not reached, and premium without the pass: the server refuses, the client grants nothing.
     EXPECT_EQ(Claim(SubscriptionKind::Free, 3), ClaimOutcome::Failed);
     EXPECT_EQ(Claim(SubscriptionKind::Premium, 0), ClaimOutcome::Failed);
