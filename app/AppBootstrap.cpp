@@ -1,14 +1,18 @@
 #include "app/AppBootstrap.h"
 
+#include "app/OfflineMatch.h"
 #include "devtools/DevtoolsInstallers.h"
 #include "foundation/AbstractSingleServiceInstaller.h"
 #include "foundation/ServiceLocator.h"
 #include "meta/economy/WalletServices.h"
+#include "match/rules/RulesAssets.h"
 #include "meta/engagement/EngagementMainPageFeatures.h"
+#include "meta/matchmaking/MatchJoinFlowHandlerService.h"
 #include "meta/matchmaking/MatchJoinFlowPage.h"
 #include "meta/matchmaking/State_Main.h"
 #include "meta/seasonpass/dailyreward/DailyRewardFeatureInitializer.h"
 #include "meta/seasonpass/dailyreward/DailyRewardPopup.h"
+#include "net/KovraMetaGameplayPort.h"
 #include "meta/startup/GameStartupFlowHandler.h"
 #include "meta/startup/MetaInstallers.h"
 #include "meta/startup/SignupSigninFlow.h"
@@ -60,6 +64,31 @@ bool& WithMainPage() {
     static bool on = false;
     return on;
 }
+
+// The seats a match type is matched with: the flow's reading of the type, narrowed to the
+// table sizes its rule set can seat, handed to the port that matchmakes.
+class MatchSeats_ServiceInstaller : public Foundation::AbstractSingleServiceInstaller {
+public:
+    void Install() override {
+        using Features::LayerThree::MatchJoinFlow::MatchJoinFlowHandlerService;
+        auto flow = Foundation::ServiceLocator::TryFind<MatchJoinFlowHandlerService>();
+        if (!flow) return;
+        std::string error;
+        auto assets = BoardGame::Logic::RulesAssets::Load(AssetsFolder(""), &error);
+        if (!assets) {
+            Platform::Debug::LogError("[App]: the match types' seats are unknown: " + error);
+            return;
+        }
+        auto shared = std::make_shared<BoardGame::Logic::RulesAssets>(std::move(*assets));
+        flow->supportedSeatCounts = [shared](const std::string& rules) { return SupportedSeatCounts(*shared, rules != "nightday"); };
+        if (auto port = Foundation::ServiceLocator::TryFind<EssentialServices::Network::KovraMetaGameplayPort>())
+            port->matchTypeSeats = [weak = std::weak_ptr<MatchJoinFlowHandlerService>(flow)](int id) {
+                auto f = weak.lock();
+                const auto seats = f ? f->MatchTypeSeatsFor(id) : Features::LayerThree::MatchJoinFlow::SeatRange{};
+                return EssentialServices::Network::MatchTypeSeats{seats.minPlayer, seats.maxPlayer};
+            };
+    }
+};
 
 MetaScenePages& LiveMetaScene() {
     static MetaScenePages pages;
@@ -115,6 +144,8 @@ void RegisterApplication(const BootstrapOptions& options) {
                                                    [] { return std::make_unique<MainServerAddress_ServiceInstaller>(); });
     Foundation::ServiceInstallerRegistry::Register("StandInCatalogue_ServiceInstaller",
                                                    [] { return std::make_unique<StandInCatalogue_ServiceInstaller>(); });
+    Foundation::ServiceInstallerRegistry::Register("MatchSeats_ServiceInstaller",
+                                                   [] { return std::make_unique<MatchSeats_ServiceInstaller>(); });
     Features::RegisterMetaInstallers();
     Devtools::RegisterDevtoolsInstallers();
     EssentialServices::Network::RegisterNetInstallers();
@@ -152,6 +183,8 @@ Foundation::ApplicationManagerSettings DefaultSettings() {
     s.layerOneFeatures = f.layerOne;
     s.layerTwoFeatures = f.layerTwo;
     s.layerThreeFeatures = f.layerThree;
+    // Once the port exists.
+    s.postSetupInstallers.push_back("MatchSeats_ServiceInstaller");
     return s;
 }
 

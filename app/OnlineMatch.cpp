@@ -349,9 +349,10 @@ void Client::RejoinRoad()
                                [this] {
                                    // Not joined (the server may be coming back): the next attempt
                                    // after the back-off.
+                                   // The session ends on the scene controller's road back, not
+                                   // inside its own callback.
                                    rejoinError_ = "the game server did not let this player back in";
-                                   port_->TerminateGameplaySession(false);
-                                   rejoinAt_ = Platform::Loop::Main().UnscaledTime() + RejoinDelay(rejoinAttempts_);
+                                   backToMeta_ = false;
                                });
 }
 
@@ -631,7 +632,7 @@ int Client::Run()
     // One clock for the whole client: the UTC clock reads it, the loop ticks by it.
     Platform::UtcClock::Set([clock = clock_] { return clock.Now(); });
     if (!SignIn()) return 2;
-    // The seats a type is matched with: the flow's, narrowed to what its rule set can seat.
+    // The seats a type is matched with (the bootstrap's hooks, here on this run's assets).
     flow_->supportedSeatCounts = [this](const std::string& rules) { return SupportedSeatCounts(*assets_, rules != "nightday"); };
     port_->matchTypeSeats = [flow = flow_](int id) {
         const auto seats = flow->MatchTypeSeatsFor(id);

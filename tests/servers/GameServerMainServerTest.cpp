@@ -20,6 +20,7 @@ const std::string kQuery = "+properties.game:kovra ";
 
 struct Player {
     std::string access, uuid;
+    int64_t id = 0;
 };
 
 class GameServerWithMainServer : public GameServerFixture {
@@ -57,7 +58,7 @@ protected:
     Player NewPlayer()
     {
         auto r = Call("POST", ControlPath("tokens"), {});
-        return {r.second.value("access", ""), r.second.value("uuid", "")};
+        return {r.second.value("access", ""), r.second.value("uuid", ""), r.second.value("id", int64_t(0))};
     }
     int64_t Coins(const Player& p)
     {
@@ -114,10 +115,13 @@ TEST_F(GameServerWithMainServer, ANewAccountMustBeAMainServerPlayer)
 TEST_F(GameServerWithMainServer, RegisteredMatchHandsOutRoomsReportsTheHostAndCreditsTheResultOnce)
 {
     Player a = NewPlayer(), b = NewPlayer();
+    ASSERT_EQ(Call("POST", "/api/player/" + std::to_string(a.id) + "/change/profile_name/", a, {{"profile_name", "علی رضا"}}).first, 200);
+    ASSERT_EQ(Call("POST", ControlPath("player/" + std::to_string(a.id)), {}, {{"coins", 1000}}).first, 200);  // the name's price back
     Peer& pa = AddPeer(a.uuid);
     Peer& pb = AddPeer(b.uuid);
     const std::string id = MatchAndJoin({&pa, &pb}, 2);
     ASSERT_TRUE(PumpUntil([&] { return !RoomOf(pa).is_null() && !RoomOf(pb).is_null(); }));
+    EXPECT_EQ(RoomOf(pb)["players"][0]["profile_name"], "علی رضا");  // whole UTF-8 through the string literal
     // Whole records, the cost charged once, the match known to the main server.
     for (Peer* p : {&pa, &pb}) {
         auto room = RoomOf(*p);
