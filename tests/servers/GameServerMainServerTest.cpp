@@ -162,6 +162,33 @@ TEST_F(GameServerWithMainServer, RegisteredMatchHandsOutRoomsReportsTheHostAndCr
     EXPECT_EQ(Coins(b), 800 + 10);  // and its loser package
 }
 
+TEST_F(GameServerWithMainServer, PlayersOfTwoTypesAreMatchedAndRegisteredEachWithTheirOwn)
+{
+    Player a = NewPlayer(), b = NewPlayer(), c = NewPlayer(), d = NewPlayer();
+    Peer& pa = AddPeer(a.uuid);
+    Peer& pc = AddPeer(c.uuid);
+    Peer& pb = AddPeer(b.uuid);
+    Peer& pd = AddPeer(d.uuid);
+    // As the client asks: its type in the query and as a property.
+    const std::vector<std::pair<Peer*, int>> asks = {{&pa, 2}, {&pc, 5}, {&pb, 2}, {&pd, 5}};
+    for (const auto& ask : asks)
+        Matchmake(*ask.first, kQuery + "+properties.matchType:" + std::to_string(ask.second), 2, 2, {{"game", "kovra"}},
+                  {{"matchType", ask.second}});
+    ASSERT_TRUE(PumpUntil([&] {
+        return std::all_of(asks.begin(), asks.end(), [](const auto& ask) { return !ask.first->matched.empty(); });
+    }));
+    for (const auto& ask : asks) EXPECT_TRUE(Join(*ask.first, ask.first->matched[0].matchId).IsOk());
+    ASSERT_TRUE(PumpUntil([&] {
+        return std::all_of(asks.begin(), asks.end(), [](const auto& ask) { return !RoomOf(*ask.first).is_null(); });
+    }));
+    ASSERT_FALSE(pa.matched.empty() || pc.matched.empty());
+    EXPECT_EQ(pa.matched[0].matchId, pb.matched[0].matchId);
+    EXPECT_EQ(pc.matched[0].matchId, pd.matched[0].matchId);
+    EXPECT_NE(pa.matched[0].matchId, pc.matched[0].matchId);
+    EXPECT_EQ(Coins(a), 1000 - 200);  // type 2's cost
+    EXPECT_EQ(Coins(c), 1000 - 100);  // type 5's
+}
+
 TEST_F(GameServerWithMainServer, ARefusedRegistrationFailsTheStartForEveryPlayer)
 {
     Player a = NewPlayer(), b = NewPlayer();
