@@ -164,7 +164,7 @@ bool MainServerDatabase::Migrate() {
 }
 
 bool MainServerDatabase::Empty() {
-    for (const char* table : {"video_permits", "player_rewards", "grants", "social_outbox", "social_presence", "chat_reports", "chat_messages", "daily_tracks", "gift_code_uses", "season_claims", "season_status", "friendly_matches", "everyone_friends", "friendships", "lobby_invitations",
+    for (const char* table : {"logs", "match_item_purchases", "video_permits", "player_rewards", "grants", "social_outbox", "social_presence", "chat_reports", "chat_messages", "daily_tracks", "gift_code_uses", "season_claims", "season_status", "friendly_matches", "everyone_friends", "friendships", "lobby_invitations",
                               "lobby_members", "lobbies", "match_players", "matches", "cooldowns", "idempotency",
                               "owned", "ledger", "balances", "existence_checks", "code_sends", "codes",
                               "tokens", "devices", "players"}) {

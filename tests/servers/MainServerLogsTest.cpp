@@ -59,6 +59,9 @@ TEST_F(MainServerLogs, StoresBothBodyFormsByName) {
     Upload(json{{"category", 0}, {"config", ""}, {"content", "REVG\nR0hJ"}, {"name", "K3P9QZ"}}.dump());
     EXPECT_EQ(Stored("K3P9QZ"), "QUJD\nREVGR0hJ\n");
     EXPECT_EQ(Stored("LOG_1_short_0"), "[\"Log :: a\"]\n");
+    // A reset empties the logs too: they point at players, so leaving them would stop it midway.
+    server->Reset();
+    EXPECT_EQ(Stored("K3P9QZ"), "");
 }
 
 TEST_F(MainServerLogs, RefusesBadBodiesAndStoresNothing) {
