@@ -26,10 +26,16 @@ void WriteJson(httplib::Response& res, int status, const Json& body) {
     res.set_content(body.dump(), "application/json");
 }
 
-bool IsLoopback(const std::string& address) {
+}  // namespace
+
+bool IsLoopbackAddress(const std::string& address) {
     return address == "127.0.0.1" || address == "::1" || address == "::ffff:127.0.0.1" ||
            address.rfind("127.", 0) == 0;
 }
+
+namespace {
+
+bool IsLoopback(const std::string& address) { return IsLoopbackAddress(address); }
 
 bool SameSecret(const std::string& a, const std::string& b) {
     // Compared by digest so the time taken says nothing about the key.
@@ -195,10 +201,17 @@ void MainServerImpl::Serve(const std::string& route, const RouteOptions& ro, con
         call.afterCommit.clear();
     }
     if (reply.status < 400) Fault(req.path, "exit_after_commit");
+    const bool drop = reply.status < 400 && DropReply(req.path);
     auto after = std::move(call.afterCommit);
     lock.unlock();
     for (auto& f : after) f();
+    if (drop) {
+        // Committed, but the caller hears nothing: the connection closes without a reply.
+        res.set_chunked_content_provider("application/json", [](size_t, httplib::DataSink&) { return false; });
+        return;
+    }
     WriteJson(res, reply.status, reply.body);
+    if (!reply.location.empty()) res.set_header("Location", reply.location);
 }
 
 httplib::Server::Handler MainServerImpl::Wrap(const std::string& pattern, RouteOptions ro, Handler handler) {
@@ -265,11 +278,18 @@ void MainServerImpl::Routes() {
     CommonRoutes();
     LobbyRoutes();
     SeasonPassRoutes();
+    ShopRoutes();
+    purchaseFulfilments.push_back([this](int64_t playerId, const std::string& sku) {
+        // Only the running season's premium sku is the season pass's; other skus pass.
+        return !ShopProduct(sku) || ShopProduct(sku)->value("fulfilment", "") != "season_pass" ||
+               FulfilSeasonPassPurchase(playerId, sku);
+    });
     LogRoutes();
     DailyRewardRoutes();
     SocialRoutes();
     if (!options.internalKey.empty()) InternalRoutes(), MatchInternalRoutes();
-    if (options.testControls) ControlRoutes(), MatchControlRoutes(), CommonControlRoutes(), SeasonPassControlRoutes({.control = true}), EconomyControlRoutes();
+    if (options.testControls) ControlRoutes(), MatchControlRoutes(), CommonControlRoutes(), SeasonPassControlRoutes({.control = true}), EconomyControlRoutes(),
+                                  ShopControlRoutes({.control = true});
     if (options.testControls) LogControlRoutes();
 }
 

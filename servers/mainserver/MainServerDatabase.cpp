@@ -110,6 +110,16 @@ const char* const Migrations[] = {
     "CREATE INDEX player_rewards_player ON player_rewards (player_id);"
     "CREATE TABLE video_permits (id INTEGER PRIMARY KEY AUTOINCREMENT, player_id INTEGER NOT NULL REFERENCES players(id),"
     " issued INTEGER NOT NULL, used INTEGER NOT NULL DEFAULT 0);",
+    // Shop: the markets' stand-in purchases, the ZarinPal relay's payments, packages bought.
+    "CREATE TABLE market_purchases (market TEXT NOT NULL, token TEXT NOT NULL, sku TEXT NOT NULL,"
+    " package_name TEXT NOT NULL, amount INTEGER NOT NULL, order_id TEXT NOT NULL, player TEXT NOT NULL,"
+    " state TEXT NOT NULL, time INTEGER NOT NULL, PRIMARY KEY (market, token));"
+    "CREATE TABLE zarinpal_payments (id TEXT PRIMARY KEY, player_id INTEGER NOT NULL REFERENCES players(id),"
+    " package_id INTEGER NOT NULL, sku TEXT NOT NULL, amount INTEGER NOT NULL, deep_link TEXT NOT NULL,"
+    " error_link TEXT NOT NULL, state TEXT NOT NULL, time INTEGER NOT NULL);"
+    "CREATE TABLE shop_purchases (id INTEGER PRIMARY KEY AUTOINCREMENT, player_id INTEGER NOT NULL REFERENCES players(id),"
+    " package_id INTEGER NOT NULL, sku TEXT NOT NULL, time INTEGER NOT NULL);"
+    "CREATE INDEX shop_purchases_player ON shop_purchases (player_id, package_id);",
 };
 constexpr int MigrationCount = int(sizeof Migrations / sizeof Migrations[0]);
 static_assert(MigrationCount == MainServerDatabase::SchemaVersion);
@@ -164,7 +174,7 @@ bool MainServerDatabase::Migrate() {
 }
 
 bool MainServerDatabase::Empty() {
-    for (const char* table : {"logs", "match_item_purchases", "video_permits", "player_rewards", "grants", "social_outbox", "social_presence", "chat_reports", "chat_messages", "daily_tracks", "gift_code_uses", "season_claims", "season_status", "friendly_matches", "everyone_friends", "friendships", "lobby_invitations",
+    for (const char* table : {"shop_purchases", "zarinpal_payments", "market_purchases", "logs", "match_item_purchases", "video_permits", "player_rewards", "grants", "social_outbox", "social_presence", "chat_reports", "chat_messages", "daily_tracks", "gift_code_uses", "season_claims", "season_status", "friendly_matches", "everyone_friends", "friendships", "lobby_invitations",
                               "lobby_members", "lobbies", "match_players", "matches", "cooldowns", "idempotency",
                               "owned", "ledger", "balances", "existence_checks", "code_sends", "codes",
                               "tokens", "devices", "players"}) {

@@ -147,6 +147,14 @@ GrantResult MainServerImpl::GrantOnce(int64_t playerId, const std::string& refer
     return GrantResult::Granted;
 }
 
+bool MainServerImpl::DropReply(const std::string& path) {
+    auto it = faults.find(path);
+    if (it == faults.end() || it->second.mode != "drop_reply") return false;
+    if (--it->second.times <= 0) faults.erase(it);
+    Platform::Debug::LogWarning("[MainServer]: fault drop_reply on " + path);
+    return true;
+}
+
 bool MainServerImpl::Granted(const std::string& reference) {
     Statement s(db->Handle(), "SELECT 1 FROM grants WHERE reference = ?1;");
     s.Bind(1, reference);
@@ -331,7 +339,8 @@ void MainServerImpl::EconomyControlRoutes() {
         const auto& b = call.body;
         const std::string mode = b.value("mode", "");
         if (!b.contains("path") || !b["path"].is_string()) return Error(400, "invalid", "path");
-        if (mode != "exit_before_commit" && mode != "exit_after_commit") return Error(400, "invalid", "mode");
+        if (mode != "exit_before_commit" && mode != "exit_after_commit" && mode != "drop_reply")
+            return Error(400, "invalid", "mode");
         faults[b["path"].get<std::string>()] = {mode, int(b.value("times", 1))};
         return OkReply(Json::object());
     });

@@ -33,7 +33,18 @@ struct Reply {
     Json body = Json::object();
     // Kept even though the reply is an error (counters of wrong codes).
     bool commitAnyway = false;
+    std::string location;  // a redirect's target
 };
+
+// What a market says of a purchase token (for its sku, package name and amount).
+enum class MarketState { Unknown, Paid, Consumed, Refunded };
+class IMarketValidator {
+public:
+    virtual ~IMarketValidator() = default;
+    virtual MarketState Check(const std::string& market, const std::string& token, const std::string& sku,
+                              const std::string& packageName, int64_t amountRial) = 0;
+};
+bool IsLoopbackAddress(const std::string& address);
 
 inline Reply Error(int status, const std::string& code, const std::string& detail, Json extra = Json::object()) {
     Reply r;
@@ -144,6 +155,8 @@ struct MainServerImpl {
                           int sign);
     bool Granted(const std::string& reference);
     void Fault(const std::string& path, const char* stage);
+    // A scripted "drop_reply" fault: the reply is committed and never sent.
+    bool DropReply(const std::string& path);
     std::optional<Reply> ApplyTestEconomy(int64_t playerId, const Json& body);
     void InternalRoutes();
     // MainServerMatches.cpp
@@ -188,6 +201,21 @@ struct MainServerImpl {
     void LogRoutes(), LogControlRoutes();  // MainServerLogs.cpp; MaxBodyFor: 64 KB, the log route 2 MB
     static size_t MaxBodyFor(const std::string& path), LargestBody();
     void DailyRewardRoutes();  // MainServerDailyReward.cpp (and gift codes)
+    // ---- shop (MainServerShop.cpp); callers hold the lock inside a transaction ----
+    void ShopRoutes();
+    void ShopControlRoutes(const RouteOptions& control);
+    const Json& Shop(const char* key) const;
+    const Json* ShopProduct(const std::string& sku) const;
+    const Json* ShopPackageById(int64_t id) const;
+    int64_t MarketServerId(const std::string& market) const;
+    bool OwnsAsset(int64_t playerId, int64_t assetId);
+    bool BoughtPackage(int64_t playerId, int64_t packageId);
+    Json ShopPackageJson(const Json& package) const;
+    Json OfferJson(const Json& package, const char* timeKey, int64_t time) const;
+    int64_t StarterPackSeconds() const;
+    Json WalletReplyList(int64_t playerId);
+    // Credits a verified purchase once by `reference`, with its fulfilments and first-purchase flags.
+    Reply CreditStorePurchase(int64_t playerId, const std::string& reference, const std::string& sku);
     void SocialRoutes();  // MainServerSocial.cpp, with its internal and control routes
     // A live event for the social server, written in the caller's transaction.
     void SocialEvent(int64_t player, const std::string& event, const Json& payload);
@@ -254,7 +282,13 @@ struct MainServerImpl {
     Json commonOverrides = Json::object();
     std::map<int64_t, int64_t> flurryReadMark;
     std::map<std::string, ServerFault> faults;
-    mutable std::map<std::string, Json> economyCache;  // last ledger row read, per player
+    mutable std::map<std::string, Json> economyCache;
+    mutable std::map<std::string, Json> shopCache;
+    // Null without the control interface: verification answers "market_unavailable".
+    std::unique_ptr<IMarketValidator> marketValidator;
+    // Run for every credited store purchase, in its transaction; false rolls it back. Features
+    // whose products are more than currency (the season pass, offers) add theirs.
+    std::vector<std::function<bool(int64_t playerId, const std::string& sku)>> purchaseFulfilments;  // last ledger row read, per player
 };
 
 }  // namespace Servers::MainServer

@@ -124,6 +124,11 @@ SeedResult LoadSeed(const std::string& folder) {
         auto error = CheckEconomySeed(economy->second);
         if (!error.empty()) return {std::nullopt, owner["economy"] + ": " + error};
     }
+    auto shop = seed.sections.find("shop");
+    if (shop != seed.sections.end()) {
+        auto error = CheckShopSeed(shop->second);
+        if (!error.empty()) return {std::nullopt, owner["shop"] + ": " + error};
+    }
     return {std::move(seed), {}};
 }
 

@@ -45,6 +45,8 @@ SeedResult LoadSeed(const std::string& folder);
 
 // The economy section is well formed (empty text), or what is wrong with it (MainServerEconomy.cpp).
 std::string CheckEconomySeed(const nlohmann::json& economy);
+// The shop section likewise (MainServerShop.cpp): a sku names one content and one price.
+std::string CheckShopSeed(const nlohmann::json& shop);
 
 // The folder shipped beside the sources.
 std::string DefaultSeedFolder();
