@@ -32,9 +32,9 @@ void LogTimer(MakeLine makeLine) {
 
 TimerRunnerHost::~TimerRunnerHost() { StopAllRoutines(); }
 
-void TimerRunnerHost::StartRoutine(std::function<void()> step) {
+void TimerRunnerHost::StartRoutine(std::function<bool()> step) {
     StopAllRoutines();
-    hookId = TimerLoopSystem::Add(TimerLoopSystem::When::FixedStep, std::move(step));
+    hookId = TimerLoopSystem::AddFixedStep(std::move(step));
 }
 
 void TimerRunnerHost::StopAllRoutines() {
@@ -62,17 +62,19 @@ void BaseTimerController::StartTimer(std::shared_ptr<TimerDto> data) {
     paused = false;
     LogTimer([&] { return "<color=cyan>BTC: " + logPrefix + "Timer started " + Seconds(data->Duration()) + "</color>"; });
     if (!_timerRunner) _timerRunner = std::make_unique<TimerRunnerHost>();
-    _timerRunner->StartRoutine([this] { Step(); });
+    _timerRunner->StartRoutine([this] { return Step(); });
     Step();  // a routine runs its first step when it starts
 }
 
-void BaseTimerController::Step() {
+bool BaseTimerController::Step() {
     if (!isTimerActive || !Data) {
         ResetTimer();
-        return;
+        return true;
     }
     Data->SetRemainingTime(GetRemainingTime());
-    if (IsTimerFinished()) Complete();
+    if (!IsTimerFinished()) return false;
+    Complete();
+    return true;
 }
 
 void BaseTimerController::Complete() {
@@ -139,7 +141,7 @@ void BaseTimerController::OnApplicationPause(bool pausing) {
         return;
     }
     _timerRunner = std::make_unique<TimerRunnerHost>();
-    _timerRunner->StartRoutine([this] { Step(); });
+    _timerRunner->StartRoutine([this] { return Step(); });
     Step();
 }
 

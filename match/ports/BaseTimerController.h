@@ -24,7 +24,8 @@ public:
 
     static constexpr const char* ObjectName = "TimerPlaceHolder";
 
-    void StartRoutine(std::function<void()> step);
+    // The step returns whether it changed anything beyond reading the clock.
+    void StartRoutine(std::function<bool()> step);
     void StopAllRoutines();
     bool IsRunning() const { return hookId != 0; }
 
@@ -59,7 +60,8 @@ protected:
     explicit BaseTimerController(const std::string& className);
 
 private:
-    void Step();
+    // Whether it completed or reset the timer (a running one only reads the clock).
+    bool Step();
     void Complete();
 
     std::shared_ptr<TimerDto> Data;

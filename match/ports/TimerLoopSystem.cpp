@@ -7,6 +7,7 @@
 
 #include "platform/core/Loop.h"
 #include "platform/core/ThreadScope.h"
+#include "platform/core/UtcClock.h"
 
 namespace BoardGame::Kovra::Featurs::Timer {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 struct Entry {
     int id;
     TimerLoopSystem::When when;
-    std::unique_ptr<std::function<void()>> step;
+    std::unique_ptr<std::function<bool()>> step;
     bool removed = false;
 };
 
@@ -26,6 +27,7 @@ struct State {
     bool registered = false;
     int running = 0;
     bool dirty = false;
+    uint64_t edits = 0;  // adds and removes, so that a pass can tell it changed the list
 };
 
 // Never destroyed: the loop's system keeps calling into it until the process ends. A thread
@@ -46,15 +48,20 @@ uint64_t FixedStepsDueThisFrame() {
     return due - done;
 }
 
-void RunPass(TimerLoopSystem::When when, size_t count) {
+// Whether any step changed something.
+bool RunPass(TimerLoopSystem::When when, size_t count) {
     auto& s = S();
+    bool changed = false;
     for (size_t i = 0; i < count && i < s.entries.size(); ++i) {
         const Entry& entry = s.entries[i];
         if (entry.when != when || entry.removed) continue;
         // Not `entry`: a step that adds one may move the entries.
-        const std::function<void()>& step = *entry.step;
-        Platform::Loop::Guard("timer step", step);
+        const std::function<bool()>& step = *entry.step;
+        bool stepChanged = true;  // a step that throws counts as a change
+        Platform::Loop::Guard("timer step", [&] { stepChanged = step(); });
+        changed = changed || stepChanged;
     }
+    return changed;
 }
 
 void Compact() {
@@ -71,8 +78,14 @@ void RunFixedSteps() {
     auto& s = S();
     const uint64_t steps = FixedStepsDueThisFrame();
     ++s.running;
+    // The clock the steps read stands still within a simulated frame.
+    const bool settles = Platform::UtcClock::IsSimulated();
     // A step added during one fixed step first runs in the next one, as a fixed hook would.
-    for (uint64_t i = 0; i < steps; ++i) RunPass(TimerLoopSystem::When::FixedStep, s.entries.size());
+    for (uint64_t i = 0; i < steps; ++i) {
+        const uint64_t editsBefore = s.edits;
+        const bool changed = RunPass(TimerLoopSystem::When::FixedStep, s.entries.size());
+        if (settles && !changed && s.edits == editsBefore) break;
+    }
     --s.running;
     Compact();
 }
@@ -86,9 +99,7 @@ void RunFrame() {
     Compact();
 }
 
-}  // namespace
-
-int TimerLoopSystem::Add(When when, std::function<void()> step) {
+int AddEntry(TimerLoopSystem::When when, std::function<bool()> step) {
     auto& s = S();
     if (!s.registered) {
         s.registered = true;
@@ -96,9 +107,21 @@ int TimerLoopSystem::Add(When when, std::function<void()> step) {
         Platform::Loop::Main().AddSystem(Platform::Loop::Phase::Update, RunFrame);
     }
     const int id = s.nextId++;
-    s.entries.push_back({id, when, std::make_unique<std::function<void()>>(std::move(step))});
+    ++s.edits;
+    s.entries.push_back({id, when, std::make_unique<std::function<bool()>>(std::move(step))});
     return id;
 }
+
+}  // namespace
+
+int TimerLoopSystem::Add(When when, std::function<void()> step) {
+    return AddEntry(when, [step = std::move(step)] {
+        step();
+        return true;
+    });
+}
+
+int TimerLoopSystem::AddFixedStep(std::function<bool()> step) { return AddEntry(When::FixedStep, std::move(step)); }
 
 void TimerLoopSystem::Remove(int handle) {
     if (handle == 0) return;
@@ -107,6 +130,7 @@ void TimerLoopSystem::Remove(int handle) {
         if (e.id == handle) {
             e.removed = true;
             s.dirty = true;
+            ++s.edits;
         }
     Compact();
 }

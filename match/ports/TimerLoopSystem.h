@@ -16,6 +16,11 @@ public:
     // the next fixed step (of the same frame when it has one more), as a fixed hook would; a
     // frame step added during the frame pass waits for the next frame.
     static int Add(When when, std::function<void()> step);
+    // A fixed step that returns whether it changed anything beyond reading the clock. On the
+    // simulated clock, which moves once a frame, a pass in which no step changed anything (and
+    // none was added or removed) would repeat itself exactly, so the frame's remaining fixed
+    // steps are not run. On the real clock every fixed step runs.
+    static int AddFixedStep(std::function<bool()> step);
     // Safe while the system runs, also from inside the step itself; 0 is ignored.
     static void Remove(int handle);
     static bool Contains(int handle);

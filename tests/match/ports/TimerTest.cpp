@@ -414,3 +414,41 @@ TEST_F(TimerTest, StepsMayAddAndRemoveStepsWhileTheFixedStepsRun) {
 }
 
 }  // namespace
+
+TEST_F(TimerTest, FixedStepsOfASimulatedFrameStopOnceAPassChangesNothing) {
+    using T::TimerLoopSystem;
+    int plainRuns = 0, quietRuns = 0, busyRuns = 0;
+    const int plain = TimerLoopSystem::Add(TimerLoopSystem::When::FixedStep, [&] { ++plainRuns; });
+    TimerLoopSystem::Remove(plain);
+    const int quiet = TimerLoopSystem::AddFixedStep([&] {
+        ++quietRuns;
+        return false;
+    });
+    // Changes something in its first two runs of every frame.
+    int busyInFrame = 0;
+    const int busy = TimerLoopSystem::AddFixedStep([&] {
+        ++busyRuns;
+        return ++busyInFrame <= 2;
+    });
+
+    Platform::Loop::Main().Tick(10 * Platform::Loop::FixedDeltaTime);
+    EXPECT_EQ(busyRuns, 3) << "two passes that changed something, then one that did not";
+    EXPECT_EQ(quietRuns, 3);
+
+    // A plain step counts as a change: every fixed step of the frame runs.
+    const int plainAgain = TimerLoopSystem::Add(TimerLoopSystem::When::FixedStep, [&] { ++plainRuns; });
+    busyInFrame = 0;
+    quietRuns = 0;
+    Platform::Loop::Main().Tick(10 * Platform::Loop::FixedDeltaTime);
+    EXPECT_EQ(plainRuns, 10);
+    EXPECT_EQ(quietRuns, 10);
+    TimerLoopSystem::Remove(plainAgain);
+
+    // On the real clock the clock moves between fixed steps: each of them runs.
+    Platform::UtcClock::UseSystem();
+    quietRuns = 0;
+    Platform::Loop::Main().Tick(10 * Platform::Loop::FixedDeltaTime);
+    EXPECT_EQ(quietRuns, 10);
+    TimerLoopSystem::Remove(quiet);
+    TimerLoopSystem::Remove(busy);
+}
