@@ -154,10 +154,27 @@ bool QueueBaseVoiceChatPriorityProviderService::UnRegisterPlayer(int playerId)
 void QueueBaseVoiceChatPriorityProviderService::SetPlayerVoiceData(const std::string& rawPlayerVoiceData)
 {
     auto parsed = Foundation::JsonSerializer::Parse(rawPlayerVoiceData);
-    QueueBaseVoiceChatPlayerData received;
-    if (!parsed || !received.FromJson(*parsed.value)) {
+    if (!parsed) {
         Debug::LogError("[QueueBaseVoiceChatPriorityProviderService] voice record (" +
                         std::to_string(rawPlayerVoiceData.size()) + " bytes) is malformed; dropped");
+        return;
+    }
+    ApplyPlayerVoiceData(*parsed.value, rawPlayerVoiceData.size());
+}
+
+void QueueBaseVoiceChatPriorityProviderService::SetParsedPlayerVoiceData(const Foundation::Json& playerVoiceData)
+{
+    ApplyPlayerVoiceData(playerVoiceData, 0);
+}
+
+void QueueBaseVoiceChatPriorityProviderService::ApplyPlayerVoiceData(const Foundation::Json& playerVoiceData,
+                                                                     size_t textBytes)
+{
+    QueueBaseVoiceChatPlayerData received;
+    if (!received.FromJson(playerVoiceData)) {
+        if (textBytes == 0) textBytes = Foundation::JsonSerializer::Dump(playerVoiceData).size();
+        Debug::LogError("[QueueBaseVoiceChatPriorityProviderService] voice record (" + std::to_string(textBytes) +
+                        " bytes) is malformed; dropped");
         return;
     }
     auto id = ParsePlayerId(received.playerId);

@@ -101,6 +101,8 @@ public:
     bool IsPlayerValidToRegister(int playerId) const override;
     bool IsPlayerReserveTurn(int playerId) const override;
     void SetPlayerVoiceData(const std::string& rawPlayerVoiceData) override;
+    // The same for a record already parsed (a command carries its voice records parsed).
+    void SetParsedPlayerVoiceData(const Foundation::Json& playerVoiceData);
     void RechargeSpeechTime(int playerId) override;
     void StartTurn(int playerId) override;
     void FinishTurn(int playerId) override;
@@ -124,6 +126,7 @@ public:
     static std::optional<int> ParsePlayerId(const std::string& text);
 
 private:
+    void ApplyPlayerVoiceData(const Foundation::Json& playerVoiceData, size_t textBytes);
     QueueBaseVoiceChatPlayerData NewRecord(const std::string& id) const;
     QueueBaseVoiceChatPlayerData* Find(int playerId);
     const QueueBaseVoiceChatPlayerData* Find(int playerId) const;

@@ -13,6 +13,7 @@
 #include "match/commands/CommandRegistry.h"
 #include "match/commands/messages/MessageCommand.h"
 #include "match/commands/messages/PlayerMessageRecords.h"
+#include "match/engine/BasicCommand.h"
 #include "match/engine/CommandFlow.h"
 #include "match/engine/GameModel.h"
 #include "match/engine/IMessageTransferer.h"
@@ -33,12 +34,15 @@ GuardVerdict Accept() { return GuardVerdict{}; }
 bool Contains(const std::vector<int>& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
 
 // The record of the last command of that opcode the host has run: the step being answered.
+// The command's own record when it carries one of that kind; else its text read back.
 template <typename TData>
-std::unique_ptr<TData> LastStep(const Logic::GameModel& host, OpCode code)
+std::shared_ptr<const TData> LastStep(const Logic::GameModel& host, OpCode code)
 {
     const auto& history = host.commandManager.GetHistory();
     for (auto it = history.rbegin(); it != history.rend(); ++it) {
         if (!*it || (*it)->GetOpCode() != code) continue;
+        if (auto* command = dynamic_cast<const BasicCommand<TData>*>(it->get()))
+            return std::shared_ptr<const TData>(*it, &command->data);
         return CommandRegistry::DecodeAs<TData>(static_cast<int>(code), (*it)->ToString());
     }
     return nullptr;

@@ -170,7 +170,7 @@ void ActivateVoiceCommand::Execute()
     auto talk = [&flow](bool on) { flow.SetTalking(on); };
     talk(false);
     if (match.voiceQueue)
-        for (const auto& entry : data.playersVoiceChatData) match.voiceQueue->SetPlayerVoiceData(entry.value.dump());
+        for (const auto& entry : data.playersVoiceChatData) match.voiceQueue->SetParsedPlayerVoiceData(entry.value);
     gameModel->isNight = false;
     flow.UndeafenVoice();
     if (gameModel->agentCommandRouter) gameModel->agentCommandRouter->challengeAcceptSent = false;

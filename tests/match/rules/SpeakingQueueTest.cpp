@@ -180,6 +180,17 @@ TEST_F(SpeakingQueue, ReceivedRecordsAreCheckedAndMerged)
     EXPECT_EQ(Record(2).spokenTimeCount, 2);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "not a 16-bit number"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "malformed"));
+
+    // A record a command carries already parsed is checked and merged the same way.
+    queue->SetParsedPlayerVoiceData(
+        Foundation::Json::parse(R"({"playerId":"1","spokenTimeCount":0,"spokenTimeAmount":3,"startTimeEpoch":5})"));
+    EXPECT_EQ(Record(1).spokenTimeCount, 0);
+    EXPECT_FLOAT_EQ(Record(1).spokenTimeAmount, 3.0f);
+    EXPECT_EQ(Record(1).startTimeEpoch, epoch);
+    LogCapture parsedLog;
+    queue->SetParsedPlayerVoiceData(Foundation::Json::parse(R"({"playerId":"1","spokenTimeCount":"many"})"));
+    EXPECT_EQ(Record(1).spokenTimeCount, 0);
+    EXPECT_TRUE(parsedLog.Contains(LogLevel::Error, "malformed"));
 }
 
 TEST_F(SpeakingQueue, ConfiguredWithTheExtraSecondsOfTheItemConsumer)
