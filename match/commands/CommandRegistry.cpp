@@ -75,6 +75,8 @@ namespace {
 // Every agent on one bus decodes the same broadcast text in turn, so the last text's parsed
 // tree is kept and the others read it instead of parsing the text again. Only successes are
 // kept; the records are still read one by one from the shared, unchanged tree.
+constexpr size_t kMaxKeptText = 64 * 1024;
+
 std::shared_ptr<const Json> ParsedTree(int opCode, std::string_view text, size_t maxTextSize)
 {
     struct LastParsed {
@@ -82,7 +84,6 @@ std::shared_ptr<const Json> ParsedTree(int opCode, std::string_view text, size_t
         std::string text;
         std::shared_ptr<const Json> tree;
     };
-    static constexpr size_t kMaxKeptText = 64 * 1024;
     thread_local LastParsed last;
     if (last.tree && last.opCode == opCode && last.text == text) return last.tree;
     auto parsed = JsonSerializer::Parse(text, maxTextSize);
@@ -94,6 +95,15 @@ std::shared_ptr<const Json> ParsedTree(int opCode, std::string_view text, size_t
     if (text.size() <= kMaxKeptText) last = LastParsed{opCode, std::string(text), tree};
     return tree;
 }
+
+// Every agent on one bus also reads the same record from that tree: the last record read is
+// kept, and the next decode of the same text is a copy of it (reading is a function of the
+// text alone). Only successes are kept.
+struct LastDecoded {
+    int opCode = -1;
+    std::string text;
+    std::unique_ptr<CommandData> record;
+};
 
 }  // namespace
 
@@ -108,6 +118,9 @@ std::unique_ptr<CommandData> CommandRegistry::Decode(int opCode, std::string_vie
         Drop(opCode, text.size(), "text larger than " + std::to_string(kind->maxTextSize) + " bytes");
         return nullptr;
     }
+    // The same text as the last one decoded (the next agent of the bus): a copy of its record.
+    thread_local LastDecoded last;
+    if (last.record && last.opCode == opCode && last.text == text) return kind->copy(*last.record);
     try {
         std::shared_ptr<const Json> tree = ParsedTree(opCode, text, kind->maxTextSize);
         if (!tree) return nullptr;
@@ -131,6 +144,7 @@ std::unique_ptr<CommandData> CommandRegistry::Decode(int opCode, std::string_vie
             Drop(opCode, text.size(), std::string(kind->dataClass) + ": wrong shape");
             return nullptr;
         }
+        if (text.size() <= kMaxKeptText) last = LastDecoded{opCode, std::string(text), kind->copy(*data)};
         return data;
     } catch (const std::exception& e) {
         Drop(opCode, text.size(), std::string(kind->dataClass) + ": " + e.what());

@@ -43,6 +43,8 @@ struct CommandKind {
     std::unique_ptr<CommandData> (*create)();
     std::type_index dataType;
     MakeCommand make;
+    // A copy of a record of this kind (of the row's record type).
+    std::unique_ptr<CommandData> (*copy)(const CommandData&);
 };
 
 // Ordinary records are small; the two carriers of a whole packed match state get more.
@@ -53,6 +55,12 @@ template <typename TData>
 std::unique_ptr<CommandData> CreateRecord()
 {
     return std::make_unique<TData>();
+}
+
+template <typename TData>
+std::unique_ptr<CommandData> CopyRecord(const CommandData& record)
+{
+    return std::make_unique<TData>(static_cast<const TData&>(record));
 }
 
 template <typename TCommand, typename TData>
@@ -69,7 +77,8 @@ CommandKind MakeCommandKind(OpCode opCode, std::string_view commandClass, std::s
                             bool hostOnly = false, MakeCommand make = &MakeCommandOf<TCommand, TData>)
 {
     return CommandKind{opCode,      commandClass, dataClass,           commandName,       hasHostTimeout,
-                       hostOnly,    maxTextSize,  &CreateRecord<TData>, typeid(TData), make};
+                       hostOnly,    maxTextSize,  &CreateRecord<TData>, typeid(TData), make,
+                       &CopyRecord<TData>};
 }
 
 // A row whose class names are the classes themselves.

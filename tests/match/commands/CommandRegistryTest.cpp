@@ -24,6 +24,18 @@ TEST(CommandRegistryTest, EveryKindRoundTripsToTheSameText)
         auto second = CommandRegistry::Encode(*decoded);
         ASSERT_TRUE(second.has_value());
         EXPECT_EQ(*first, *second);
+        // The next agent's decode of the same text: an equal record of its own, which it may change.
+        const int op = static_cast<int>(kind.opCode);
+        auto again = CommandRegistry::Decode(op, *first);
+        ASSERT_NE(again, nullptr);
+        EXPECT_NE(again.get(), decoded.get());
+        again->commandNumber += 7;
+        auto third = CommandRegistry::Decode(op, *first);
+        ASSERT_NE(third, nullptr);
+        EXPECT_EQ(std::type_index(typeid(*third)), kind.dataType);
+        EXPECT_EQ(CommandRegistry::Encode(*third), first);
+        // The same text under another opcode is still checked against it.
+        EXPECT_EQ(CommandRegistry::Decode(op == 44 ? 45 : 44, *first), nullptr);
         // Every record carries commandTimer 0: the name literals are words.
         auto json = Json::parse(*first);
         EXPECT_EQ(json["commandTimer"].get<double>(), 0.0);
