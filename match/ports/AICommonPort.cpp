@@ -362,7 +362,7 @@ void AICommonPort::AnnounceRedCarpet(int, int, Action onComplete) { Run(onComple
 void AICommonPort::AnnounceRedCarpet_Photon(int, int, Action onComplete, float) { Run(onComplete); }
 void AICommonPort::AnnouncePresidentVetoConfirmStatus(Action doneAction, bool) { Run(doneAction); }
 void AICommonPort::AnnounceFinalShot_Photon(int, Action onComplete, float) { Run(onComplete); }
-void AICommonPort::AnnounceFinalVoteResults_Photon(const Command::AnnounceFinalVoteResultsData_Photon&, bool,
+void AICommonPort::AnnounceFinalVoteResults_Photon(const ::BoardGame::Command::Kovra::AnnounceFinalVoteResultsData_Photon&, bool,
                                                    Action onComplete, float)
 {
     Run(onComplete);

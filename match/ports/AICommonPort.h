@@ -68,7 +68,7 @@ public:
     void RestoreGameScreen(Logic::GameModel& gameModel, int myId, const Logic::GameData& gameData, Command::GameStates state, Action doneAction, ReactAction reactCallback, ChallengeAction requestChallenge, ChallengeAction acceptChallenge, EmoteAction sendEmote, SpectatorsRoleQuery getSpectatorsRole, LastInquiryDateQuery getLastInquiryDate, Action sendKillRequest, const std::vector<Logic::PlayerData>& players, int presidentId, int chancellorId, Action reserveVoiceChat, RechargeAction rechargeSpeechTime, Action cancelVoiceChat, const VoiceEntryMap& playerVoiceChatData, bool zulmekKnowsFascists) override;
     void WaitForSeconds(float time, Action onComplete) override;
     void AnnounceMayorAction_Photon(const std::map<int, std::vector<int>>& finalVotes, const Logic::MayorAbilityData& mayorAction, Action onComplete, float commandTimer) override;
-    void AnnounceFinalVoteResults_Photon(const Command::AnnounceFinalVoteResultsData_Photon& data, bool canShowResult, Action onComplete, float commandTimer) override;
+    void AnnounceFinalVoteResults_Photon(const ::BoardGame::Command::Kovra::AnnounceFinalVoteResultsData_Photon& data, bool canShowResult, Action onComplete, float commandTimer) override;
     void AnnounceLastMove_Photon(const std::pair<int, Command::LastMove>& selectorLastMove, int dayNumber, Action onComplete, float commandtimer) override;
     void AnnounceGreenPath_Photon(int exitPlayerId, int greenPathPlayerId, Action onComplete, float commandTimer) override;
     void AnnounceBeautifulMind_Photon(const std::pair<int, Logic::RoleList>& beautifulMindData, int exitPlayerId, bool success, Action onComplete, float commandTimer) override;

@@ -28,9 +28,17 @@
 
 namespace BoardGame::Command {
 class ICommand;
-struct AnnounceFinalVoteResultsData_Photon;
 class RejoinCommandData;
 }  // namespace BoardGame::Command
+
+// The older records' namespace. Inside BoardGame::Command it hides BoardGame::Kovra, so it
+// names the ports' namespace as its own Port.
+namespace BoardGame::Kovra::Port {
+}
+namespace BoardGame::Command::Kovra {
+class AnnounceFinalVoteResultsData_Photon;
+namespace Port = ::BoardGame::Kovra::Port;
+}  // namespace BoardGame::Command::Kovra
 
 namespace BoardGame::Logic {
 class GameModel;
@@ -128,7 +136,7 @@ public:
     /* 50 */ virtual void AnnounceMayorAction_Photon(const std::map<int, std::vector<int>>& finalVotes,
                                                      const Logic::MayorAbilityData& mayorAction, Action onComplete,
                                                      float commandTimer) = 0;
-    /* 51 */ virtual void AnnounceFinalVoteResults_Photon(const Command::AnnounceFinalVoteResultsData_Photon& data,
+    /* 51 */ virtual void AnnounceFinalVoteResults_Photon(const ::BoardGame::Command::Kovra::AnnounceFinalVoteResultsData_Photon& data,
                                                           bool canShowResult, Action onComplete,
                                                           float commandTimer) = 0;
     /* 52 */ virtual void AnnounceLastMove_Photon(const std::pair<int, Command::LastMove>& selectorLastMove,

@@ -11,6 +11,7 @@
 
 #include "match/commands/CommandDataList.h"
 #include "match/commands/CommandRegistry.h"
+#include "match/rules/PlayerRole.h"
 
 namespace BoardGame::Command::Samples {
 
@@ -29,8 +30,16 @@ public:
     {
         if constexpr (std::is_same_v<T, bool>) {
             value = true;
-        } else if constexpr (std::is_same_v<T, int>) {
+        } else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, int64_t>) {
             value = next_++;
+        } else if constexpr (std::is_same_v<T, Json>) {
+            value = nullptr;
+        } else if constexpr (json_detail::IsOptional<T>::value) {
+            value.emplace();
+            Fill(*value);
+        } else if constexpr (std::is_same_v<T, Logic::RoleSaveData>) {
+            value.roleType = Logic::RoleList::Doctor;
+            value.abilityUsed = next_++;
         } else if constexpr (std::is_same_v<T, std::string>) {
             value = "text-" + std::to_string(next_++) + " \u0645\u062A\u0646";  // with Persian
         } else if constexpr (std::is_same_v<T, DateTime>) {
