@@ -26,6 +26,7 @@ std::map<std::string, Entry>& Scenes() {
 void RegisterDecryptLogScene();
 void RegisterConsoleScene();
 void RegisterGameScenes();
+void RegisterRoomSandboxScene();
 
 void DevScenes::RegisterAll() {
     static bool done = false;
@@ -34,6 +35,7 @@ void DevScenes::RegisterAll() {
     RegisterDecryptLogScene();
     RegisterConsoleScene();
     RegisterGameScenes();
+    RegisterRoomSandboxScene();
 }
 
 void DevScenes::Register(const std::string& name, std::string summary, DevScene scene) {

@@ -65,6 +65,11 @@ DeveloperSettings DeveloperSettings::Load(const std::string& file) {
     Read(voice, "userId", s.voice.userId);
     ReadServer(j.value("testGameServer", json::object()), s.testGameServer);
     ReadServer(j.value("logicGameServer", json::object()), s.logicGameServer);
+    const json room = j.value("roomSandbox", json::object());
+    Read(room, "roomName", s.roomSandbox.roomName);
+    Read(room, "lobbyName", s.roomSandbox.lobbyName);
+    Read(room, "voiceServerAddress", s.roomSandbox.voiceServerAddress);
+    Read(room, "voiceServerPort", s.roomSandbox.voiceServerPort);
     Read(j, "dataFolder", s.dataFolder);
     return s;
 }

@@ -19,11 +19,20 @@ struct VoiceSettings {
     std::string server, domain, issuer, secretKey, userId;
 };
 
+// The second transport's sandbox: its fixed room and lobby and its voice server.
+struct RoomSandboxSettings {
+    std::string roomName = "TEST_ROOM";
+    std::string lobbyName = "random_2";
+    std::string voiceServerAddress = "127.0.0.1";
+    int voiceServerPort = 5055;
+};
+
 struct DeveloperSettings {
     bool consoleEnabled = false;
     std::vector<std::string> excludedOptionTypes;
     VoiceSettings voice;
     GameServerSettings testGameServer, logicGameServer;
+    RoomSandboxSettings roomSandbox;
     std::string dataFolder = "devscenes";  // under the data folder's parent
 
     static std::string DefaultFile();
