@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "match/commands/MatchSetupCommandData.h"
-#include "match/commands/OpCode.h"
-#include "match/commands/messages/OldTransportRecords.h"
 #include "platform/core/Debug.h"
 
 namespace Servers::RoomServer {
@@ -13,6 +10,9 @@ using Foundation::JsonSerializer;
 using Platform::Debug;
 
 namespace {
+
+// The match opcodes of the set-up and start commands, whose texts a rejoin snapshot is made of.
+constexpr int kSetupGame = 0, kStartGame = 1;
 
 const std::string* TextMember(const Json& frame, const char* key)
 {
@@ -149,27 +149,20 @@ void RoomLogic::Join(ConnId from, const Json& frame, bool rejoin, Out& out)
 
     if (rejoin && room.started) {
         SendEvent(out, from, RejoinedPlayer, RejoinSnapshot(room, *member), 0);
-        BoardGame::Command::RejoinPlayerInfoData info;
-        info.actorNumber = member->actor;
-        info.playerId = member->lobbyId;
+        const std::string info = JsonSerializer::Dump(Json{{"actorNumber", member->actor}, {"playerId", member->lobbyId}});
         for (const auto& other : room.members)
-            if (other.active && other.conn != from) SendEvent(out, other.conn, RejoinedPlayerForOthers, info.ToJsonText(), 0);
+            if (other.active && other.conn != from) SendEvent(out, other.conn, RejoinedPlayerForOthers, info, 0);
         return;
     }
     const auto active = std::count_if(room.members.begin(), room.members.end(), [](const Member& m) { return m.active; });
     if (!room.started && active == players_) {
         room.started = true;
-        BoardGame::Command::LoadGameSceneCommandData load;
-        load.matchId = room.name;
-        BoardGame::Command::RoomPlayersInfoCommandData info;
-        for (const auto& m : room.members) {
-            BoardGame::Command::PhotonPresence p;
-            p.lobbyId = m.lobbyId;
-            p.userId = m.userId;
-            info.userModels.push_back(p);
-        }
-        for (const auto& m : room.members) SendEvent(out, m.conn, LoadGameScene, load.ToJsonText(), 0);
-        for (const auto& m : room.members) SendEvent(out, m.conn, RoomInfo, info.ToJsonText(), 0);
+        const std::string load = JsonSerializer::Dump(Json{{"matchId", room.name}});
+        Json users = Json::array();
+        for (const auto& m : room.members) users.push_back(Json{{"lobbyId", m.lobbyId}, {"userId", m.userId}});
+        const std::string info = JsonSerializer::Dump(Json{{"userModels", users}});
+        for (const auto& m : room.members) SendEvent(out, m.conn, LoadGameScene, load, 0);
+        for (const auto& m : room.members) SendEvent(out, m.conn, RoomInfo, info, 0);
     }
 }
 
@@ -198,10 +191,10 @@ void RoomLogic::Raise(ConnId from, const Json& frame, Out& out)
     }
     if (value >= 100) return Drop("the master's room-range event " + std::to_string(value));
     // The set-up and start commands make up a rejoining member's snapshot.
-    if (value == int(BoardGame::Command::OpCode::SetupGame) || value == int(BoardGame::Command::OpCode::StartGame)) {
+    if (value == kSetupGame || value == kStartGame) {
         auto parsedCommand = JsonSerializer::Parse(*payload);
         if (parsedCommand && parsedCommand.value->is_object())
-            (value == int(BoardGame::Command::OpCode::SetupGame) ? room->setup : room->start) = *parsedCommand.value;
+            (value == kSetupGame ? room->setup : room->start) = *parsedCommand.value;
     }
     for (const auto& m : room->members)
         if (m.active && m.conn != from) SendEvent(out, m.conn, int(value), *payload, sender->actor);
@@ -224,41 +217,53 @@ void RoomLogic::Leave(ConnId from, Out& out)
                             room->members.end());
         if (room->masterActor == actor) room->masterActor = room->members.empty() ? 0 : room->members.front().actor;
     }
-    BoardGame::Command::PlayerLeftData left;
-    left.playerID = lobbyId;
+    const std::string left = JsonSerializer::Dump(Json{{"playerID", lobbyId}});
     for (const auto& m : room->members) {
         if (!m.active) continue;
         Send(out, m.conn, Json{{"op", "left"}, {"actor", actor}});
-        if (room->started) SendEvent(out, m.conn, PlayerLeft, left.ToJsonText(), 0);
+        if (room->started) SendEvent(out, m.conn, PlayerLeft, left, 0);
     }
 }
 
 std::string RoomLogic::RejoinSnapshot(const Room& room, const Member& rejoiner) const
 {
-    BoardGame::Command::RejoinCommandData data;
-    data.playerId = rejoiner.lobbyId;
-    BoardGame::Command::StartGameCommandData start;
-    if (room.start.is_object() && start.FromJson(room.start)) {
-        data.playerRoles = start.playerRoles;
-        data.whoCanSpeak = start.playersWhoCanSpeak;
-    }
-    BoardGame::Command::SetupGameCommandData setup;
-    if (room.setup.is_object() && setup.FromJson(room.setup)) {
-        data.users = setup.users;
-        data.playersData = setup.playersData;
-        data.roomId = setup.roomId;
-        for (size_t i = 0; i < setup.playersData.size(); ++i) {
-            BoardGame::Logic::PlayerModelData player;
-            player.playerData = setup.playersData[i];
+    // The rejoining seat's snapshot in the room payload's keys, from the master's set-up and
+    // start commands as they were relayed; a key the commands did not carry is left out.
+    auto member = [](const Json& command, const char* key) -> const Json* {
+        if (!command.is_object()) return nullptr;
+        auto it = command.find(key);
+        return it == command.end() ? nullptr : &*it;
+    };
+    Json data = Json::object();
+    data["playerId"] = rejoiner.lobbyId;
+    const Json* roles = member(room.start, "playerRoles");
+    if (roles && roles->is_array()) data["playerRoles"] = *roles;
+    if (const Json* speakers = member(room.start, "playersWhoCanSpeak")) data["whoCanSpeak"] = *speakers;
+    if (const Json* users = member(room.setup, "users")) data["users"] = *users;
+    if (const Json* room_ = member(room.setup, "roomId")) data["roomId"] = *room_;
+    if (const Json* seats = member(room.setup, "playersData"); seats && seats->is_array()) {
+        data["playersData"] = *seats;
+        Json players = Json::array();
+        for (size_t i = 0; i < seats->size(); ++i) {
             // A seat's record names a role that exists: the dealt one once the match has started.
-            player.roleModelData.roleType =
-                i < data.playerRoles.size() ? data.playerRoles[i] : BoardGame::Logic::RoleList::NormalCitizen;
-            data.players.push_back(player);
+            const Json role = roles && roles->is_array() && i < roles->size() ? (*roles)[i] : Json(4);
+            players.push_back(Json{{"playerData", (*seats)[i]},
+                                   {"isOutOfGame", false},
+                                   {"canRequestChallenge", true},
+                                   {"roleModelData",
+                                    {{"roleType", role},
+                                     {"abilityUsed", 0},
+                                     {"nightActionsCount", 0},
+                                     {"limitedAbilityUsed", 0},
+                                     {"shieldUsed", 0}}}});
         }
+        data["players"] = players;
     }
+    Json spectators = Json::array();
     for (const auto& m : room.members)
-        if (!m.active && m.actor != rejoiner.actor) data.spectatorsId.push_back(m.lobbyId);
-    return data.ToJsonText();
+        if (!m.active && m.actor != rejoiner.actor) spectators.push_back(m.lobbyId);
+    data["spectatorsId"] = spectators;
+    return JsonSerializer::Dump(data);
 }
 
 }  // namespace Servers::RoomServer

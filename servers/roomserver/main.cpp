@@ -1,4 +1,4 @@
-// pardavel-roomserver --port P --players N [--address A]
+// pardavel-roomserver --port P --players N (on 127.0.0.1 only)
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -12,7 +12,7 @@ int main(int argc, char** argv)
     Servers::ServerArgs args(argc, argv);
     std::string arg;
     auto usage = [] {
-        std::cerr << "usage: pardavel-roomserver --port P --players N [--address A]\n";
+        std::cerr << "usage: pardavel-roomserver --port P --players N\n";
         return 2;
     };
     while (args.Next(arg)) {
@@ -26,8 +26,6 @@ int main(int argc, char** argv)
             long n = std::strtol(v.c_str(), &end, 10);
             if (v.empty() || *end != '\0' || n < 1 || n > 64) return usage();
             options.players = int(n);
-        } else if (arg == "--address") {
-            options.address = args.Value();
         } else {
             return usage();
         }

@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "foundation/JsonSerializer.h"
-#include "match/commands/MatchSetupCommandData.h"
-#include "match/commands/messages/OldTransportRecords.h"
 #include "platform/core/Debug.h"
 #include "platform/room/RoomClient.h"
 #include "servers/roomserver/RoomServer.h"
@@ -106,17 +104,11 @@ TEST(RoomLogic, LeavingAndRejoiningWithTheSnapshotOfTheRelayedSetUp)
 {
     Room3 r;
     r.Fill();
-    BoardGame::Command::SetupGameCommandData setup;
-    setup.playersData.resize(3);
-    for (int i = 0; i < 3; ++i) setup.playersData[size_t(i)].userId = i;
-    setup.roomId = "voice-1";
-    r.Raise(1, 0, setup.ToJsonText());
-    BoardGame::Command::StartGameCommandData start;
-    start.playerRoles = {BoardGame::Logic::RoleList::Godfather, BoardGame::Logic::RoleList::Doctor,
-                         BoardGame::Logic::RoleList::Mayor};
-    start.playersWhoCanSpeak = {1, 2, 0};
-    start.SetOpCode(BoardGame::Command::OpCode::StartGame);
-    r.Raise(1, 1, start.ToJsonText());
+    // The master's set-up and start commands, as the match sends them.
+    Json seats = Json::array();
+    for (int i = 0; i < 3; ++i) seats.push_back(Json{{"playerName", "p"}, {"userId", i}});
+    r.Raise(1, 0, Json{{"opCode", 0}, {"users", Json::array()}, {"playersData", seats}, {"roomId", "voice-1"}}.dump());
+    r.Raise(1, 1, Json{{"opCode", 1}, {"playerRoles", {3, 5, 0}}, {"playersWhoCanSpeak", {1, 2, 0}}}.dump());
     r.inbox.Clear();
 
     r.inbox.Take(r.room.OnClosed(3));
@@ -131,15 +123,16 @@ TEST(RoomLogic, LeavingAndRejoiningWithTheSnapshotOfTheRelayedSetUp)
     r.Frame(5, Json{{"op", "rejoin"}, {"room", "TEST_ROOM"}, {"lobby", "random_2"}});
     auto mine = r.inbox.Events(5);
     ASSERT_EQ(Codes(mine), std::vector<int>{165});
-    BoardGame::Command::RejoinCommandData snapshot;
-    ASSERT_TRUE(snapshot.FromJson(Json::parse(std::get<1>(mine[0]))));
-    EXPECT_EQ(snapshot.playerId, 2);
-    EXPECT_EQ(snapshot.roomId, "voice-1");
-    ASSERT_EQ(snapshot.players.size(), 3u);
-    EXPECT_EQ(snapshot.players[1].roleModelData.roleType, BoardGame::Logic::RoleList::Doctor);
-    EXPECT_EQ(snapshot.playerRoles, start.playerRoles);
-    EXPECT_EQ(snapshot.whoCanSpeak, (std::vector<int>{1, 2, 0}));
-    EXPECT_TRUE(snapshot.spectatorsId.empty());
+    const Json snapshot = Json::parse(std::get<1>(mine[0]));
+    EXPECT_EQ(snapshot["playerId"], 2);
+    EXPECT_EQ(snapshot["roomId"], "voice-1");
+    EXPECT_EQ(snapshot["playersData"], seats);
+    ASSERT_EQ(snapshot["players"].size(), 3u);
+    EXPECT_EQ(snapshot["players"][1]["playerData"], seats[1]);
+    EXPECT_EQ(snapshot["players"][1]["roleModelData"]["roleType"], 5) << "the dealt role of the seat";
+    EXPECT_EQ(snapshot["playerRoles"], Json::parse("[3,5,0]"));
+    EXPECT_EQ(snapshot["whoCanSpeak"], Json::parse("[1,2,0]"));
+    EXPECT_EQ(snapshot["spectatorsId"], Json::array());
     for (ConnId c : {1, 2}) {
         ASSERT_EQ(Codes(r.inbox.Events(c)), std::vector<int>{198});
         EXPECT_EQ(Json::parse(std::get<1>(r.inbox.Events(c)[0])), Json::parse(R"({"actorNumber":3,"playerId":2})"));

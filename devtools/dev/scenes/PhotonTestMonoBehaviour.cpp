@@ -33,6 +33,7 @@ namespace Port = BoardGame::Kovra::Port;
 using BoardGame::Logic::AgentStatus;
 using BoardGame::Logic::CommandInvoker;
 using BoardGame::Logic::MultipleAgentGameplayController;
+using Foundation::Json;
 using Foundation::JsonSerializer;
 using Foundation::ServiceLocator;
 using Platform::Debug;
@@ -70,10 +71,13 @@ std::optional<R> Read(const std::string& payload, const char* what)
 {
     R record;
     auto parsed = JsonSerializer::Parse(payload);
-    // The room's payloads need not carry the command header: absent header keys read as 0.
-    if (parsed && parsed.value->is_object())
-        for (const char* key : {"commandTimer", "commandNumber", "opCode", "dayNumber", "receiveCommandNumber"})
-            if (!parsed.value->contains(key)) (*parsed.value)[key] = 0;
+    // The room's payloads carry the keys they need: an absent one keeps the record's default.
+    if (parsed && parsed.value->is_object()) {
+        Json full = Json::object();
+        R{}.ToJson(full);
+        for (const auto& [key, value] : parsed.value->items()) full[key] = value;
+        *parsed.value = std::move(full);
+    }
     if (!parsed || !record.FromJson(*parsed.value)) {
         Debug::LogError(std::string("[Photon MonoBehavior]: ") + what + " payload dropped: " +
                         (parsed ? "not the expected record" : parsed.error));

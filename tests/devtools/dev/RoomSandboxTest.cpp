@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include "devtools/dev/scenes/ChangeName.h"
 #include "devtools/dev/scenes/PhotonTestMonoBehaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/room/RoomNetworkedObject.h"
 #include "match/engine/GameModel.h"
 #include "match/engine/GameplayControllers.h"
 #include "match/engine/ICommand.h"
@@ -231,4 +234,14 @@ TEST_F(RoomSandbox, ASecondRoomInfoReplacesTheMatchAndStopsTheFirstOnesRoutines)
     // The first match's routines are gone with it: ticking touches only the second.
     for (int i = 0; i < 30; ++i) Platform::Loop::Main().Tick(0.1);
     EXPECT_EQ(member->Controller()->agents.size(), 1u);
+}
+
+TEST_F(RoomSandbox, ANetworkedObjectIsNamedAfterItsOwnerWhenItStarts)
+{
+    auto& object = Platform::GameObject::Create("Player(Clone)");
+    object.AddComponent<Platform::Room::RoomNetworkedObject>(4);
+    object.AddComponent<Devtools::Dev::ChangeName>();
+    Platform::Loop::Main().Tick(0.1);
+    EXPECT_EQ(object.Name(), "ActorNumber 4");
+    Platform::GameObject::DestroyImmediate(&object);
 }
