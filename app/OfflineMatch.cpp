@@ -161,6 +161,7 @@ ReadHistory ReadHistoryRecords(const std::string& text, const BoardGame::Logic::
     const auto& records = *parsed.value;
     int lastNumber = 0;
     bool policy = false, night = false;
+    std::vector<int> opCodes;  // of read.texts, as read here
     for (size_t i = 0; i < records.size(); ++i) {
         const std::string where = "record " + std::to_string(i + 1) + ": ";
         const Json& r = records[i];
@@ -211,6 +212,7 @@ ReadHistory ReadHistoryRecords(const std::string& text, const BoardGame::Logic::
             read.players = seats != command.end() && seats->is_array() ? static_cast<int>(seats->size()) : 0;
         }
         read.texts.push_back(commandText);
+        opCodes.push_back(static_cast<int>(opCode));
     }
     read.policyCard = policy;
     if (auto seatError = SeatCountError(assets, policy, read.players); !seatError.empty()) {
@@ -220,7 +222,7 @@ ReadHistory ReadHistoryRecords(const std::string& text, const BoardGame::Logic::
     }
     // Every field through the registry's checked decode, as a client reads the command.
     for (size_t i = 0; i < read.texts.size(); ++i) {
-        const int opCode = (*Foundation::JsonSerializer::Parse(read.texts[i]).value)["opCode"].get<int>();
+        const int opCode = opCodes[i];
         if (!BoardGame::Command::CommandRegistry::Decode(opCode, read.texts[i])) {
             read.error = "record " + std::to_string(i + 1) + ": a " +
                          std::string(BoardGame::Command::OpCodeName(static_cast<BoardGame::Command::OpCode>(opCode))) +
