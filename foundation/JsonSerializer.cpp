@@ -222,8 +222,9 @@ bool JsonSerializer::EqualsIgnoreCase(std::string_view a, std::string_view b) {
 
 const Json* JsonSerializer::FindMember(const Json& object, std::string_view key) {
     if (!object.is_object()) return nullptr;
-    auto it = object.find(std::string(key));
-    if (it != object.end()) return &*it;
+    // Exact first, without building a key: an object's members are few and kept in order.
+    for (auto i = object.begin(); i != object.end(); ++i)
+        if (i.key() == key) return &*i;
     for (auto i = object.begin(); i != object.end(); ++i)
         if (EqualsIgnoreCase(i.key(), key)) return &*i;
     return nullptr;

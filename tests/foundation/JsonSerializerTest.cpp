@@ -183,3 +183,26 @@ TEST(JsonSerializer, EnumsReadNumbersAndNamesOptionalsAndBooleans) {
     ASSERT_TRUE(parsed);
     EXPECT_EQ(JsonSerializer::Dump(*parsed.value), R"({"z":1,"a":2,"m":3})");
 }
+
+namespace {
+
+TEST(JsonSerializerTest, FindMemberPrefersTheExactKeyThenAnyCase)
+{
+    const Json object = Json::parse(R"({"playerid":1,"playerId":2,"Name":3})");
+    struct Case {
+        const char* key;
+        const Json* expected;
+    };
+    const Case cases[] = {
+        {"playerId", &object["playerId"]},  // exact, though a case variant comes first
+        {"playerid", &object["playerid"]},
+        {"name", &object["Name"]},          // no exact member: any case
+        {"PLAYERID", &object["playerid"]},  // the first of the case variants
+        {"missing", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) EXPECT_EQ(JsonSerializer::FindMember(object, c.key), c.expected) << c.key;
+    EXPECT_EQ(JsonSerializer::FindMember(Json::array({1}), "0"), nullptr);
+}
+
+}  // namespace
