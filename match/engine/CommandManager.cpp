@@ -67,6 +67,7 @@ std::vector<CommandPtr> CommandManager::GetTodaysCommandHistory(int day) const
 
 void CommandManager::PrintMiniHistory() const
 {
+    if (!Debug::IsEnabled()) return;  // built for the log only
     std::ostringstream out;
     out << "[CommandManager] history (" << history_.size() << "):";
     size_t start = history_.size() > 5 ? history_.size() - 5 : 0;
@@ -80,7 +81,7 @@ void CommandManager::PrintMiniHistory() const
 void CommandManager::PrintMiniHistoryWithMessage(const std::string& message) const
 {
     PrintMiniHistory();
-    Debug::Log("[CommandManager] message: " + message);
+    if (Debug::IsEnabled()) Debug::Log("[CommandManager] message: " + message);
 }
 
 size_t CommandManager::DropQueued(const std::function<bool(const Command::ICommand&)>& drop)
