@@ -196,7 +196,8 @@ void AIGamePlayManager::InitializeAgent()
     hostModel.StartMatch(host->invoker.get(), [this, alive] {
         if (!alive.expired()) IsGameFinished = true;
     });
-    for (auto& agent : multipleAgent->agents) Platform::StartRoutine(this, HandleCommands(*agent));
+    // One watcher for all agents: the first to see the end stopped the others anyway.
+    Platform::StartRoutine(this, HandleCommands(*host));
 }
 
 void AIGamePlayManager::UseScreenForLocalSeat(uint64_t visualSeed)
@@ -279,7 +280,7 @@ std::map<int, int> AIGamePlayManager::DroppedReplayMessages() const
 
 Platform::Routine AIGamePlayManager::HandleCommands(BoardGame::Logic::SingleAgentGameplayController& agent)
 {
-    // The agent's invoker feeds its command queue once a frame; this routine ends all agents'
+    // Each agent's invoker feeds its command queue once a frame; this routine ends all agents'
     // work in the frame the match is finished.
     (void)agent;
     while (true) {
