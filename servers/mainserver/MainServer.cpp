@@ -287,6 +287,7 @@ void MainServerImpl::Routes() {
     LogRoutes();
     DailyRewardRoutes();
     SocialRoutes();
+    FriendRoutes();
     if (!options.internalKey.empty()) InternalRoutes(), MatchInternalRoutes();
     if (options.testControls) ControlRoutes(), MatchControlRoutes(), CommonControlRoutes(), SeasonPassControlRoutes({.control = true}), EconomyControlRoutes(),
                                   ShopControlRoutes({.control = true});

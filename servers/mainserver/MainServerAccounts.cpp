@@ -135,6 +135,7 @@ std::optional<Player> MainServerImpl::CreatePlayer(const std::optional<std::stri
             b.Bind(1, id).Bind(2, c.name).Run();
             if (c.startingAmount > 0) ChangeBalance(id, c.name, c.startingAmount, "starting_wallet", "sign_up");
         }
+        BefriendEveryoneFriend(id);
         return FindPlayer(id);
     }
     return std::nullopt;

@@ -120,6 +120,17 @@ const char* const Migrations[] = {
     "CREATE TABLE shop_purchases (id INTEGER PRIMARY KEY AUTOINCREMENT, player_id INTEGER NOT NULL REFERENCES players(id),"
     " package_id INTEGER NOT NULL, sku TEXT NOT NULL, time INTEGER NOT NULL);"
     "CREATE INDEX shop_purchases_player ON shop_purchases (player_id, package_id);",
+    // Friend requests, the senders' attempts (throttling) and when each friendship was made; the
+    // bots every account knew become real friendships.
+    "ALTER TABLE friendships ADD COLUMN created_time INTEGER NOT NULL DEFAULT 0;"
+    "INSERT OR IGNORE INTO friendships (a, b) SELECT MIN(e.player_id, p.id), MAX(e.player_id, p.id)"
+    " FROM everyone_friends e JOIN players p ON p.id != e.player_id;"
+    "CREATE TABLE friend_requests (id INTEGER PRIMARY KEY AUTOINCREMENT, sender INTEGER NOT NULL REFERENCES players(id),"
+    " receiver INTEGER NOT NULL REFERENCES players(id), state TEXT NOT NULL DEFAULT 'pending', created_time INTEGER NOT NULL);"
+    "CREATE INDEX friend_requests_receiver ON friend_requests (receiver, state);"
+    "CREATE INDEX friend_requests_sender ON friend_requests (sender, receiver, state);"
+    "CREATE TABLE friend_request_sends (sender INTEGER NOT NULL, time INTEGER NOT NULL);"
+    "CREATE INDEX friend_request_sends_sender ON friend_request_sends (sender, time);",
 };
 constexpr int MigrationCount = int(sizeof Migrations / sizeof Migrations[0]);
 static_assert(MigrationCount == MainServerDatabase::SchemaVersion);
@@ -174,7 +185,7 @@ bool MainServerDatabase::Migrate() {
 }
 
 bool MainServerDatabase::Empty() {
-    for (const char* table : {"shop_purchases", "zarinpal_payments", "market_purchases", "logs", "match_item_purchases", "video_permits", "player_rewards", "grants", "social_outbox", "social_presence", "chat_reports", "chat_messages", "daily_tracks", "gift_code_uses", "season_claims", "season_status", "friendly_matches", "everyone_friends", "friendships", "lobby_invitations",
+    for (const char* table : {"friend_request_sends", "friend_requests", "shop_purchases", "zarinpal_payments", "market_purchases", "logs", "match_item_purchases", "video_permits", "player_rewards", "grants", "social_outbox", "social_presence", "chat_reports", "chat_messages", "daily_tracks", "gift_code_uses", "season_claims", "season_status", "friendly_matches", "everyone_friends", "friendships", "lobby_invitations",
                               "lobby_members", "lobbies", "match_players", "matches", "cooldowns", "idempotency",
                               "owned", "ledger", "balances", "existence_checks", "code_sends", "codes",
                               "tokens", "devices", "players"}) {

@@ -229,7 +229,16 @@ struct MainServerImpl {
     std::vector<int64_t> LobbyMembers(int64_t lobbyId);
     Json LobbyJson(const Lobby& lobby);
     Json UserJson(const Player& player);
+    // ---- friendships and requests (MainServerFriends.cpp); callers hold the lock inside a transaction ----
+    void FriendRoutes();
     bool AreFriends(int64_t a, int64_t b);
+    int64_t FriendCount(int64_t player);
+    // Makes the friendship (once) and answers the pending requests between the two.
+    void MakeFriends(int64_t a, int64_t b);
+    // A new account befriends the bots every account knows.
+    void BefriendEveryoneFriend(int64_t player);
+    // A friend, playmate or request sender with every key the friends screens read.
+    Json SocialUserJson(const Player& p, int64_t createdTime, int status);
 
     // ---- accounts (MainServerAccounts.cpp); callers hold the lock inside a transaction ----
     std::optional<Player> FindPlayer(int64_t id);

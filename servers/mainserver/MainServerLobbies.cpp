@@ -113,15 +113,6 @@ Json MainServerImpl::LobbyJson(const Lobby& l) {
             {"match_type", l.matchType}, {"owner", l.owner}};
 }
 
-bool MainServerImpl::AreFriends(int64_t a, int64_t b) {
-    if (a == b) return false;
-    Statement s(db->Handle(),
-                "SELECT 1 FROM friendships WHERE (a = ?1 AND b = ?2) OR (a = ?2 AND b = ?1) "
-                "UNION SELECT 1 FROM everyone_friends WHERE player_id IN (?1, ?2);");
-    s.Bind(1, a).Bind(2, b);
-    return s.Step();
-}
-
 Json MainServerImpl::UserJson(const Player& p) {
     return {{"id", p.id},
             {"uuid", p.uuid},
@@ -319,27 +310,6 @@ void MainServerImpl::LobbyRoutes() {
         return r;
     });
 
-    Get("/api/social/friendship/", auth, [this](Call& call) {
-        const int64_t me = call.player->id;
-        Statement s(db->Handle(),
-                    "SELECT id FROM players WHERE id != ?1 AND deleted = 0 AND ("
-                    " id IN (SELECT b FROM friendships WHERE a = ?1) OR id IN (SELECT a FROM friendships WHERE b = ?1)"
-                    " OR id IN (SELECT player_id FROM everyone_friends)"
-                    " OR EXISTS (SELECT 1 FROM everyone_friends WHERE player_id = ?1)) ORDER BY id;");
-        s.Bind(1, me);
-        Reply r;
-        r.body = Json::array();
-        while (s.Step())
-            if (auto p = FindPlayer(s.Int(0)))
-                r.body.push_back({{"id", p->id},
-                                  {"tarvesk_id", p->tarveskId},
-                                  {"avatar", {{"current", p->avatar}}},
-                                  {"profile_name", p->profileName ? Json(*p->profileName) : Json(nullptr)},
-                                  {"cup", p->cup},
-                                  {"status", SocialStatus(p->id)}});
-        return r;
-    });
-
     // An app link behind an http address: sent on only when it is one the app would act on.
     server.Get("/api/dl/", [](const httplib::Request& req, httplib::Response& res) {
         // The app link is the whole query, percent-encoded.
@@ -385,14 +355,19 @@ void MainServerImpl::LobbyControlRoutes(const RouteOptions& control) {
     Post(ControlPath("friendship"), control, [this](Call& call) {
         const int64_t a = Positive(call.body, "a"), b = Positive(call.body, "b");
         if (!a || !b || a == b || !FindPlayer(a) || !FindPlayer(b)) return Error(400, "invalid", "two players");
-        Statement(db->Handle(), "INSERT OR IGNORE INTO friendships (a, b) VALUES (?1, ?2);")
-            .Bind(1, std::min(a, b)).Bind(2, std::max(a, b)).Run();
+        MakeFriends(a, b);
         return Reply{};
     });
     Post(ControlPath("bot"), control, [this](Call& call) {
         const int64_t p = Positive(call.body, "player");
         if (!p || !FindPlayer(p)) return Error(400, "invalid", "player");
+        // A bot is a real friend of every account, those made later too (see CreatePlayer).
         Statement(db->Handle(), "INSERT OR IGNORE INTO everyone_friends (player_id) VALUES (?1);").Bind(1, p).Run();
+        Statement others(db->Handle(), "SELECT id FROM players WHERE id != ?1 AND deleted = 0;");
+        others.Bind(1, p);
+        std::vector<int64_t> ids;
+        while (others.Step()) ids.push_back(others.Int(0));
+        for (int64_t other : ids) MakeFriends(p, other);
         return Reply{};
     });
 }

@@ -391,8 +391,9 @@ void MainServerImpl::MatchRoutes() {
         auto p = FindPlayer(call.player->id);
         if (!call.req.has_param("limit")) return Ok(FullProfile(*p, Credentials(p->id, call.deviceId, false)));
         const std::string given = call.req.get_param_value("limit");
-        if (given.empty() || given.size() > 3 || !std::all_of(given.begin(), given.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            return Error(400, "invalid", "limit");
+        if (given.empty() || given.size() > 3 || !std::all_of(given.begin(), given.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+            std::stoll(given) < 1 || std::stoll(given) > 50)
+            return Error(400, "invalid", "limit: 1 to 50");
         return Ok(MatchHistory(p->id, std::stoll(given)));
     });
     server.Get("/api/match/result/history/", [this, history](const httplib::Request& req, httplib::Response& res) {
@@ -452,6 +453,11 @@ Json MainServerImpl::MatchHistory(int64_t playerId, int64_t limit) {
         }
         Json type = MatchType(r.type) ? *MatchType(r.type) : Json::object();
         type.erase("cooldown_seconds");
+        // The history reads each package's coins as one amount and the cups beside them.
+        type["win_cup"] = PackageAmount(type.value("winner_package", Json::object()), "cup");
+        type["lose_cup"] = PackageAmount(type.value("loser_package", Json::object()), "cup");
+        for (const char* key : {"winner_package", "loser_package"})
+            if (type.contains(key) && type[key].is_object()) type[key]["items"] = {{"amount", PackageAmount(type[key], "coin")}};
         const int64_t end = report.contains("end_time") && report["end_time"].is_number_integer() ? report["end_time"].get<int64_t>() : r.created;
         list.push_back({{"result", {{"players", players},
                                     {"match", {{"id", r.id}, {"start_time", IsoTime(r.created)}, {"end_time", end}, {"match_type", type}}}}}});
