@@ -1,6 +1,7 @@
 #include "app/MetaSignin.h"
 
 #include "app/MetaChat.h"
+#include "app/MetaSocial.h"
 #include "app/MetaDaily.h"
 #include "app/MetaMatch.h"
 #include "app/MetaSeasonPass.h"
@@ -54,6 +55,8 @@ constexpr const char* Usage =
     "       pardavel meta daily --main-server URL [--player NAME | --data DIR] [--phone N] [--claim]\n"
     "       pardavel meta gift-code --main-server URL [--player NAME | --data DIR] [--phone N] CODE\n"
     "       pardavel meta chat --main-server URL [--player NAME | --data DIR] [--phone N] [--to ID --say TEXT]\n"
+    "       pardavel meta social --main-server URL [--player NAME | --data DIR] [--add ID|TRV-..|09.. | --accept ID |\n"
+    "                            --ignore ID | --unfriend ID | --pin ID | --profile ID | --history]\n"
     "       pardavel meta wallet --main-server URL [--player NAME | --data DIR] [--phone N] [--claim-rewards]\n"
     "                            [--watch-video coin|gem] [--open-link ID]\n";
 
@@ -61,6 +64,7 @@ struct MetaOptions {
     std::string mainServer, player, data, phone, type, road, code;
     bool match = false, refresh = false, seasonPass = false, claim = false, wallet = false;
     std::optional<std::string> to, say;
+    SocialAction social;
     SeasonPassRoadOptions season;
     WalletRoadOptions walletRoad;
 };
@@ -214,9 +218,9 @@ int SignIn(const MetaOptions& o, std::istream& in, std::ostream& out, std::ostre
 
 int RunMetaCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
     if (args.empty() || (args[0] != "signin" && args[0] != "match" && args[0] != "send-log" && args[0] != "season-pass" &&
-                         args[0] != "daily" && args[0] != "gift-code" && args[0] != "chat" &&
+                         args[0] != "daily" && args[0] != "gift-code" && args[0] != "chat" && args[0] != "social" &&
                          args[0] != "wallet")) {
-        err << "pardavel: meta takes a road: signin, match, send-log, season-pass, daily, gift-code, chat or wallet\n" << Usage;
+        err << "pardavel: meta takes a road: signin, match, send-log, season-pass, daily, gift-code, chat, social or wallet\n" << Usage;
         return 2;
     }
     MetaOptions o;
@@ -242,6 +246,11 @@ int RunMetaCommand(const std::vector<std::string>& args, std::istream& in, std::
         else if (o.road == "gift-code" && o.code.empty() && !a.empty() && a.rfind("--", 0) != 0) o.code = a;
         else if (o.road == "chat" && a == "--to" && (v = value())) o.to = *v;
         else if (o.road == "chat" && a == "--say" && (v = value())) o.say = *v;
+        else if (o.road == "social" && o.social.kind.empty() && a == "--history") o.social.kind = "history";
+        else if (o.road == "social" && o.social.kind.empty() &&
+                 (a == "--add" || a == "--accept" || a == "--ignore" || a == "--unfriend" || a == "--pin" || a == "--profile") &&
+                 (v = value()) && !v->empty())
+            o.social = {a.substr(2), *v};
         else if (o.wallet && a == "--claim-rewards") o.walletRoad.claimRewards = true;
         else if (o.wallet && a == "--watch-video" && (v = value()) && (*v == "coin" || *v == "gem")) o.walletRoad.watchVideo = *v;
         else if (o.wallet && a == "--open-link" && (v = value()) && std::atoi(v->c_str()) > 0) o.walletRoad.openLink = std::atoi(v->c_str());
@@ -277,6 +286,7 @@ int RunMetaCommand(const std::vector<std::string>& args, std::istream& in, std::
     if (code == 0 && o.road == "daily") code = RunDailyRoad(o.claim, out, err);
     if (code == 0 && o.road == "gift-code") code = RunGiftCodeRoad(o.code, out, err);
     if (code == 0 && o.road == "chat") code = RunChatRoad(o.to, o.say, in, out, err);
+    if (code == 0 && o.road == "social") code = RunSocialRoad(o.social, in, out, err);
     if (code == 0 && o.wallet) code = RunWalletRoad(o.walletRoad, out, err);
     Platform::SceneManager::DestroyAll();
     Foundation::ServiceLocator::Clear();

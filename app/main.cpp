@@ -67,6 +67,9 @@ void PrintHelp()
                  "             the season pass: the ladder, the unclaimed count, a claim's outcome, a local progress\n"
                  "  meta chat --main-server URL [--player NAME | --data DIR] [--to ID --say TEXT]\n"
                  "             the conversations and unseen counts, then social events until standard input closes\n"
+                 "  meta social --main-server URL [--player NAME | --data DIR] [--add ID|TRV-..|09.. | --accept ID | --ignore ID |\n"
+                 "       --unfriend ID | --pin ID | --profile ID | --history]\n"
+                 "             one friends action, the requests, friends and playmates, the friends leaderboard, then toasts\n"
                  "  devtools <name>\n"
                  "             a developer scene (developer builds only; no name lists them)\n"
                  "  meta wallet --main-server URL [--player NAME | --data DIR] [--claim-rewards]\n"
@@ -253,7 +256,7 @@ int main(int argc, char** argv)
     if (command == "meta") {
         if (!rest.empty() && (rest[0] == "signin" || rest[0] == "match" || rest[0] == "send-log" || rest[0] == "season-pass" ||
                               rest[0] == "daily" || rest[0] == "gift-code" ||
-                               rest[0] == "chat" ||
+                               rest[0] == "chat" || rest[0] == "social" ||
                                rest[0] == "wallet"))
             return App::RunMetaCommand(rest, std::cin, std::cout, std::cerr);
         return App::RunMetaApp(rest, std::cin, std::cout, std::cerr);

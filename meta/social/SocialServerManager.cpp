@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "foundation/ApplicationSeams.h"
+#include "meta/social/SocialPopups.h"
 #include "meta/social/SocialSocketRecords.h"
 #include "meta/social/SocketIOManager.h"
 #include "platform/core/Debug.h"
@@ -406,7 +407,11 @@ void SocialServerManager::DeleteConversation(Done<ConversationRemoverResponse> d
     Call<ConversationRemoverResponse>(r, true, done, failed);
 }
 
-void SocialServerManager_ServiceInstaller::Install() { RegisterService(std::make_shared<SocialServerManager>()); }
+void SocialServerManager_ServiceInstaller::Install() {
+    RegisterService(std::make_shared<SocialServerManager>());
+    // The popups its refusals open.
+    SocialMessagePopups::Install();
+}
 
 void RegisterSocialInstallers() {
     Foundation::ServiceInstallerRegistry::Register("SocialServerManager_ServiceInstaller",

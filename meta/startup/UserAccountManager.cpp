@@ -254,7 +254,8 @@ void UserAccountManager::SetAgeRange(int ageRangeCode, Action onSuccess, Action 
                     std::move(onSuccess), std::move(onFail));
 }
 
-void UserAccountManager::SendProfileNameChange(const std::string& profileName, Action onSuccess, Action onFail) {
+void UserAccountManager::SendProfileNameChange(const std::string& profileName, Action onSuccess,
+                                               std::function<void(const std::string&)> onFail) {
     auto request = std::make_shared<EditProfileNameRequest>(Id(), profileName);
     request->SetHandleError(false);
     std::weak_ptr<bool> alive = alive_;
@@ -263,7 +264,9 @@ void UserAccountManager::SendProfileNameChange(const std::string& profileName, A
             if (!alive.expired()) Foundation::EventManager::PropagateIfRegistered(Manager::Events::UserProfileWasUpdated{}, this);
             Run(onSuccess);
         },
-        [onFail](const std::string&) { Run(onFail); });
+        [onFail](const std::string& text) {
+            if (onFail) onFail(text);
+        });
     authenticationStatus = AuthenticationStatus::NotLoggedIn;
 }
 

@@ -60,7 +60,8 @@ public:
                            std::function<void()> onFail) override;
     void EditCosmeticProfile(const CosmeticProfileDataModel& model, Action onSuccess, Action onFail);
     void SetAgeRange(int ageRangeCode, Action onSuccess, Action onFail);
-    void SendProfileNameChange(const std::string& profileName, Action onSuccess, Action onFail);
+    // onFail with the failure text (the server's refusal body, when it answered).
+    void SendProfileNameChange(const std::string& profileName, Action onSuccess, std::function<void(const std::string&)> onFail);
     void FetchNameChangeCost(std::function<void(int)> onSuccess, Action onFail);
     // onSuccess after a successful sign-in; onFail after three explicit refusals in a row.
     void SignInAgain(Action onSuccess, Action onFail = nullptr);

@@ -70,7 +70,7 @@ TEST_F(UserAccounts, SignUpStoresTheAccountAndAProfileReadKeepsTheSignInTokens) 
     ASSERT_TRUE(TickUntil([&] { return cost > 0; }));
     EXPECT_EQ(cost, 1000);
     bool changed = false;
-    accounts->SendProfileNameChange("Reza", [&] { changed = true; }, [&] { changed = true; });
+    accounts->SendProfileNameChange("Reza", [&] { changed = true; }, [&](const std::string&) { changed = true; });
     ASSERT_TRUE(TickUntil([&] { return changed; }));
     EXPECT_EQ(Get<Fields::ProfileName>(), "Reza");
     EXPECT_EQ(wallet->RetrieveCurrencyWithReadAccess("coin")->amount, 0);

@@ -235,10 +235,11 @@ void MetaHUDController::OnProfileClick() {
     WaitThen(LifeToken(), AvatarDebounceSeconds, [this] { alreadyClicked = false; });
     const OwnProfileData data = BuildOwnProfile();
     if (openOwnProfile) return openOwnProfile(data);
-    // The profile popup's own-player form comes with the social feature; it opens here with the
-    // avatar and the name.
     if (auto popups = Popups())
-        if (auto* popup = popups->OpenPopup<Features::Social::Popup_Profile>()) popup->SetAvatar(data.avatar, true);
+        if (auto* popup = popups->OpenPopup<Features::Social::Popup_Profile>())
+            popup->Setup(Features::Social::ProfileDataStructure{data.profileName, data.level, data.rank, data.trophyAmount,
+                                                                data.winsAsFascist, data.winsAsLiberal, data.losesAsLiberal,
+                                                                data.losesAsFascist, {data.profileName, data.avatar, data.frame, data.namePlaque}});
 }
 
 // ---- PlayerInfoController ----
