@@ -258,7 +258,7 @@ TEST_F(MatchRoutes, HistoryWithALimitListsTheLastFinishedMatches) {
     EXPECT_EQ(seats[p.uuid]["won"], true);
     EXPECT_EQ(seats[players[1].uuid]["won"], false);
     EXPECT_EQ(seats[players[1].uuid]["role"], 15);
-    EXPECT_EQ(Send("GET", "/api/match/result/history/?limit=0", {}, p).second.size(), 0u);
+    EXPECT_EQ(Send("GET", "/api/match/result/history/?limit=0", {}, p).first, 400);  // 1 to 50
     EXPECT_EQ(Send("GET", "/api/match/result/history/?limit=x", {}, p).first, 400);
 }
 
