@@ -2,6 +2,8 @@
 
 #include "foundation/GameEvents.h"
 #include "foundation/ServiceLocator.h"
+#include "meta/social/CosmeticsEditor.h"
+#include "meta/social/ProfileNameAndHistory.h"
 #include "meta/social/SocialData.h"
 #include "meta/social/SocialPopups.h"
 #include "meta/startup/AnalyticsEvents.h"
@@ -102,6 +104,8 @@ int ProfileCount(const std::string& text) {
 }
 
 Popup_Profile::Popup_Profile(std::string name) : BasePopup(std::move(name)) {
+    openNameEditor = OpenProfileEditNamePopup;
+    openCosmeticsEditor = OpenCosmeticsEditor;
     auto& content = ContentRoot();
     auto& presenter = content.Add<Widget>("ProfilePresenter");
     avatar_ = &presenter.Add<Platform::Ui::Image>("Avatar");
