@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -21,6 +22,8 @@
 #include "app/AppBootstrap.h"
 #include "app/GameClock.h"
 #include "app/MetaGameplay.h"
+#include "app/MetaScreen.h"
+#include "app/ScreenPlayer.h"
 #include "app/OfflineMatch.h"
 #include "app/MetaSignin.h"
 #include "app/ScreenPrinter.h"
@@ -65,7 +68,8 @@ using Features::LayerThree::SignupAndSigninFlow::MobileSignupAndSigninFlowHandle
 constexpr const char* Usage =
     "usage: pardavel meta --main-server URL [--player NAME | --data DIR] [--chat-server URL] [--link URL]\n"
     "                     [--script FILE] [--fast] [--speed X] [--deny-microphone] [--platform-log FILE]\n"
-    "                     [--until meta] [--phone N]\n";
+    "                     [--until meta] [--phone N] [--window] [--size WxH] [--shots DIR]\n"
+    "                     [--person auto|idle|late]\n";
 
 constexpr const char* CommandHelp =
     "commands (one a line; '#' starts a comment):\n"
@@ -77,6 +81,7 @@ constexpr const char* CommandHelp =
     "  expect TEXT [SECONDS]     wait (default 30 game seconds) until TEXT is shown; else exit 1\n"
     "  link URL                  hand the app a link of its own scheme\n"
     "  pause | resume            the application goes to the background and comes back\n"
+    "  where PATH                where the widget is drawn in the window: PATH X Y (pixels)\n"
     "  quit                      leave (exit 0)\n"
     "  help                      this list\n"
     "sign-up: phone N, code [C] (without C: from the local server's outbox), avatar N, name TEXT, accept-rules\n"
@@ -91,6 +96,11 @@ struct Options {
     std::string mainServer, chatServer, player, data, phone, platformLog, link, script;
     bool fast = false, untilMeta = false, denyMicrophone = false;
     double speed = 1;
+    // Drawing: a window for the whole run, pictures of each screen; the match seat through
+    // the screen (by the window's clicks, or by the scripted person).
+    bool window = false;
+    int width = 540, height = 960;
+    std::string shotsDir, person;
 };
 
 // The start-up road's own lines: each popup as it opens (title, text, buttons).
@@ -321,6 +331,8 @@ public:
         }
     }
 
+    MetaScreen* screen = nullptr;
+
     void Frame(std::optional<int>& exitCode) {
         const double now = Platform::Loop::Main().Time();
         if (waitUntil_ && now < *waitUntil_) return;
@@ -426,6 +438,20 @@ private:
             probing_ = false;
             if (Type("StepTwo/OtpInputField", code)) Click("StepTwo/ConfirmButton");
         });
+    }
+
+    void Where(const std::string& path) {
+        int x = 0, y = 0;
+        std::string why = "nothing is drawn (no --window or --shots)";
+        if (screen && screen->Where(path, x, y, &why)) {
+            out_ << "where: " << path << " " << x << " " << y << std::endl;
+            return;
+        }
+        if (probing_) {
+            missing_ = true;
+            return;
+        }
+        out_ << "where: " << path << ": " << why << std::endl;
     }
 
     // The random-match button shows one of its presentations.
@@ -580,6 +606,28 @@ int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err
     bridge.onQuit = [&exitCode] { exitCode = 0; };
 
     MetaGameplay gameplay(out);
+    if (o.window || !o.person.empty()) gameplay.UseScreen(o.person, 1);
+    std::unique_ptr<MetaScreen> screen;
+    if (o.window || !o.shotsDir.empty()) {
+        MetaScreen::Options so;
+        so.window = o.window;
+        so.width = o.width;
+        so.height = o.height;
+        so.shotsDir = o.shotsDir;
+        std::string error;
+        screen = MetaScreen::Open(so, [&gameplay] { return gameplay.ScreenRoot(); }, &error);
+        if (!screen) {
+            err << "pardavel: " << error << (o.window ? " (without a display, leave out --window)" : "") << "\n";
+            if (reader.joinable()) reader.detach();
+            return 2;
+        }
+        if (o.window) out << "window: " << o.width << "x" << o.height << " (id " << screen->NativeId() << ")" << std::endl;
+        screen->onClick = [&out](const std::string& path) { out << "click: " << path << std::endl; };
+        screen->onShot = [&out, &err](const std::string& path, const std::string& why) {
+            if (path.empty()) err << "pardavel: picture: " << why << std::endl;
+            else out << "shot: " << path << std::endl;
+        };
+    }
     BootstrapOptions bo;
     bo.mainServerUrl = o.mainServer;
     bo.chatServerUrl = o.chatServer;
@@ -620,8 +668,14 @@ int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err
     PopupLines popupLines(out);
     SignupDriver signup(o, err);
     CommandRunner commands(o, *sourcePtr, !o.script.empty(), out, err);
+    commands.screen = screen.get();
     const double frame = 1.0 / 60;
     while (!exitCode) {
+        if (screen && !screen->HandleEvents()) {
+            out << "window closed" << std::endl;
+            exitCode = 0;
+            break;
+        }
         std::this_thread::sleep_for(std::chrono::duration<double>(std::min(frame, 0.25 / o.speed)));
         for (double left = clock.TakeElapsed(); left > 0; left -= 0.25) Platform::Loop::Main().Tick(std::min(left, 0.25));
         // Loaded between frames, at once: the match's first messages are already on their way.
@@ -633,6 +687,7 @@ int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err
         gameplay.Frame();
         popupLines.Poll();
         commands.PrintChanges();
+        if (screen) screen->Frame(ScreenPrinter::Signature());
         if (!signup.Step()) exitCode = 1;
         if (o.untilMeta) {
             if (Platform::SceneManager::ActiveSceneName() == "Meta") exitCode = 0;
@@ -675,7 +730,20 @@ int RunMetaApp(const std::vector<std::string>& args, std::istream& in, std::ostr
             char* end = nullptr;
             o.speed = std::strtod(v->c_str(), &end);
             if (v->empty() || *end != '\0' || !(o.speed > 0 && o.speed <= 100)) return Bad(err, "--speed takes a number above 0, at most 100");
-        } else if (a == "--fast") o.fast = true;
+        } else if (a == "--size" && (v = value())) {
+            int w = 0, h = 0;
+            char tail = 0;
+            if (std::sscanf(v->c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 120 || h < 120 || w > 4096 || h > 4096)
+                return Bad(err, "--size takes WxH, each 120 to 4096");
+            o.width = w;
+            o.height = h;
+        } else if (a == "--shots" && (v = value())) o.shotsDir = *v;
+        else if (a == "--person" && (v = value())) {
+            ScreenPlayer::Mode mode;
+            if (!ScreenPlayer::ParseMode(*v, mode)) return Bad(err, "--person takes auto, idle or late");
+            o.person = *v;
+        } else if (a == "--window") o.window = true;
+        else if (a == "--fast") o.fast = true;
         else if (a == "--deny-microphone") o.denyMicrophone = true;
         else if (a == "--until" && (v = value())) {
             if (*v != "meta") return Bad(err, "--until takes meta");

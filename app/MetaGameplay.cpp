@@ -4,17 +4,22 @@
 
 #include "app/OfflineMatch.h"
 #include "app/OnlineMatch.h"
+#include "app/ScreenPlayer.h"
 #include "devtools/MatchTranscript.h"
 #include "foundation/ApplicationManagerSceneController.h"
 #include "foundation/DataFields.h"
 #include "foundation/DataManager.h"
+#include "foundation/GeneralPurposePopupAndStateManager.h"
+#include "foundation/GlobalActionRunner.h"
 #include "foundation/ServiceLocator.h"
 #include "match/commands/MatchRules.h"
 #include "match/rules/RulesAssets.h"
 #include "meta/matchmaking/MatchJoinFlowHandlerService.h"
 #include "net/GamePlayManager.h"
 #include "net/KovraMetaGameplayPort.h"
+#include "match/screen/MainGamePresenterManager.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Loop.h"
 
 namespace App {
 
@@ -32,6 +37,17 @@ bool IsStoredCommand(int opCode) { return opCode != 32 && opCode != 39 && opCode
 
 MetaGameplay::MetaGameplay(std::ostream& out) : out_(out) {}
 MetaGameplay::~MetaGameplay() = default;
+
+void MetaGameplay::UseScreen(std::string person, uint64_t seed) {
+    screen_ = true;
+    personMode_ = std::move(person);
+    seed_ = seed;
+}
+
+Platform::Ui::Widget* MetaGameplay::ScreenRoot() const {
+    auto* screen = gameplay_ ? gameplay_->LocalScreen() : nullptr;
+    return screen ? &screen->ScreenManager().Root() : nullptr;
+}
 
 bool MetaGameplay::Build() {
     auto port = Foundation::ServiceLocator::TryFind<EssentialServices::Network::KovraMetaGameplayPort>();
@@ -73,15 +89,37 @@ bool MetaGameplay::Build() {
         for (size_t i = before; i < transcript_->Lines().size(); ++i) out_ << transcript_->Lines()[i] << "\n";
         out_ << std::flush;
     };
+    person_.reset();
+    if (screen_) {
+        gameplay_->UseScreenForLocalSeat(seed_);
+        ScreenPlayer::Mode mode;
+        if (ScreenPlayer::ParseMode(personMode_, mode))
+            gameplay_->onSceneBuilt = [this, mode] {
+                auto* root = ScreenRoot();
+                if (!root) return;
+                person_ = std::make_unique<ScreenPlayer>(*root, mode, seed_);
+                person_->reserveOncePerDay = true;
+                // The application's popup stack holds the match's popups.
+                person_->popupRoots = [] {
+                    std::vector<Platform::Ui::Widget*> roots;
+                    if (auto* popups = Foundation::PrimitiveGameManager::PopupAndStateManagerInstance)
+                        for (auto* page : popups->OpenPages()) roots.push_back(page);
+                    return roots;
+                };
+                person_->onClick = [this](const std::string& path) { out_ << "person: " << path << std::endl; };
+            };
+    }
     gameplay_->InitializeApplicationSettings();
     gameplay_->Setup();
     out_ << "match: seat " << gameplay_->Agent()->PlayerId() << " of " << gameplay_->playersCount
-         << (gameplay_->IsRejoining() ? " (rejoined)" : "") << ", played by the bot" << std::endl;
+         << (gameplay_->IsRejoining() ? " (rejoined)" : "")
+         << (screen_ ? ", played through the match screen" : ", played by the bot") << std::endl;
     return true;
 }
 
 void MetaGameplay::Frame() {
     if (!gameplay_) return;
+    if (person_) person_->Update(Platform::Loop::Main().UnscaledTime());
     if (gameplay_->IsMatchOver() && !printedEnd_ && gameplay_->Model()) {
         printedEnd_ = true;
         const std::string side = Devtools::MatchTranscript::SideName(gameplay_->Model()->winnerSide, policyCard_);
@@ -90,6 +128,7 @@ void MetaGameplay::Frame() {
     if (backToMeta_ < 0) return;
     const bool wipe = backToMeta_ == 1;
     backToMeta_ = -1;
+    person_.reset();
     gameplay_.reset();
     auto scenes = Foundation::ServiceLocator::TryFind<Foundation::ApplicationManagerSceneController>();
     if (scenes) scenes->ChangeSceneToMetaAfterGameplaySession(wipe, false);

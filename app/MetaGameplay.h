@@ -1,16 +1,22 @@
 #pragma once
 // The "Gameplay" scene of `pardavel meta`: the match the join flow found, with the person's
-// seat played by the bot ports (the match screen comes with the whole-game window), its
-// transcript printed as `pardavel offline` prints it, and the end going back to the meta scene
-// through the scene controller.
+// seat played by the bot ports, or through the match screen (a window's clicks, or the
+// scripted person reading the screen's tree), its transcript printed as `pardavel offline`
+// prints it, and the end going back to the meta scene through the scene controller.
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace EssentialServices::Network {
 class GamePlayManager;
 }
 namespace BoardGame::Logic {
 struct RulesAssets;
+}
+namespace Platform::Ui {
+class Widget;
 }
 
 namespace App {
@@ -25,11 +31,21 @@ public:
     void Frame();
     bool InMatch() const { return gameplay_ != nullptr; }
 
+    // Before Build: the seat is played through the match screen; `person` ("auto", "idle",
+    // "late") has the scripted person answer there, empty leaves it to clicks.
+    void UseScreen(std::string person, uint64_t seed);
+    // The match screen's root, when there is one.
+    Platform::Ui::Widget* ScreenRoot() const;
+
 private:
     std::ostream& out_;
     std::unique_ptr<BoardGame::Logic::RulesAssets> assets_;
     std::unique_ptr<EssentialServices::Network::GamePlayManager> gameplay_;
     std::unique_ptr<class MetaTranscript> transcript_;
+    std::unique_ptr<class ScreenPlayer> person_;
+    bool screen_ = false;
+    std::string personMode_;
+    uint64_t seed_ = 0;
     int backToMeta_ = -1;  // -1 none, else whether the match id is wiped
     bool printedEnd_ = false;
     bool policyCard_ = true;

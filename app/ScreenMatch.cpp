@@ -252,8 +252,13 @@ bool Draw(const Match& match, const std::string& path, int width, int height, co
     return true;
 }
 
-// The text measure and the art's stand-in colours, as drawn frames need them.
-Platform::Render::Fonts* PrepareDrawing()
+Platform::Render::Fonts* PrepareDrawing() { return PrepareScreenDrawing(); }
+#endif
+
+}  // namespace
+
+#ifdef PARDAVEL_RENDER
+Platform::Render::Fonts* PrepareScreenDrawing()
 {
     auto* fonts = Platform::Render::Fonts::Shared();
     if (fonts) Platform::Render::InstallTextMeasurer(*fonts);
@@ -262,8 +267,6 @@ Platform::Render::Fonts* PrepareDrawing()
     return fonts;
 }
 #endif
-
-}  // namespace
 
 const char* ScreenHelp()
 {

@@ -6,6 +6,12 @@
 #include <string>
 #include <vector>
 
+#ifdef PARDAVEL_RENDER
+namespace Platform::Render {
+class Fonts;
+}
+#endif
+
 namespace App {
 
 // Whether `offline` was asked for a window, a person or pictures.
@@ -14,5 +20,10 @@ int RunScreenOffline(const std::vector<std::string>& args, std::ostream& out, st
 int RunShot(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 // The option lines for --help.
 const char* ScreenHelp();
+#ifdef PARDAVEL_RENDER
+// The text measure and the art's stand-in colours, as drawn frames need them; the fonts, or
+// null when they are missing.
+Platform::Render::Fonts* PrepareScreenDrawing();
+#endif
 
 }  // namespace App

@@ -60,6 +60,18 @@ int ScreenPlayer::HudSecondsLeft() const
     return std::atoi(shown.c_str());
 }
 
+std::string ScreenPlayer::HudDay() const
+{
+    auto* text = root_.Find<Platform::Ui::Text>("stage/hudPresenter/dayCounterPresenter/dayNumber");
+    return text ? text->GetText() : std::string();
+}
+
+bool ScreenPlayer::MayReserve(double now) const
+{
+    if (now - lastReserve_ <= kReserveAgain) return false;
+    return !reserveOncePerDay || !reservedOnce_ || HudDay() != reservedOnDay_;
+}
+
 bool ScreenPlayer::ClickSeat()
 {
     auto* table = root_.Find("playerInfoPresenterController");
@@ -84,12 +96,17 @@ bool ScreenPlayer::ClickSeat()
     return true;
 }
 
+std::vector<Widget*> ScreenPlayer::PopupRoots() const
+{
+    if (popupRoots) return popupRoots();
+    if (auto* popups = root_.Find("popupsParent")) return {popups};
+    return {};
+}
+
 bool ScreenPlayer::ClickPopupButton()
 {
-    auto* popups = root_.Find("popupsParent");
-    if (!popups) return false;
     std::vector<Button*> buttons;
-    ClickableButtons(*popups, buttons);
+    for (Widget* popups : PopupRoots()) ClickableButtons(*popups, buttons);
     if (buttons.empty()) return false;
     Button* chosen = buttons[static_cast<size_t>(random_.Range(0, static_cast<int>(buttons.size())))];
     const std::string path = chosen->Path();
@@ -122,12 +139,12 @@ void ScreenPlayer::Update(double now)
     }
     if (!choice) {
         std::vector<Button*> buttons;
-        if (auto* popups = root_.Find("popupsParent")) ClickableButtons(*popups, buttons);
+        for (Widget* popups : PopupRoots()) ClickableButtons(*popups, buttons);
         choice = !buttons.empty();
     }
     if (!choice)
         if (auto* b = root_.Find<Button>("votePresenter/button"); b && b->CanReceiveClick()) choice = true;
-    if (!choice && now - lastReserve_ > kReserveAgain)
+    if (!choice && MayReserve(now))
         if (auto* b = root_.Find<Button>("speakerOptionsPresenter/reserveButton"); b && b->CanReceiveClick()) choice = true;
     if (!choice)
         if (auto* b = root_.Find<Button>("speakerOptionsPresenter/skipButton"); b && b->CanReceiveClick()) choice = true;
@@ -148,9 +165,11 @@ void ScreenPlayer::Update(double now)
     // A speaking turn is given up after a while.
     if (!clicked && now - seenSince0_ > kSpeakSeconds) clicked = ClickNamed("speakerOptionsPresenter/skipButton");
     // One reservation a while: the button stays while the request is on its way.
-    if (!clicked && now - lastReserve_ > kReserveAgain && ClickNamed("speakerOptionsPresenter/reserveButton")) {
+    if (!clicked && MayReserve(now) && ClickNamed("speakerOptionsPresenter/reserveButton")) {
         clicked = true;
         lastReserve_ = now;
+        reservedOnce_ = true;
+        reservedOnDay_ = HudDay();
     }
     if (!clicked) return;
     ++clicks_;

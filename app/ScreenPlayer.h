@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Random.h"
 
@@ -29,12 +30,19 @@ public:
     // Told of every click, with the clicked widget's path.
     std::function<void(const std::string& path)> onClick;
     int Clicks() const { return clicks_; }
+    // Where the match's popups open: the screen's popup parent unless set (an application
+    // with its own popup stack opens them there).
+    std::function<std::vector<Platform::Ui::Widget*>()> popupRoots;
+    // At most one speaking-turn reservation for each day the HUD shows (a host that takes
+    // every reservation would otherwise never end the discussion).
+    bool reserveOncePerDay = false;
 
 private:
     bool ClickSeat();
     bool ClickPopupButton();
     bool ClickNamed(const char* path);
     int HudSecondsLeft() const;
+    std::vector<Platform::Ui::Widget*> PopupRoots() const;
 
     Platform::Ui::Widget& root_;
     Mode mode_;
@@ -44,6 +52,10 @@ private:
     double lastReserve_ = -1e9;
     double seenSince0_ = 1e18;  // since when anything at all was there to press
     int clicks_ = 0;
+    std::string reservedOnDay_;
+    bool reservedOnce_ = false;
+    std::string HudDay() const;
+    bool MayReserve(double now) const;
 };
 
 }  // namespace App

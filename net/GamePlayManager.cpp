@@ -12,6 +12,7 @@
 #include "match/ports/SeatPorts.h"
 #include "match/ports/TimersManagementService.h"
 #include "match/rules/GameScenarioRetriever.h"
+#include "net/KovraGameplayEventHandler.h"
 #include "net/KovraMetaGameplayPort.h"
 #include "net/KovraNakamaModel.h"
 #include "net/NakamaManager.h"
@@ -45,6 +46,8 @@ GamePlayManager::~GamePlayManager()
     if (auto* agent = Agent()) agent->invoker->Bind(nullptr);
     if (ports_) BoardGame::Kovra::Port::Detach(*Agent(), *ports_);
     if (auto* model = Model()) model->DestroyRules();
+    buttonSounds_.reset();
+    localScreen_ = nullptr;
     ports_.reset();
     multipleAgent.reset();
 }
@@ -143,7 +146,8 @@ void GamePlayManager::InitializeAgent()
     voice_ = Foundation::ServiceLocator::TryFind<IVoiceChatService>();
     agent->gameModel->commandFlow->voiceSystem = voice_.get();
     agent->network->SetHostLogicalId(presences.GetHostId());
-    agent->gameModel->playerController->isBot = true;
+    // A person at the screen chats; the bot ports do not.
+    agent->gameModel->playerController->isBot = !screenForLocalSeat_;
     AttachRuleSet(*agent->gameModel);
     std::weak_ptr<bool> alive = alive_;
     agent->gameModel->commandManager.onExecuted = [this, alive](const BoardGame::Command::ICommand& command) {
@@ -238,18 +242,34 @@ Platform::Routine GamePlayManager::WaitABit()
     ++sent198_;
 }
 
+void GamePlayManager::UseScreenForLocalSeat(uint64_t visualSeed)
+{
+    screenForLocalSeat_ = true;
+    visualSeed_ = visualSeed;
+}
+
 void GamePlayManager::InitializeGameScene(BoardGame::Logic::MultipleAgentGameplayController& agents)
 {
     // The seat's ports (the bot's unless a factory was given) also take the router's host
     // callbacks.
     auto* agent = agents.GetAgent(0);
+    if (screenForLocalSeat_) {
+        BoardGame::Kovra::Port::ScreenSeatPorts::Setup setup;
+        setup.gameConfig = config_;
+        setup.uiConfigs = assets_.ui.get();
+        setup.seats = playersCount;
+        setup.visualSeed = visualSeed_;
+        setup.audioClips = assets_.audioClips;
+        portsFactory = BoardGame::Kovra::Port::ScreenPortsFactory(setup, &localScreen_);
+    }
     // Shown until the first command arrives and is decoded.
     if (auto overlay = LoadingOverlay::Find()) {
         overlay->StopShowingLoadingOverlay();
         overlay->StartShowingLoadingOverlay(LoadingOverlayMessages::GettingGameDataFromServerInProgress);
     }
-    agent->router->stopLoadingOverlay = [] {
+    agent->router->stopLoadingOverlay = [this] {
         if (auto overlay = LoadingOverlay::Find()) overlay->StopShowingLoadingOverlay();
+        if (localScreen_) localScreen_->HideLoadingOverlay();
     };
     BoardGame::Kovra::Port::SeatPortsRequest request;
     request.seat = agent->PlayerId();
@@ -259,6 +279,11 @@ void GamePlayManager::InitializeGameScene(BoardGame::Logic::MultipleAgentGamepla
     ports_ = portsFactory(request);
     BoardGame::Kovra::Port::Attach(*agent, *ports_);
     sceneBuilt_ = true;
+    if (localScreen_) {
+        buttonSounds_ = std::make_shared<KovraGameplayEventHandler>();
+        buttonSounds_->Start();
+    }
+    if (onSceneBuilt) onSceneBuilt();
 }
 
 Platform::Routine GamePlayManager::HandleCommands(BoardGame::Logic::SingleAgentGameplayController& agent)

@@ -2,8 +2,8 @@
 // The online match's bootstrap: one agent for this player, built from the game server's
 // presence table. A new player says it is ready (142) and starts on the server's 143; a
 // rejoining player rebuilds the match from the stored command history, says so (198) and
-// runs it on the server's 199. Every seat plays through the bot ports until a match screen
-// exists.
+// runs it on the server's 199. The local player's seat plays through the bot ports, or through
+// the match screen when asked before Setup.
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +11,7 @@
 
 #include "match/engine/IVoiceChatService.h"
 #include "match/ports/SeatPorts.h"
+#include "match/screen/ports/ScreenSeatPorts.h"
 #include "match/rules/RulesAssets.h"
 #include "net/AIGamePlayManager.h"
 
@@ -18,6 +19,7 @@ namespace EssentialServices::Network {
 
 class NakamaManager;
 class KovraMetaGameplayDataHolder;
+class KovraGameplayEventHandler;
 
 class GamePlayManager : public BaseGamePlayManager {
 public:
@@ -41,6 +43,14 @@ public:
     BoardGame::Kovra::Port::SeatPortsFactory portsFactory = BoardGame::Kovra::Port::BotPortsFactory();
     // Every command this agent executes (player messages too).
     std::function<void(const BoardGame::Command::ICommand&)> onCommand;
+    // Before Setup: this player's seat is played through the match screen (the screen set up
+    // for the rule set and seat count, its three ports, the button sounds); nobody else is a
+    // bot here, every other seat is another client.
+    void UseScreenForLocalSeat(uint64_t visualSeed);
+    // The local seat's screen ports, or null without a screen (or before the scene is built).
+    BoardGame::Kovra::Port::ScreenSeatPorts* LocalScreen() const { return localScreen_; }
+    // Called once the seat's ports are attached (the screen, when asked for, exists).
+    std::function<void()> onSceneBuilt;
     // The match type's veto setting, set before Setup (every player of a type has the same).
     bool vetoEnabled = true;
 
@@ -72,6 +82,10 @@ private:
     std::unique_ptr<BoardGame::Kovra::Port::ISeatPorts> ports_;
     // Kept while the match's flow points at it.
     std::shared_ptr<IVoiceChatService> voice_;
+    bool screenForLocalSeat_ = false;
+    uint64_t visualSeed_ = 0;
+    BoardGame::Kovra::Port::ScreenSeatPorts* localScreen_ = nullptr;
+    std::shared_ptr<KovraGameplayEventHandler> buttonSounds_;
     bool rejoining_ = false;
     bool sentReady_ = false;
     bool sceneBuilt_ = false;

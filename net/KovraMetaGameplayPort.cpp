@@ -285,10 +285,11 @@ void KovraMetaGameplayPort::RequestToFindMatch(std::function<void(const std::str
         return;
     }
     std::weak_ptr<bool> alive = alive_;
-    manager_->GetMatchmaker().RegisterCallbackForMatchMakeSuccess([this, alive] {
+    const int roomDataBefore = manager_->RoomDataReceived();
+    manager_->GetMatchmaker().RegisterCallbackForMatchMakeSuccess([this, alive, roomDataBefore] {
         if (alive.expired()) return;
         if (backButtonDisableCallback) backButtonDisableCallback();
-        Platform::StartRoutine(this, DelayedMatchFound(alive));
+        Platform::StartRoutine(this, DelayedMatchFound(alive, roomDataBefore));
     });
     manager_->HandleNakamaActivityPrequesites([this, alive] {
         if (alive.expired() || !manager_) return;
@@ -297,10 +298,19 @@ void KovraMetaGameplayPort::RequestToFindMatch(std::function<void(const std::str
     });
 }
 
-Platform::Routine KovraMetaGameplayPort::DelayedMatchFound(std::weak_ptr<bool> alive)
+Platform::Routine KovraMetaGameplayPort::DelayedMatchFound(std::weak_ptr<bool> alive, int roomDataBefore)
 {
     co_await Platform::WaitForSeconds(matchFoundDelaySeconds);
     if (alive.expired() || !manager_) co_return;
+    // The room record follows the main server's registration, which may take longer than the
+    // delay: without it the match would be given up as if the server had failed.
+    for (double waited = 0; manager_->RoomDataReceived() == roomDataBefore && waited < roomDataWaitSeconds;) {
+        co_await Platform::WaitForSeconds(0.25);
+        if (alive.expired() || !manager_) co_return;
+        waited += 0.25;
+    }
+    if (manager_->RoomDataReceived() == roomDataBefore)
+        Debug::LogWarning("[KovraMetaGameplayPort]: no room record arrived after the match was made");
     if (matchFoundSuccessfullyCallback) matchFoundSuccessfullyCallback(StripNodeSuffix(manager_->GetMatchmaker().GetMatchID()));
 }
 

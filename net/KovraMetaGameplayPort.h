@@ -84,6 +84,9 @@ public:
     int minMatchmakingVersion = 0;
     // Delay between the match being made and the found callback.
     double matchFoundDelaySeconds = 6.0;
+    // After that delay the found callback still waits (at most this long) for the room record,
+    // which the server sends once the main server registered the match.
+    double roomDataWaitSeconds = 60.0;
     // Replaces the device id of the game-server sign-in (several players on one machine).
     std::function<std::string()> deviceIdProvider;
     // Maps the server's "get_utc_time" reading onto this client's clock (a sped-up client's);
@@ -108,7 +111,7 @@ private:
     void WipeMatchIds();
     // Ends the game-server session and removes its services.
     void EndGameServerSession();
-    Platform::Routine DelayedMatchFound(std::weak_ptr<bool> alive);
+    Platform::Routine DelayedMatchFound(std::weak_ptr<bool> alive, int roomDataBefore);
 
     std::shared_ptr<NakamaManager> manager_;
     std::shared_ptr<KovraMetaGameplayDataHolder> dataHolder_;

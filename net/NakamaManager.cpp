@@ -483,6 +483,7 @@ void NakamaManager::OnReceivedMatchState(const MatchDataMessage& message)
         } else if (op == 161) {
             Debug::Log("[NakamaManager]: received 161");
             Debug::Log(" RAW DATA: " + std::to_string(message.data.size()) + " bytes");
+            ++roomDataReceived_;
             if (matchDataRetrievedCallback) matchDataRetrievedCallback(message.data);
         } else if (op == 187) {
             if (matchStartFailedCallback) matchStartFailedCallback("nakama");

@@ -90,6 +90,8 @@ public:
     void UnRegisterMatchDataRetrieveCallback() { matchDataRetrievedCallback = nullptr; }
     void UnRegisterMatchStartFailedCallback() { matchStartFailedCallback = nullptr; }
 
+    // How many room records (161) the server sent in this session so far.
+    int RoomDataReceived() const { return roomDataReceived_; }
     NakamaConnectionStatus GetConnectionStatus() const { return connectionStatus; }
     bool IsFriendlyMatch() const { return isFriendly; }
     GameServerClient* GetClient() const { return client.get(); }
@@ -151,6 +153,7 @@ private:
     std::function<void()> onSocketCloseInMatchmakingCallback;
     std::function<void()> onSocketCloseInLobbyCallback;
     std::function<void(const std::string&)> matchDataRetrievedCallback;
+    int roomDataReceived_ = 0;
     std::function<void(const std::string&)> matchStartFailedCallback;
     std::function<void()> matchResultStoredCallback;
     bool isFriendly;

@@ -43,6 +43,8 @@ PlayerNameIdContent::PlayerNameIdContent(std::string name)
       idOverlayShadow(idBack.Add<Image>("idOverlayShadow"))
 {
     nameText.color = Color::White();
+    // Online the names are other players' own: drawn as peer text.
+    nameText.peerText = true;
     idOverlayShadow.color = Color::Clear();
 }
 

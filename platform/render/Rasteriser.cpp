@@ -68,6 +68,12 @@ Vector2 Rasteriser::ToCanvas(const DisplayList& list, int width, int height, flo
     return {(px - m.ox) / m.scale, (py - m.oy) / m.scale};
 }
 
+Vector2 Rasteriser::ToTarget(const DisplayList& list, int width, int height, Vector2 canvasPoint)
+{
+    const Mapping m = MappingFor(list.canvas, width, height);
+    return m(canvasPoint);
+}
+
 void Rasteriser::Fill(const std::vector<Vector2>& points, const std::vector<int>& indices, Ui::Color color,
                       const Mapping& m)
 {

@@ -35,6 +35,8 @@ public:
     size_t CachedRuns() const { return runs_.size(); }
     // Canvas point under a target pixel, for the pointer.
     static Vector2 ToCanvas(const DisplayList& list, int width, int height, float px, float py);
+    // The target pixel a canvas point is drawn at (ToCanvas's inverse).
+    static Vector2 ToTarget(const DisplayList& list, int width, int height, Vector2 canvasPoint);
 
 private:
     struct Mapping {
