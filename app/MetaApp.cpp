@@ -79,6 +79,7 @@ constexpr const char* CommandHelp =
     "  back                      the device back key\n"
     "  wait SECONDS              let the game run that long (game seconds)\n"
     "  expect TEXT [SECONDS]     wait (default 30 game seconds) until TEXT is shown; else exit 1\n"
+    "  expect-scene NAME [SECONDS]  the same for the scene that is loaded\n"
     "  link URL                  hand the app a link of its own scheme\n"
     "  pause | resume            the application goes to the background and comes back\n"
     "  where PATH                where the widget is drawn in the window: PATH X Y (pixels)\n"
@@ -338,12 +339,12 @@ public:
         if (waitUntil_ && now < *waitUntil_) return;
         waitUntil_.reset();
         if (expect_) {
-            if (Shown(*expect_)) {
+            if (expectScene_ ? Platform::SceneManager::ActiveSceneName() == *expect_ : Shown(*expect_)) {
                 out_ << "expect: shown: " << *expect_ << std::endl;
                 expect_.reset();
             } else if (now >= expectUntil_) {
                 out_ << ScreenPrinter::Describe();
-                err_ << "pardavel: expected text not shown: " << *expect_ << std::endl;
+                err_ << "pardavel: expected " << (expectScene_ ? "scene not loaded: " : "text not shown: ") << *expect_ << std::endl;
                 exitCode = 1;
                 return;
             } else {
@@ -497,7 +498,12 @@ private:
         else if (c == "type" && w.size() >= 3) Type(w[1], Rest(line, 2));
         else if (c == "back" && w.size() == 1) Platform::Input::RaiseBackKey();
         else if (c == "wait" && w.size() == 2 && Seconds(w[1])) waitUntil_ = Platform::Loop::Main().Time() + *Seconds(w[1]);
-        else if (c == "expect" && w.size() >= 2) {
+        else if (c == "expect-scene" && (w.size() == 2 || (w.size() == 3 && Seconds(w[2])))) {
+            expect_ = w[1];
+            expectScene_ = true;
+            expectUntil_ = Platform::Loop::Main().Time() + (w.size() == 3 ? *Seconds(w[2]) : 30);
+        } else if (c == "expect" && w.size() >= 2) {
+            expectScene_ = false;
             double seconds = 30;
             std::string text = Rest(line, 1);
             if (w.size() >= 3 && Seconds(w.back())) {
@@ -561,6 +567,7 @@ private:
     std::string signature_;
     std::optional<double> waitUntil_;
     std::optional<std::string> expect_;
+    bool expectScene_ = false;
     double expectUntil_ = 0;
     bool pendingCode_ = false;
     static constexpr int RetrySeconds = 30;

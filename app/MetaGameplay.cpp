@@ -17,6 +17,8 @@
 #include "meta/matchmaking/MatchJoinFlowHandlerService.h"
 #include "net/GamePlayManager.h"
 #include "net/KovraMetaGameplayPort.h"
+#include "net/NakamaManager.h"
+#include "net/NakamaMatchPresenceManager.h"
 #include "match/screen/MainGamePresenterManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Loop.h"
@@ -24,11 +26,15 @@
 namespace App {
 
 class MetaTranscript : public Devtools::MatchTranscript {};
+class EndWatch {};
 
 namespace {
 
 using Features::LayerThree::MatchJoinFlow::MatchJoinFlowHandlerService;
 namespace Fields = Foundation::DataFields;
+
+// How long (game seconds) the end waits for the server's or the host's word.
+constexpr double kEndWaitSeconds = 30;
 
 // Waits and syncs are not a reader's business.
 bool IsStoredCommand(int opCode) { return opCode != 32 && opCode != 39 && opCode != 43; }
@@ -79,6 +85,14 @@ bool MetaGameplay::Build() {
     transcript_ = std::make_unique<MetaTranscript>();
     backToMeta_ = -1;
     printedEnd_ = false;
+    ending_ = resultStored_ = false;
+    endWatch_ = std::make_shared<EndWatch>();
+    if (auto manager = port->Manager()) {
+        std::weak_ptr<EndWatch> watch = endWatch_;
+        manager->RegisterMatchResultStoredCallback([this, watch] {
+            if (!watch.expired()) resultStored_ = true;
+        });
+    }
     gameplay_->changeToMetaScene = [this](bool wipe) { backToMeta_ = wipe ? 1 : 0; };
     gameplay_->onCommand = [this](const BoardGame::Command::ICommand& command) {
         if (!IsStoredCommand(command.GetCommandOpCode()) || !gameplay_) return;
@@ -125,14 +139,41 @@ void MetaGameplay::Frame() {
         const std::string side = Devtools::MatchTranscript::SideName(gameplay_->Model()->winnerSide, policyCard_);
         out_ << "match: result: " << (side.empty() ? std::string("no winner") : "the " + side + " win") << std::endl;
     }
+    if (gameplay_->IsMatchOver() && backToMeta_ < 0) StepEnd();
     if (backToMeta_ < 0) return;
     const bool wipe = backToMeta_ == 1;
     backToMeta_ = -1;
     person_.reset();
+    endWatch_.reset();
     gameplay_.reset();
     auto scenes = Foundation::ServiceLocator::TryFind<Foundation::ApplicationManagerSceneController>();
     if (scenes) scenes->ChangeSceneToMetaAfterGameplaySession(wipe, false);
     else Platform::Debug::LogError("[MetaGameplay]: no scene controller to go back with");
+}
+
+void MetaGameplay::StepEnd() {
+    auto port = Foundation::ServiceLocator::TryFind<EssentialServices::Network::KovraMetaGameplayPort>();
+    auto manager = port ? port->Manager() : nullptr;
+    const double now = Platform::Loop::Main().Time();
+    if (!ending_) {
+        ending_ = true;
+        endSince_ = now;
+        endHost_ = gameplay_->IsHost();
+        if (manager) endHostUserId_ = manager->GetPresenceManager().UserIdOfHost();
+    }
+    bool done = !manager || manager->GetConnectionStatus() != EssentialServices::Network::NakamaConnectionStatus::Connected;
+    if (!done && endHost_) {
+        done = resultStored_;
+    } else if (!done) {
+        // The host, done with the server, has left.
+        done = true;
+        for (const auto& row : manager->GetPresenceManager().GetUserPresencesTable())
+            if (row && row->GetUid() == endHostUserId_)
+                done = row->GetCurrentStatus() == EssentialServices::Network::AgentStatus::Offline;
+    }
+    if (!done && now - endSince_ < kEndWaitSeconds) return;
+    if (!done) Platform::Debug::LogWarning("[MetaGameplay]: no word of the match's end from the server; leaving it");
+    backToMeta_ = 1;  // the match is over: its id goes
 }
 
 }  // namespace App

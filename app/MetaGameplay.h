@@ -38,6 +38,7 @@ public:
     Platform::Ui::Widget* ScreenRoot() const;
 
 private:
+    void StepEnd();
     std::ostream& out_;
     std::unique_ptr<BoardGame::Logic::RulesAssets> assets_;
     std::unique_ptr<EssentialServices::Network::GamePlayManager> gameplay_;
@@ -47,6 +48,12 @@ private:
     std::string personMode_;
     uint64_t seed_ = 0;
     int backToMeta_ = -1;  // -1 none, else whether the match id is wiped
+    // After the finish: the host waits for the server to store the result, another player for
+    // the host to leave (each bounded), then the match is left for the meta scene.
+    bool ending_ = false, endHost_ = false, resultStored_ = false;
+    double endSince_ = 0;
+    std::string endHostUserId_;
+    std::shared_ptr<class EndWatch> endWatch_;
     bool printedEnd_ = false;
     bool policyCard_ = true;
 };

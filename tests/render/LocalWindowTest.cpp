@@ -1,0 +1,94 @@
+// The whole game in a window under the test's own Xvfb: scripts/play-local --window signs a
+// person up with the outbox code, the play button is pressed by a real pointer click where it
+// is drawn, a random match with bot clients is played to its end with the person's seat
+// answering through the match screen, and the person is back on the main page with the
+// wallet changed by the match. The test reads the printed widget trees, not pixels.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "XvfbSupport.h"
+
+namespace {
+
+using namespace RenderTest;
+namespace fs = std::filesystem;
+
+// The coins of the last status line before `until` in the output.
+long CoinsBefore(const std::string& out, size_t until)
+{
+    const std::regex status(R"(status: Sara \| coins (\d+))");
+    long coins = -1;
+    for (std::sregex_iterator it(out.begin(), out.begin() + long(until), status), end; it != end; ++it)
+        coins = std::stol((*it)[1]);
+    return coins;
+}
+
+TEST(LocalWindowTest, SignUpPlayARandomMatchOnTheScreenAndComeBack)
+{
+    Xvfb x;
+    ASSERT_FALSE(x.display.empty()) << "Xvfb did not start (scripts/setup installs it)";
+    const fs::path dir = fs::path(PARDAVEL_BINARY_DIR) / "local-window-test" / std::to_string(::getpid());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path script = dir / "script.txt";
+    std::ofstream(script) << "phone 09127654001\ncode\navatar 1\nname Sara\naccept-rules\n"
+                             "expect بالای 600\n"
+                             "click Canvas/Popup_AgeConsent/Content/FirstButton\n"
+                             "where State_Main/PlayButton/RandomMatchmakingEntry/Free/Button\n"
+                             "click Canvas/Popup_StepGuide/Content/CloseButton\n"
+                             "expect-scene Gameplay 3000\n"
+                             "expect-scene Meta 20000\n"
+                             "wait 5\nshow\nquit\n";
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const std::string command = "DISPLAY='" + x.display + "' SDL_VIDEODRIVER=x11 PARDAVEL_BUILD='" + PARDAVEL_BINARY_DIR +
+                                "' PARDAVEL_DATA_DIR='" + (dir / "data").string() + "' exec bash '" + PARDAVEL_SOURCE_DIR +
+                                "/scripts/play-local' --window --fresh --speed 40 --players 5 -- --fast --person auto --script '" +
+                                script.string() + "' 2>&1 </dev/null";
+    const pid_t pid = Spawn({"bash", "-c", command}, fds[1]);
+    close(fds[1]);
+    ASSERT_GT(pid, 0);
+
+    // The play button is clicked by the pointer where the program says it is drawn.
+    std::string out, buffered, line, window;
+    const auto deadline = Clock::now() + std::chrono::seconds(170);
+    bool clicked = false;
+    while (ReadLine(fds[0], buffered, line, deadline)) {
+        out += line + "\n";
+        std::smatch m;
+        if (std::regex_search(line, m, std::regex(R"(^window: \d+x\d+ \(id (\d+)\))"))) window = m[1];
+        if (!clicked && std::regex_search(line, m, std::regex(R"(^where: (\S+) (\d+) (\d+)$)"))) {
+            ASSERT_FALSE(window.empty()) << out;
+            clicked = true;
+            EXPECT_EQ(Wait(Spawn({"xdotool", "mousemove", "--window", window, m[2], m[3], "click", "1"})), 0);
+        }
+    }
+    close(fds[0]);
+    const int status = Wait(pid);
+    ASSERT_EQ(status, 0) << out;
+
+    EXPECT_NE(out.find("scene: SignupSigninFlow"), std::string::npos) << out;
+    ASSERT_TRUE(clicked) << out;
+    // The window's own click (not a command's) pressed the button.
+    EXPECT_NE(out.find("\nclick: State_Main/PlayButton/RandomMatchmakingEntry/Free/Button\n"), std::string::npos) << out;
+    const size_t seat = out.find("played through the match screen");
+    ASSERT_NE(seat, std::string::npos) << out;
+    EXPECT_NE(out.find("\nperson: ", seat), std::string::npos) << out;  // prompts answered on the screen
+    const size_t result = out.find("match: result:", seat);
+    ASSERT_NE(result, std::string::npos) << out;
+    const size_t back = out.find("scene: Meta", result);
+    ASSERT_NE(back, std::string::npos) << out;
+    const long before = CoinsBefore(out, seat);
+    const long after = CoinsBefore(out, out.size());
+    EXPECT_GE(before, 0) << out;
+    EXPECT_NE(after, before) << out;  // the match's cost and reward reached the wallet
+    fs::remove_all(dir);
+}
+
+}  // namespace
