@@ -520,7 +520,8 @@ private:
                 waiting && PagesHolderAndNavigator::currentPageIndex == int(GamePages::MATCHMAKINGINDEX))
                 waiting->OnApplicationPause(c == "pause");
             out_ << c << std::endl;
-        } else if (c == "quit" && w.size() == 1) exitCode = 0;
+        } else if (c == "where" && w.size() == 2) Where(w[1]);
+        else if (c == "quit" && w.size() == 1) exitCode = 0;
         else if (c == "help") out_ << CommandHelp;
         else if (c == "phone" && w.size() == 2) {
             if (Type("StepOne/PhoneNumberInputField", w[1])) {
