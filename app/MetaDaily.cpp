@@ -1,4 +1,5 @@
 #include "app/MetaDaily.h"
+#include "app/RoadSupport.h"
 
 #include <chrono>
 #include <functional>
@@ -23,30 +24,6 @@ namespace {
 using namespace Features::DailyRewardFeature::Scripts;
 using namespace Features::DailyRewardFeature::Scripts::Entities::Runtime::Main;
 using Foundation::ServiceLocator;
-
-bool RunUntil(const std::function<bool()>& done, double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    Platform::Loop::Main().RunRealtime([&] { return done() || std::chrono::steady_clock::now() > end; }, 200);
-    return done();
-}
-
-// The application's popup stack, or one of this road's own while it runs.
-class RoadPopups {
-public:
-    RoadPopups() {
-        if (Foundation::PrimitiveGameManager::PopupAndStateManagerInstance) return;
-        own_ = std::make_unique<Foundation::GeneralPurposePopupAndStateManager>();
-        Foundation::PrimitiveGameManager::PopupAndStateManagerInstance = own_.get();
-    }
-    ~RoadPopups() {
-        if (own_ && Foundation::PrimitiveGameManager::PopupAndStateManagerInstance == own_.get())
-            Foundation::PrimitiveGameManager::PopupAndStateManagerInstance = nullptr;
-    }
-    Foundation::GeneralPurposePopupAndStateManager& operator()() const { return *Foundation::PrimitiveGameManager::PopupAndStateManagerInstance; }
-
-private:
-    std::unique_ptr<Foundation::GeneralPurposePopupAndStateManager> own_;
-};
 
 std::string ItemText(const RewardItem& item) {
     if (auto c = dynamic_cast<const RewardCurrencyItemImplementation*>(&item)) return std::to_string(c->GetAmount()) + " " + c->GetName();

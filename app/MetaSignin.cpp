@@ -3,6 +3,7 @@
 #include "app/MetaChat.h"
 #include "app/MetaSocial.h"
 #include "app/MetaDaily.h"
+#include "app/MetaEngagement.h"
 #include "app/MetaMatch.h"
 #include "app/MetaSeasonPass.h"
 #include "app/MetaWallet.h"
@@ -58,7 +59,11 @@ constexpr const char* Usage =
     "       pardavel meta social --main-server URL [--player NAME | --data DIR] [--add ID|TRV-..|09.. | --accept ID |\n"
     "                            --ignore ID | --unfriend ID | --pin ID | --profile ID | --history]\n"
     "       pardavel meta wallet --main-server URL [--player NAME | --data DIR] [--phone N] [--claim-rewards]\n"
-    "                            [--watch-video coin|gem] [--open-link ID]\n";
+    "                            [--watch-video coin|gem] [--open-link ID]\n"
+    "       pardavel meta inbox --main-server URL [--player NAME | --data DIR] [--phone N] [--open ID]\n"
+    "       pardavel meta report --main-server URL [--player NAME | --data DIR] [--phone N] [--match ID --seat N --reason ID]\n"
+    "       pardavel meta lucky-wheel --main-server URL [--player NAME | --data DIR] [--phone N] [--spin]\n"
+    "       pardavel meta referral --main-server URL [--player NAME | --data DIR] [--phone N] [--use CODE]\n";
 
 struct MetaOptions {
     std::string mainServer, player, data, phone, type, road, code;
@@ -67,7 +72,20 @@ struct MetaOptions {
     SocialAction social;
     SeasonPassRoadOptions season;
     WalletRoadOptions walletRoad;
+    EngagementRoadOptions engagement;
 };
+
+bool IsEngagementRoad(const std::string& road) { return road == "inbox" || road == "report" || road == "lucky-wheel" || road == "referral"; }
+
+std::optional<int64_t> Number(const std::string& text) {
+    try {
+        size_t used = 0;
+        const long long v = std::stoll(text, &used);
+        if (used == text.size()) return v;
+    } catch (...) {
+    }
+    return std::nullopt;
+}
 
 class Authenticated : public Foundation::EventListener {
 public:
@@ -219,8 +237,9 @@ int SignIn(const MetaOptions& o, std::istream& in, std::ostream& out, std::ostre
 int RunMetaCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
     if (args.empty() || (args[0] != "signin" && args[0] != "match" && args[0] != "send-log" && args[0] != "season-pass" &&
                          args[0] != "daily" && args[0] != "gift-code" && args[0] != "chat" && args[0] != "social" &&
-                         args[0] != "wallet")) {
-        err << "pardavel: meta takes a road: signin, match, send-log, season-pass, daily, gift-code, chat, social or wallet\n" << Usage;
+                         args[0] != "wallet" && !IsEngagementRoad(args[0]))) {
+        err << "pardavel: meta takes a road: signin, match, send-log, season-pass, daily, gift-code, chat, social, wallet, inbox,"
+               " report, lucky-wheel or referral\n" << Usage;
         return 2;
     }
     MetaOptions o;
@@ -254,6 +273,12 @@ int RunMetaCommand(const std::vector<std::string>& args, std::istream& in, std::
         else if (o.wallet && a == "--claim-rewards") o.walletRoad.claimRewards = true;
         else if (o.wallet && a == "--watch-video" && (v = value()) && (*v == "coin" || *v == "gem")) o.walletRoad.watchVideo = *v;
         else if (o.wallet && a == "--open-link" && (v = value()) && std::atoi(v->c_str()) > 0) o.walletRoad.openLink = std::atoi(v->c_str());
+        else if (o.road == "inbox" && a == "--open" && (v = value()) && Number(*v)) o.engagement.open = int(*Number(*v));
+        else if (o.road == "report" && a == "--match" && (v = value()) && !v->empty()) o.engagement.match = *v;
+        else if (o.road == "report" && a == "--seat" && (v = value()) && Number(*v)) o.engagement.seat = *Number(*v);
+        else if (o.road == "report" && a == "--reason" && (v = value()) && Number(*v)) o.engagement.reason = int(*Number(*v));
+        else if (o.road == "lucky-wheel" && a == "--spin") o.engagement.spin = true;
+        else if (o.road == "referral" && a == "--use" && (v = value()) && !v->empty()) o.engagement.use = *v;
         else {
             err << "pardavel: bad option '" << a << "' for meta " << args[0] << "\n" << Usage;
             return 2;
@@ -288,6 +313,10 @@ int RunMetaCommand(const std::vector<std::string>& args, std::istream& in, std::
     if (code == 0 && o.road == "chat") code = RunChatRoad(o.to, o.say, in, out, err);
     if (code == 0 && o.road == "social") code = RunSocialRoad(o.social, in, out, err);
     if (code == 0 && o.wallet) code = RunWalletRoad(o.walletRoad, out, err);
+    if (code == 0 && o.road == "inbox") code = RunInboxRoad(o.engagement, out, err);
+    if (code == 0 && o.road == "report") code = RunReportRoad(o.engagement, out, err);
+    if (code == 0 && o.road == "lucky-wheel") code = RunLuckyWheelRoad(o.engagement, out, err);
+    if (code == 0 && o.road == "referral") code = RunReferralRoad(o.engagement, out, err);
     Platform::SceneManager::DestroyAll();
     Foundation::ServiceLocator::Clear();
     Platform::Loop::Main().Reset();

@@ -8,6 +8,7 @@
 #include "meta/matchmaking/Cohort_Service.h"
 #include "meta/matchmaking/FriendlyMatchMetaManager.h"
 #include "meta/matchmaking/MatchmakingInstallers.h"
+#include "meta/engagement/EngagementInstallers.h"
 #include "meta/engagement/tutorial/StepGuides.h"
 #include "meta/seasonpass/dailyreward/DailyRewardFeatureInitializer.h"
 #include "meta/social/SocialServerManager.h"
@@ -79,6 +80,7 @@ void RegisterMetaInstallers() {
     Register<Engagement::Tutorial::StepGuide_ServiceInstaller>("StepGuide_ServiceInstaller");
     Register<Engagement::Tutorial::TutorialFlow_ServiceInstaller>("TutorialFlow_ServiceInstaller");
     FillStartupTasks();
+    Engagement::RegisterEngagementInstallers();
     LayerThree::MatchJoinFlow::RegisterMatchmakingInstallers();
     Social::RegisterSocialInstallers();
 }
@@ -89,6 +91,7 @@ MetaLayerFeatures MetaFeaturesByLayer() {
     f.global = {"FirstDayLoginCheckerService_ServiceInstaller"};
     f.layerOne = {"AdvertisementHandler_ServiceInstaller", "Cohort_ServiceInstaller"};
     f.layerTwo = {"FriendlyMatchMetaManager_ServiceInstaller", "StepGuide_ServiceInstaller", "TutorialFlow_ServiceInstaller"};
+    for (auto& name : Engagement::EngagementInstallerNames()) f.layerTwo.push_back(name);
     f.layerThree = {"AnalyticsEventManager_ServiceInstaller", "RateAppHandler_ServiceInstaller"};
     for (auto& name : LayerThree::MatchJoinFlow::MatchmakingInstallerNames()) f.layerThree.push_back(name);
     return f;

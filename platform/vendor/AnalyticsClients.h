@@ -64,6 +64,8 @@ struct VendorSettings {
     std::string adiveryLuckyWheelPlacement = "00000000-0000-0000-0000-000000000002";
     std::string tapsellShopZone = "00000000-0000-0000-0000-000000000003";
     std::string tapsellLuckyWheelZone = "00000000-0000-0000-0000-000000000004";
+    // The install-attribution tracking link that the referral invite carries.
+    std::string attributionInstallLink = "https://app.adjust.com/placeholder";
     static VendorSettings& Current();
 };
 

@@ -288,6 +288,7 @@ void MainServerImpl::Routes() {
     DailyRewardRoutes();
     SocialRoutes();
     FriendRoutes();
+    EngagementRoutes();
     if (!options.internalKey.empty()) InternalRoutes(), MatchInternalRoutes();
     if (options.testControls) ControlRoutes(), MatchControlRoutes(), CommonControlRoutes(), SeasonPassControlRoutes({.control = true}), EconomyControlRoutes(),
                                   ShopControlRoutes({.control = true});

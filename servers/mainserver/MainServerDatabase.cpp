@@ -131,6 +131,14 @@ const char* const Migrations[] = {
     "CREATE INDEX friend_requests_sender ON friend_requests (sender, receiver, state);"
     "CREATE TABLE friend_request_sends (sender INTEGER NOT NULL, time INTEGER NOT NULL);"
     "CREATE INDEX friend_request_sends_sender ON friend_request_sends (sender, time);",
+    // Player reports (one row per reason), lucky-wheel spins, referrals (one per invitee).
+    "CREATE TABLE reports (id INTEGER PRIMARY KEY AUTOINCREMENT, reporter INTEGER NOT NULL REFERENCES players(id),"
+    " reported INTEGER NOT NULL REFERENCES players(id), match_uuid TEXT NOT NULL, reason INTEGER NOT NULL,"
+    " description TEXT NOT NULL, created_time INTEGER NOT NULL, UNIQUE (reporter, reported, match_uuid, reason));"
+    "CREATE TABLE wheel_spins (player_id INTEGER PRIMARY KEY REFERENCES players(id), next_spin_time INTEGER NOT NULL);"
+    "CREATE TABLE referrals (invitee INTEGER PRIMARY KEY REFERENCES players(id), inviter INTEGER NOT NULL REFERENCES players(id),"
+    " slot INTEGER NOT NULL, created_time INTEGER NOT NULL, paid INTEGER NOT NULL DEFAULT 0);"
+    "CREATE INDEX referrals_inviter ON referrals (inviter);",
 };
 constexpr int MigrationCount = int(sizeof Migrations / sizeof Migrations[0]);
 static_assert(MigrationCount == MainServerDatabase::SchemaVersion);
@@ -185,7 +193,7 @@ bool MainServerDatabase::Migrate() {
 }
 
 bool MainServerDatabase::Empty() {
-    for (const char* table : {"friend_request_sends", "friend_requests", "shop_purchases", "zarinpal_payments", "market_purchases", "logs", "match_item_purchases", "video_permits", "player_rewards", "grants", "social_outbox", "social_presence", "chat_reports", "chat_messages", "daily_tracks", "gift_code_uses", "season_claims", "season_status", "friendly_matches", "everyone_friends", "friendships", "lobby_invitations",
+    for (const char* table : {"referrals", "wheel_spins", "reports", "friend_request_sends", "friend_requests", "shop_purchases", "zarinpal_payments", "market_purchases", "logs", "match_item_purchases", "video_permits", "player_rewards", "grants", "social_outbox", "social_presence", "chat_reports", "chat_messages", "daily_tracks", "gift_code_uses", "season_claims", "season_status", "friendly_matches", "everyone_friends", "friendships", "lobby_invitations",
                               "lobby_members", "lobbies", "match_players", "matches", "cooldowns", "idempotency",
                               "owned", "ledger", "balances", "existence_checks", "code_sends", "codes",
                               "tokens", "devices", "players"}) {

@@ -216,6 +216,7 @@ struct MainServerImpl {
     Json WalletReplyList(int64_t playerId);
     // Credits a verified purchase once by `reference`, with its fulfilments and first-purchase flags.
     Reply CreditStorePurchase(int64_t playerId, const std::string& reference, const std::string& sku);
+    void EngagementRoutes();  // MainServerEngagement.cpp: inbox, reports, lucky wheel, referral
     void SocialRoutes();  // MainServerSocial.cpp, with its internal and control routes
     // A live event for the social server, written in the caller's transaction.
     void SocialEvent(int64_t player, const std::string& event, const Json& payload);

@@ -8,7 +8,7 @@
 #include "foundation/GlobalActionRunner.h"
 #include "match/engine/MatchServices.h"
 #include "meta/economy/WalletServices.h"
-#include "meta/engagement/ReportManager.h"
+#include "meta/engagement/report/ReportManager.h"
 #include "meta/engagement/giftcode/Popup_GiftCode.h"
 #include "meta/social/Popup_Profile.h"
 #include "meta/startup/AnalyticsEvents.h"
