@@ -87,18 +87,6 @@ std::vector<SeedGiftCode> ReadGiftCodes(const Json& section) {
     return codes;
 }
 
-template <class T>
-std::optional<T> ReadSection(const Seed& seed, const char* name, T (*read)(const Json&)) {
-    auto it = seed.sections.find(name);
-    if (it == seed.sections.end()) return T{};
-    try {
-        return read(it->second);
-    } catch (const std::exception& e) {
-        Platform::Debug::LogError(std::string("[MainServer]: seed section \"") + name + "\" is unusable: " + e.what());
-        return std::nullopt;
-    }
-}
-
 }  // namespace
 
 void MainServerImpl::DailyRewardRoutes() {

@@ -90,26 +90,14 @@ SeedReferral ReadReferral(const Json& section) {
     return r;
 }
 
-template <class T>
-std::optional<T> Section(const Seed& seed, const char* name, T (*read)(const Json&)) {
-    auto it = seed.sections.find(name);
-    if (it == seed.sections.end()) return T{};
-    try {
-        return read(it->second);
-    } catch (const std::exception& e) {
-        Platform::Debug::LogError(std::string("[MainServer]: seed section \"") + name + "\" is unusable: " + e.what());
-        return std::nullopt;
-    }
-}
-
 }  // namespace
 
 void MainServerImpl::EngagementRoutes() {
-    auto mails = std::make_shared<std::vector<SeedMail>>(Section(seed, "inbox", ReadMails).value_or(std::vector<SeedMail>{}));
+    auto mails = std::make_shared<std::vector<SeedMail>>(ReadSection(seed, "inbox", ReadMails).value_or(std::vector<SeedMail>{}));
     auto reasons = std::make_shared<Json>(seed.sections.count("reasons") ? Json(seed.sections.at("reasons")) : Json::array());
-    auto wheel = std::make_shared<std::optional<SeedWheel>>(seed.sections.count("lucky_wheel") ? Section(seed, "lucky_wheel", ReadWheel)
+    auto wheel = std::make_shared<std::optional<SeedWheel>>(seed.sections.count("lucky_wheel") ? ReadSection(seed, "lucky_wheel", ReadWheel)
                                                                                                 : std::nullopt);
-    auto referral = std::make_shared<SeedReferral>(Section(seed, "referral", ReadReferral).value_or(SeedReferral{}));
+    auto referral = std::make_shared<SeedReferral>(ReadSection(seed, "referral", ReadReferral).value_or(SeedReferral{}));
 
     // Answers that change state or time out must not be kept by any cache.
     auto noStore = [this](const std::string& pattern, RouteOptions ro, Handler handler) {

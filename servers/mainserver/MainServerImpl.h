@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Debug.h"
 #include "servers/mainserver/MainServer.h"
 #include "servers/mainserver/MainServerDatabase.h"
 #include "servers/mainserver/MainServerSeed.h"
@@ -45,6 +46,19 @@ public:
                               const std::string& packageName, int64_t amountRial) = 0;
 };
 bool IsLoopbackAddress(const std::string& address);
+
+// A seed section read by `read`: T{} when the seed has none, null (logged) when it is unusable.
+template <class T>
+std::optional<T> ReadSection(const Seed& seed, const char* name, T (*read)(const Json&)) {
+    auto it = seed.sections.find(name);
+    if (it == seed.sections.end()) return T{};
+    try {
+        return read(it->second);
+    } catch (const std::exception& e) {
+        Platform::Debug::LogError(std::string("[MainServer]: seed section \"") + name + "\" is unusable: " + e.what());
+        return std::nullopt;
+    }
+}
 
 inline Reply Error(int status, const std::string& code, const std::string& detail, Json extra = Json::object()) {
     Reply r;

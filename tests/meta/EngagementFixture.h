@@ -33,6 +33,7 @@
 #include "platform/ui/Widget.h"
 #include "server/UnityServerConnection.h"
 #include "servers/mainserver/MainServer.h"
+#include "tests/server/MainServerFixture.h"
 #include "ui/AudioManager.h"
 #include "ui/LoadingOverlay.h"
 
@@ -159,22 +160,8 @@ protected:
         Control("match", {{"match_id", matchId}, {"match_type_id", 1}, {"players", uuids}});
     }
 
-    bool TickUntil(const std::function<bool()>& done, double seconds = 10) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (done()) return true;
-            Platform::Loop::Main().Tick(1.0 / 60.0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
-    // A few more frames, so that a second (wrong) outcome would have had its chance.
-    void Settle(int frames = 20) {
-        for (int i = 0; i < frames; ++i) {
-            Platform::Loop::Main().Tick(1.0 / 60.0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+    bool TickUntil(const std::function<bool()>& done, double seconds = 10) { return TestSupport::TickLoopUntil(done, seconds); }
+    void Settle(int frames = 20) { TestSupport::SettleLoop(frames); }
     template <class T>
     T* Open() const {
         for (auto* p : popups->OpenPages())

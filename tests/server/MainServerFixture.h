@@ -85,6 +85,24 @@ public:
     int calls = 0;
 };
 
+// Ticks the main loop while real sockets work, until done (bounded against a hang).
+inline bool TickLoopUntil(const std::function<bool()>& done, double seconds = 10) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (done()) return true;
+        Platform::Loop::Main().Tick(1.0 / 60.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+}
+// A few more frames, so that a second (wrong) outcome would have had its chance.
+inline void SettleLoop(int frames = 20) {
+    for (int i = 0; i < frames; ++i) {
+        Platform::Loop::Main().Tick(1.0 / 60.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 class MainServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -117,22 +135,8 @@ protected:
         std::filesystem::remove_all(dataDir_);
     }
 
-    bool TickUntil(const std::function<bool()>& done, double seconds = 10) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (done()) return true;
-            Platform::Loop::Main().Tick(1.0 / 60.0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
-    // A few more frames, so that a second (wrong) outcome would have had its chance.
-    void Settle(int frames = 20) {
-        for (int i = 0; i < frames; ++i) {
-            Platform::Loop::Main().Tick(1.0 / 60.0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+    bool TickUntil(const std::function<bool()>& done, double seconds = 10) { return TickLoopUntil(done, seconds); }
+    void Settle(int frames = 20) { SettleLoop(frames); }
 
     Servers::MainServer::MainServer server;
     std::shared_ptr<UnityServerConnection> connection;
