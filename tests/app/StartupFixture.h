@@ -126,6 +126,11 @@ protected:
         server.routes["/api/cache/"] = {200, "{}"};
         server.routes["/v1/api/match/items"] = {200, "[]"};
         server.routes["/api/player/wallet/"] = {200, R"({"wallet":[{"currency":{"id":1,"name":"coin"},"amount":120}],"asset":{}})"};
+        // The engagement features' start-up fetches.
+        server.routes["/api/lucky_wheel/"] = {200, R"({"id":1,"reward_packages":[]})"};
+        server.routes["/api/player/lucky_wheel/"] = {200, "[]"};
+        server.routes["/api/reason/"] = {200, R"({"results":[]})"};
+        server.routes["/api/inbox/summary/"] = {200, R"({"public":[],"private":[]})"};
         // The cohort task's second step.
         server.routes["/api/match/type/"] = {200, R"([{"id":2,"name":"simple_6players","min_player":6,"max_player":6}])"};
         server.routes["/api/player/5/"] = {200, R"({"id":5,"mobile_number":"09120000005","cohort":{"name":"A"},"session_number":3})"};

@@ -96,8 +96,11 @@ TEST_F(MailPopup, ButtonsTakeTheirLookAndFunction) {
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(popups->GetPopup<Popup_Mail>(), nullptr);
 
-    auto* none = OpenMail(InboxData{});
+    auto* none = OpenMail(InboxData{}, [&] { ++closed; });
     EXPECT_EQ(none->ButtonContent().ChildCount(), 0u);
+    none->Back();  // the back key runs the close action too (the next mandatory mail)
+    Advance(1);
+    EXPECT_EQ(closed, 2);
 }
 
 TEST_F(MailPopup, TheMailBoxListsRowsWithTheirDates) {

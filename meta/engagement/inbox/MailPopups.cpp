@@ -159,6 +159,8 @@ Popup_Mail::Popup_Mail(std::string name) : BasePopup(std::move(name)) {
     icon = &c.Add<Platform::Ui::Image>("Icon");
     logo = &c.Add<Platform::Ui::Image>("Logo");
     buttonContent = &c.Add<Platform::Ui::Widget>("Buttons");
+    isBackgroundClickable = false;
+    BackgroundButton().onClick.AddListener([this] { ClosePopup(); });
 }
 
 void Popup_Mail::Setup(const InboxData& inboxData, std::function<void()> close) {

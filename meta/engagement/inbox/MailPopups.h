@@ -95,6 +95,8 @@ public:
     void UpdateTimer(const std::optional<Foundation::DateTime>& expiry);
     void ClosePopup();
     void Close() override { ClosePopup(); }
+    // The back key and the background close through ClosePopup too, so the close action runs.
+    void Back() override { ClosePopup(); }
     void OpenUrl();
     void Reset() override;
     // Asks the image loader for the message's icon and logo (each only when it has a link).
