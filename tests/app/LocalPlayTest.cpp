@@ -52,12 +52,12 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // Runs the script through play-local; the output, both streams, in `out`.
-    int Run(const std::string& script, bool fresh, std::string& out) {
+    int Run(const std::string& script, bool fresh, std::string& out, const std::string& options = "") {
         const fs::path file = dir / "script.txt";
         std::ofstream(file) << script;
         const std::string command = "PARDAVEL_BUILD='" + std::string(PARDAVEL_BINARY_DIR) + "' PARDAVEL_DATA_DIR='" + (dir / "data").string() +
                                     "' timeout 240 bash '" + PARDAVEL_SOURCE_DIR + "/scripts/play-local' " + (fresh ? "--fresh " : "") +
-                                    "--speed 20 -- --fast --script '" + file.string() + "' 2>&1 </dev/null";
+                                    "--speed 20 " + options + " -- --fast --script '" + file.string() + "' 2>&1 </dev/null";
         FILE* pipe = ::popen(command.c_str(), "r");
         if (!pipe) return -1;
         out.clear();
@@ -103,6 +103,24 @@ TEST_F(LocalPlayTest, TwoRunsInARowSignUpOnceKeepTheDatabaseAndLeaveNothingRunni
     // --fresh starts over: a new database, and the person signs up again.
     ASSERT_EQ(Run("wait 200\nshow\nquit\n", true, out), 0) << out;
     EXPECT_NE(out.find("scene: SignupSigninFlow"), std::string::npos) << out;
+    ExpectNothingLeft(out);
+}
+
+TEST_F(LocalPlayTest, ARandomMatchIsPlayedToItsEndAndThePersonComesBackWithTheWalletChanged) {
+    std::string out;
+    ASSERT_EQ(Run("phone 09127651002\ncode\navatar 1\nname Sara\naccept-rules\nexpect بالای 600\n"
+                  "click Canvas/Popup_AgeConsent/Content/FirstButton\nplay\n"
+                  "click Canvas/Popup_StepGuide/Content/CloseButton\n"
+                  "expect-scene Gameplay 3000\nexpect-scene Meta 20000\nwait 5\nshow\nquit\n",
+                  true, out, "--players 5 --speed 40"),
+              0)
+        << out;
+    const size_t result = out.find("match: result: ");
+    ASSERT_NE(result, std::string::npos) << out;
+    const size_t back = out.find("scene: Meta", result);
+    ASSERT_NE(back, std::string::npos) << out;
+    // The free match's reward reached the wallet shown on the main page.
+    EXPECT_NE(out.find("status: Sara | coins 1010", back), std::string::npos) << out;
     ExpectNothingLeft(out);
 }
 
