@@ -71,10 +71,10 @@ int RunChatRoad(const std::optional<std::string>& to, const std::optional<std::s
         }
     }));
     handles.push_back(socket->AddOnGetChat("ChatCommand", "OnGetChat", [&](const SocketChatMessageModel& m, const std::string& name) {
-        out << "get_chat " << m.id << " from " << m.sender.uuid << " " << name << " at " << m.dateText << ": " << m.message << std::endl;
+        out << "get_chat " << m.id << " from " << m.sender.uuid << " " << name << " at " << m.dateTime << ": " << m.message << std::endl;
     }));
     handles.push_back(socket->AddOnChat("ChatCommand", "OnChat", [&](const std::string& recipient, const SocketChatMessageModel& m) {
-        out << "chat " << m.id << " to " << recipient << " at " << m.dateText << ": " << m.message << std::endl;
+        out << "chat " << m.id << " to " << recipient << " at " << m.dateTime << ": " << m.message << std::endl;
     }));
     handles.push_back(socket->AddOnSocketMessage("ChatCommand", "OnSocketMessage", [&](const CreateFriendsTabDto&) {
         out << "friend request news" << std::endl;

@@ -6,6 +6,7 @@
 #include "foundation/ApplicationSeams.h"
 #include "meta/social/SocialPopups.h"
 #include "meta/social/SocialSocketRecords.h"
+#include "meta/social/SocialManager.h"
 #include "meta/social/SocketIOManager.h"
 #include "platform/core/Debug.h"
 #include "platform/net/Url.h"
@@ -417,6 +418,7 @@ void RegisterSocialInstallers() {
     Foundation::ServiceInstallerRegistry::Register("SocialServerManager_ServiceInstaller",
                                                    [] { return std::make_unique<SocialServerManager_ServiceInstaller>(); });
     Foundation::SocialServiceFactories::Current().createSocketIOManager = [] { return std::make_shared<SocketIOManager>(); };
+    Foundation::SocialServiceFactories::Current().createAndRegisterSocialManager = LayerThree::Social::CreateAndRegisterSocialManager;
 }
 
 }  // namespace Features::Social

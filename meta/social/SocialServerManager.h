@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/AbstractSingleServiceInstaller.h"
+#include "foundation/BasicEventManager.h"
 #include "foundation/JsonSerializer.h"
 #include "foundation/ServiceLocator.h"
 #include "meta/social/SocialSocketRecords.h"
@@ -129,7 +130,9 @@ struct UnfriendResponse {
 };
 
 // The page query of one conversation (texts; null members are left out, an empty offset is sent).
-struct RequestToLoadOlderMessages {
+// Also an event: propagated, the social manager emits it on the socket as "list_chat".
+struct RequestToLoadOlderMessages : Foundation::Event<RequestToLoadOlderMessages> {
+    static constexpr std::string_view FullName = "Features.LayerThree.Social.RequestToLoadOlderMessages";
     std::string recipient;
     std::optional<std::string> offset;
     std::optional<std::string> limit;

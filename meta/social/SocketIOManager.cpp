@@ -7,6 +7,7 @@
 #include "foundation/GlobalActionRunner.h"
 #include "match/engine/MatchServices.h"
 #include "platform/core/Debug.h"
+#include "platform/core/UtcClock.h"
 #include "server/UnityServerConnection.h"
 #include "ui/ToastController.h"
 
@@ -29,6 +30,13 @@ std::string JsonList(const std::vector<std::string>& names) {
     SioJson list = SioJson::array();
     for (const auto& n : names) list.push_back(n);
     return list.dump();
+}
+
+// Whole seconds of UTC; an unreadable date counts as now (logged by event name only).
+int64_t MessageTime(const std::string& date, const char* event) {
+    if (auto t = ParseIsoDateTime(date)) return *t;
+    Platform::Debug::LogWarning(std::string(Tag) + "a \"" + event + "\" date is unreadable; taken as now");
+    return Platform::UtcClock::NowUnixSeconds();
 }
 
 // The first argument of an event, or null.
@@ -127,6 +135,7 @@ void SocketIOManager::RegisterHandlers() {
         auto c = DecodeConnected(First(args));
         if (!c) return;
         mySocketId_ = std::to_string(c->data);
+        ChatItemModel::myId = mySocketId_;
         connected_ = true;
     });
     on("subscribe", [this](const SioJson& args) {
@@ -228,8 +237,8 @@ void SocketIOManager::OnGetChatPayload(const SioJson& payload) {
     SocketChatMessageModel model;
     model.id = chat->id;
     model.message = chat->message;
-    model.dateText = chat->date;
-    model.date = ParseIsoDateTime(chat->date);
+    model.dateTime = MessageTime(chat->date, "get_chat");
+    model.isMyMessage = false;
     model.sender.uuid = std::to_string(chat->sender.id);
     model.sender.cosmeticProfile = chat->sender.cosmeticProfile;
     model.sender.profileName = chat->sender.profile_name;
@@ -254,8 +263,7 @@ void SocketIOManager::OnChatPayload(const SioJson& payload) {
     SocketChatMessageModel model;
     model.id = chat->id;
     model.message = chat->message;
-    model.dateText = chat->date;
-    model.date = ParseIsoDateTime(chat->date);
+    model.dateTime = MessageTime(chat->date, "chat");
     model.isMyMessage = true;
     model.sender = MyOwnSender();
     model.clientId = chat->client_id;

@@ -25,6 +25,7 @@
 #include "foundation/ApplicationSeams.h"
 #include "foundation/BasicEventManager.h"
 #include "foundation/ServiceLocator.h"
+#include "meta/social/ChatItemModel.h"
 #include "meta/social/SocialSocketRecords.h"
 #include "platform/net/SocketIoClient.h"
 
@@ -60,29 +61,6 @@ public:
 private:
     std::weak_ptr<bool> ownerAlive_;
     std::function<void()> remove_;
-};
-
-// A message as the chat list and chat screens hold it.
-struct SocialChatMessageSender {
-    std::string uuid;
-    CosmeticProfileDataModel cosmeticProfile;
-    std::string profileName;
-    int logicalId = -1;
-    std::string roleName;
-    int role = 13;  // no role
-};
-// The sender of the player's own messages.
-struct SocketChatMessageSender : SocialChatMessageSender {};
-
-struct SocketChatMessageModel {
-    std::string id;
-    std::string message;
-    std::string dateText;
-    std::optional<int64_t> date;  // unix seconds of dateText
-    SocialChatMessageSender sender;
-    bool isMyMessage = false;
-    bool isRead = false;
-    std::string clientId;  // the sender's own id of the message, echoed by the server
 };
 
 // The friends tab rebuilds on it; it carries nothing.

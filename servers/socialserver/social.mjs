@@ -125,12 +125,16 @@ nsp.on("connection", (socket) => {
     socket.emit("error", { code: "invalid_room", detail: "No such room." });
   });
 
+  // One connection's messages are stored one after another, so they keep the order sent.
+  let chatQueue = Promise.resolve();
   on("chat", (payload) => {
     const clientId = typeof payload.client_id === "string" ? payload.client_id : undefined;
     // The sender is this connection's player, whatever the payload names.
     const body = { sender: player, recipient: payload.recipient, message: payload.message };
     if (clientId !== undefined) body.client_id = clientId;
-    internal("POST", "/internal/social/chat", body).then(
+    const stored = chatQueue.then(() => internal("POST", "/internal/social/chat", body));
+    chatQueue = stored.catch(() => {});
+    stored.then(
       ({ status, json }) => {
         if (status < 300) return;
         const code = isObject(json) && typeof json.code === "string" ? json.code : "error";

@@ -182,13 +182,13 @@ TEST_F(SocialSocketTest, ConnectsSubscribesAndSendsChatBothWaysOnce) {
     ASSERT_EQ(them.got.size(), 1u);
     EXPECT_EQ(them.got[0].first.message, "secret words");
     EXPECT_EQ(them.got[0].first.sender.uuid, std::to_string(a.id));
-    EXPECT_FALSE(them.got[0].first.isMyMessage);
-    EXPECT_TRUE(them.got[0].first.date.has_value());
+    EXPECT_EQ(them.got[0].first.isMyMessage, false);
+    EXPECT_GT(them.got[0].first.dateTime, 0);
     ASSERT_EQ(me.echoes.size(), 1u);
     EXPECT_EQ(me.echoes[0].first, std::to_string(b.id));
     EXPECT_EQ(me.echoes[0].second.clientId, "c-1");
     EXPECT_EQ(me.echoes[0].second.id, them.got[0].first.id);
-    EXPECT_TRUE(me.echoes[0].second.isMyMessage);
+    EXPECT_EQ(me.echoes[0].second.isMyMessage, true);
     EXPECT_EQ(me.echoes[0].second.sender.uuid, std::to_string(a.id));
 
     // The same client id again is stored once: confirmed again, not delivered again.
