@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "foundation/DataManager.h"
+#include "meta/social/InitializeChatList.h"
+#include "meta/social/SocialManager.h"
 #include "meta/social/SocialServerManager.h"
 #include "meta/social/SocketIOManager.h"
 #include "meta/startup/CommonConfig.h"
@@ -28,8 +30,8 @@ bool RunUntil(const std::function<bool()>& done, double seconds) {
 
 }  // namespace
 
-int RunChatRoad(const std::optional<std::string>& to, const std::optional<std::string>& say, std::istream& in,
-                std::ostream& out, std::ostream& err) {
+int RunChatRoad(const std::optional<std::string>& to, const std::optional<std::string>& say, const std::optional<std::string>& read,
+                std::istream& in, std::ostream& out, std::ostream& err) {
     bool configured = false, configFailed = false;
     Features::Core::Startup::CommonConfigDataCollector::GetCommonServerConfig([&] { configured = true; }, [&] { configFailed = true; });
     RunUntil([&] { return configured || configFailed; }, 30);
@@ -61,15 +63,33 @@ int RunChatRoad(const std::optional<std::string>& to, const std::optional<std::s
     out << std::flush;
 
     auto socket = std::make_shared<SocketIOManager>();
+    Foundation::ServiceLocator::Register(social);
+    Foundation::ServiceLocator::Register(socket);
+    Features::LayerThree::Social::CreateAndRegisterSocialManager();
+    auto chats = Foundation::ServiceLocator::TryFind<Features::LayerThree::Social::SocialManager>()->GetChatManager();
+    auto& page = Platform::GameObject::Create("SocialPage");
+    auto& sync = page.AddComponent<Features::LayerThree::Social::InitializeChatList>();
     std::vector<ListenerHandle> handles;
-    bool sent = false;
-    handles.push_back(socket->AddOnSubscribed("ChatCommand", "OnSubscribed", [&] {
-        out << "subscribed as " << socket->MySocketId() << std::endl;
-        if (to && say && !sent) {
-            sent = true;
-            socket->Emit("chat", std::map<std::string, std::string>{{"recipient", *to}, {"message", *say}, {"client_id", "cli-1"}});
+    bool sent = false, chatListShown = false;
+    // After the first synchronisation: the stored chat list, then the read mark asked for.
+    auto printList = [&] {
+        out << "chat list: " << chats->chatList.size() << "\n";
+        for (const auto& c : chats->LoadChats())
+            out << "  " << c.chatId << " " << c.opponnentProfileName << ": " << c.lastMessage.message << " (unseen "
+                << c.notSeenMessages.size() << ")\n";
+        if (!read) return;
+        auto* record = chats->Find(*read);
+        if (!record) {
+            out << "no conversation " << *read << "\n";
+            return;
         }
-    }));
+        const auto ids = record->notSeenMessages;
+        if (!ids.empty()) social->ReadChats([&out, r = *read](const ReadChatResponse& reply) {
+            out << "read on the server " << r << ": " << reply.Ids.size() << std::endl;
+        }, [&out](const std::string&) { out << "read mark not sent" << std::endl; }, ids);
+        chats->ReadChat(*read, ids);
+        out << "read " << *read << ": " << ids.size() << " messages\n";
+    };
     handles.push_back(socket->AddOnGetChat("ChatCommand", "OnGetChat", [&](const SocketChatMessageModel& m, const std::string& name) {
         out << "get_chat " << m.id << " from " << m.sender.uuid << " " << name << " at " << m.dateTime << ": " << m.message << std::endl;
     }));
@@ -92,9 +112,17 @@ int RunChatRoad(const std::optional<std::string>& to, const std::optional<std::s
         }
         *closed = true;
     });
-    Platform::Loop::Main().RunRealtime([&] { return closed->load(); }, 60);
+    Platform::Loop::Main().RunRealtime([&] {
+        if (!chatListShown && sync.RunsFinished() >= 1) {
+            chatListShown = true;
+            printList();
+            out << std::flush;
+        }
+        return closed->load();
+    }, 60);
     reader.join();
     handles.clear();
+    Platform::GameObject::DestroyImmediate(&page);
     socket->DisconnectSocket();
     return 0;
 }

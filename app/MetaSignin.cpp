@@ -55,7 +55,7 @@ constexpr const char* Usage =
     "       pardavel meta season-pass --main-server URL [--player NAME | --data DIR] [--phone N] [--claim STEP [--premium]] [--progress N]\n"
     "       pardavel meta daily --main-server URL [--player NAME | --data DIR] [--phone N] [--claim]\n"
     "       pardavel meta gift-code --main-server URL [--player NAME | --data DIR] [--phone N] CODE\n"
-    "       pardavel meta chat --main-server URL [--player NAME | --data DIR] [--phone N] [--to ID --say TEXT]\n"
+    "       pardavel meta chat --main-server URL [--player NAME | --data DIR] [--phone N] [--to ID --say TEXT] [--read ID]\n"
     "       pardavel meta social --main-server URL [--player NAME | --data DIR] [--add ID|TRV-..|09.. | --accept ID |\n"
     "                            --ignore ID | --unfriend ID | --pin ID | --profile ID | --history]\n"
     "       pardavel meta wallet --main-server URL [--player NAME | --data DIR] [--phone N] [--claim-rewards]\n"
@@ -68,7 +68,7 @@ constexpr const char* Usage =
 struct MetaOptions {
     std::string mainServer, player, data, phone, type, road, code;
     bool match = false, refresh = false, seasonPass = false, claim = false, wallet = false;
-    std::optional<std::string> to, say;
+    std::optional<std::string> to, say, read;
     SocialAction social;
     SeasonPassRoadOptions season;
     WalletRoadOptions walletRoad;
@@ -265,6 +265,7 @@ int RunMetaCommand(const std::vector<std::string>& args, std::istream& in, std::
         else if (o.road == "gift-code" && o.code.empty() && !a.empty() && a.rfind("--", 0) != 0) o.code = a;
         else if (o.road == "chat" && a == "--to" && (v = value())) o.to = *v;
         else if (o.road == "chat" && a == "--say" && (v = value())) o.say = *v;
+        else if (o.road == "chat" && a == "--read" && (v = value())) o.read = *v;
         else if (o.road == "social" && o.social.kind.empty() && a == "--history") o.social.kind = "history";
         else if (o.road == "social" && o.social.kind.empty() &&
                  (a == "--add" || a == "--accept" || a == "--ignore" || a == "--unfriend" || a == "--pin" || a == "--profile") &&
@@ -310,7 +311,7 @@ int RunMetaCommand(const std::vector<std::string>& args, std::istream& in, std::
     if (code == 0 && o.seasonPass) code = RunSeasonPassRoad(o.season, out, err);
     if (code == 0 && o.road == "daily") code = RunDailyRoad(o.claim, out, err);
     if (code == 0 && o.road == "gift-code") code = RunGiftCodeRoad(o.code, out, err);
-    if (code == 0 && o.road == "chat") code = RunChatRoad(o.to, o.say, in, out, err);
+    if (code == 0 && o.road == "chat") code = RunChatRoad(o.to, o.say, o.read, in, out, err);
     if (code == 0 && o.road == "social") code = RunSocialRoad(o.social, in, out, err);
     if (code == 0 && o.wallet) code = RunWalletRoad(o.walletRoad, out, err);
     if (code == 0 && o.road == "inbox") code = RunInboxRoad(o.engagement, out, err);

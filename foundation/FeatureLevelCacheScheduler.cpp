@@ -71,6 +71,8 @@ std::pair<bool, std::string> FeatureLevelCacheScheduler::ShouldUseCachedDataAndI
     return {record.deadline - Utility::GetDateTimeUtc() > TimeSpan::zero(), record.data};
 }
 
+void FeatureLevelCacheScheduler::Remove(const std::string& cacheKey) { Store().DeleteKey(KeyPrefix + cacheKey); }
+
 void FeatureLevelCacheScheduler::WipeAllEntries(Platform::PreferenceStore& store) {
     for (const auto& k : ReadIndex(store)) store.DeleteKey(KeyPrefix + k);
     store.DeleteKey(IndexKey);

@@ -38,6 +38,8 @@ public:
     // cached (or the stored record is unreadable).
     std::pair<bool, std::string> ShouldUseCachedDataAndIfYesIncludeDataInResponse(const std::string& cacheKey) const;
 
+    // Removes one entry, so that the next look goes to the server.
+    void Remove(const std::string& cacheKey);
     // Removes every entry (the data wipe calls it).
     static void WipeAllEntries(Platform::PreferenceStore& store);
 

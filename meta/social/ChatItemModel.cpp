@@ -99,6 +99,15 @@ JsonObject CosmeticsJson(const CosmeticProfileDataModel& c) {
 
 }  // namespace
 
+bool SentBefore(const SocialChatMessageModel& a, const SocialChatMessageModel& b) {
+    if (a.dateTime != b.dateTime) return a.dateTime < b.dateTime;
+    auto decimal = [](const std::string& id) {
+        return !id.empty() && id.size() <= 18 && std::all_of(id.begin(), id.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!decimal(a.id) || !decimal(b.id)) return false;
+    return a.id.size() != b.id.size() ? a.id.size() < b.id.size() : a.id < b.id;
+}
+
 int ChatItemModel::DisplayLimit() {
     int n = -1;
     if (auto data = Foundation::ServiceLocator::TryFind<Foundation::DataManager>())
@@ -182,9 +191,9 @@ void ChatItemModel::AddMessage(const SocketChatMessageModel& message) {
         }
         UpdateCosmeticData(message.sender.cosmeticProfile, open ? view : nullptr);
     }
-    // Placed at its time; equal times keep the order of arrival.
-    auto at = std::upper_bound(messages.begin(), messages.end(), message.dateTime,
-                               [](int64_t t, const SocketChatMessageModel& m) { return t < m.dateTime; });
+    // Placed at its time (within a second by the server's numbering, else after those there).
+    auto at = std::upper_bound(messages.begin(), messages.end(), message,
+                               [](const SocketChatMessageModel& a, const SocketChatMessageModel& b) { return SentBefore(a, b); });
     messages.insert(at, message);
     lastMessage = messages.back();
     if (open) {

@@ -44,6 +44,10 @@ struct SocketChatMessageModel : SocialChatMessageModel {
     std::string clientId;   // the sender's own id of the message, echoed by the server
 };
 
+// Message order: by time; within one second by the server's id when both are decimal numbers
+// (the server numbers messages as it stores them), else as they arrived.
+bool SentBefore(const SocialChatMessageModel& a, const SocialChatMessageModel& b);
+
 // The open conversation view, as the records see it (the chat screen implements it).
 class IOpenChatView {
 public:

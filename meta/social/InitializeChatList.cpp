@@ -379,7 +379,7 @@ void InitializeChatList::Repair(std::shared_ptr<Fetch> f, bool conflict) {
     if (!readAgain.empty())
         if (auto server = Foundation::ServiceLocator::TryFind<Features::Social::SocialServerManager>())
             server->ReadChats(nullptr, LogFailure, readAgain);
-    std::stable_sort(record->messages.begin(), record->messages.end(), [](const auto& a, const auto& b) { return a.dateTime < b.dateTime; });
+    std::stable_sort(record->messages.begin(), record->messages.end(), Features::Social::SentBefore);
     if (!record->messages.empty()) record->lastMessage = record->messages.back();
     chatManager_->UpdateChatListCache();
     EndConversation(f->run, f->opponent, true);

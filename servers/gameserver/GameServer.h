@@ -26,7 +26,7 @@ struct GameServerOptions {
     double pingIntervalSeconds = 5.0;        // 173 to the host while the match runs
     int missedPingsToMoveHost = 3;
     double terminateGraceSeconds = 30.0;     // fewer than two players online this long: 185
-    double endedMatchLingerSeconds = 120.0;
+    double endedMatchLingerSeconds = 420.0;  // longer than the after-match chat's 360 s
     double tickSeconds = 0.05;
     size_t writerThreads = 4;                // threads that put outgoing messages on the wire
     // What one peer may hold or send: a peer that stops reading is closed once its outgoing

@@ -10,7 +10,10 @@
 
 #include "foundation/DataManager.h"
 #include "match/engine/MatchServices.h"
+#include "foundation/FeatureLevelCacheScheduler.h"
 #include "meta/social/ChatManager.h"
+#include "meta/social/SocialManager.h"
+#include "meta/social/UpdateCacheNameAndAvatar.h"
 #include "platform/core/Debug.h"
 #include "platform/core/UtcClock.h"
 #include "tests/server/UiKitFixture.h"
@@ -268,6 +271,36 @@ TEST_F(ChatListModelTest, ADisplayLimitOfZeroOrLessKeepsOneHundredWithOneWarning
         EXPECT_EQ(r.lastMessage.id, "m120");
     }
     EXPECT_LE(log.Count(Platform::LogLevel::Warning), 1u);
+}
+
+TEST_F(ChatListModelTest, TheFriendsListRefreshesCachedNamesAndCosmetics) {
+    chats.reset();
+    data->SetValueForFieldOfType<Fields::ChatListData>(ChatListToJson(
+        {ChatItemModel("7", "Old name", std::nullopt, {Incoming("a", "7", T0)}), ChatItemModel("8", "Not a friend", std::nullopt, {Incoming("b", "8", T0)})}));
+    Features::LayerThree::Social::CreateAndRegisterSocialManager();
+    auto& list = Foundation::ServiceLocator::TryFind<Features::LayerThree::Social::SocialManager>()->GetChatManager()->chatList;
+    Foundation::FeatureLevelCacheScheduler cache;
+    cache.ScheduleCacheWithATimespan(std::chrono::hours(1), "other_profile_cache7", "{}");
+    cache.ScheduleCacheWithATimespan(std::chrono::hours(1), "other_profile_cache8", "{}");
+    auto& refresher = Platform::GameObject::Create("SocialPage").AddComponent<Features::LayerThree::Social::UpdateCacheNameAndAvatar>();
+    int reloads = 0;
+    refresher.reloadChatList = [&] { ++reloads; };
+
+    refresher.Execute({});
+    EXPECT_EQ(reloads, 0);
+
+    SocialUsersDataStructure sara;
+    sara.profile.ID = 7;
+    sara.profile.ProfileName = "Old name";
+    sara.profile.CosmeticProfileDataModel = {"Old name", "av-new", "fr-new", "np-new"};
+    refresher.Execute({sara});
+    // The same name still counts: the fetched cosmetics are a new record every time.
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(list[0].cosmeticProfileDataModel.avatarId, "av-new");
+    EXPECT_EQ(list[1].opponnentProfileName, "Not a friend");
+    EXPECT_FALSE(cache.ShouldUseCachedDataAndIfYesIncludeDataInResponse("other_profile_cache7").first);
+    EXPECT_TRUE(cache.ShouldUseCachedDataAndIfYesIncludeDataInResponse("other_profile_cache8").first);
+    EXPECT_EQ(Restored()[0].cosmeticProfileDataModel.frameId, "fr-new");
 }
 
 }  // namespace

@@ -214,11 +214,19 @@ TEST_F(ChatSyncTest, AKnownConversationIsRepairedAndAConflictReplacesItsRecordIn
     StartDevice(a);
     ASSERT_EQ(Record(c)->notSeenMessages.size(), 3u);
 
-    // Known with its unseen messages: the repair adds nothing.
+    // Read here but not on the server: the repair adds nothing and reads it again.
     Chats().ReadChat(c.Id(), {ids[2]});
     sync_->Execute();
     ASSERT_TRUE(Pump([&] { return sync_->RunsFinished() >= 2; }));
     EXPECT_EQ(Record(c)->messages.size(), 6u);
+    auto readOnServer = [&](const std::string& id) {
+        const json page = Page(a, c);
+        for (const auto& m : page["result"])
+            if (m["id"] == id) return m["is_read"] == true;
+        return false;
+    };
+    EXPECT_TRUE(Pump([&] { return readOnServer(ids[2]); }, 10));
+    EXPECT_FALSE(readOnServer(ids[0]));
     // A summary counting more unread messages than the whole history holds: fetched again,
     // the new record takes the old one's place.
     Chats().chatList.insert(Chats().chatList.begin(), ChatItemModel("5555", "other", std::nullopt, {}));
@@ -311,6 +319,7 @@ TEST_F(ChatSyncTest, LiveMessagesAreStoredOnceInOrderAndAStoppedDeviceCatchesUp)
     std::set<std::string> unique;
     for (const auto& m : r->messages) unique.insert(m.id);
     EXPECT_EQ(unique.size(), 12u);
+    EXPECT_EQ(r->lastMessage.message, "while away 2");
     EXPECT_EQ(r->notSeenMessages.size(), 7u);
     EXPECT_EQ(Stored().size(), 1u);
     EXPECT_FALSE(log.Contains("while away"));
