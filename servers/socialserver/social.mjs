@@ -120,13 +120,16 @@ nsp.on("connection", (socket) => {
       handler(payload);
     });
 
+  // One connection's messages are stored one after another, so they keep the order sent, and
+  // its answers follow the order of its requests.
+  let chatQueue = Promise.resolve();
   on("subscribe", (payload) => {
-    if (payload.room === "single") return socket.emit("subscribe", { room: "single" });
-    socket.emit("error", { code: "invalid_room", detail: "No such room." });
+    chatQueue = chatQueue.then(() => {
+      if (payload.room === "single") return socket.emit("subscribe", { room: "single" });
+      socket.emit("error", { code: "invalid_room", detail: "No such room." });
+    });
   });
 
-  // One connection's messages are stored one after another, so they keep the order sent.
-  let chatQueue = Promise.resolve();
   on("chat", (payload) => {
     const clientId = typeof payload.client_id === "string" ? payload.client_id : undefined;
     // The sender is this connection's player, whatever the payload names.
