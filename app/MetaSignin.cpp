@@ -6,6 +6,7 @@
 #include "app/MetaEngagement.h"
 #include "app/MetaMatch.h"
 #include "app/MetaSeasonPass.h"
+#include "app/MetaShop.h"
 #include "app/MetaWallet.h"
 
 #include "app/AppBootstrap.h"
@@ -63,16 +64,19 @@ constexpr const char* Usage =
     "       pardavel meta inbox --main-server URL [--player NAME | --data DIR] [--phone N] [--open ID]\n"
     "       pardavel meta report --main-server URL [--player NAME | --data DIR] [--phone N] [--match ID --seat N --reason ID]\n"
     "       pardavel meta lucky-wheel --main-server URL [--player NAME | --data DIR] [--phone N] [--spin]\n"
-    "       pardavel meta referral --main-server URL [--player NAME | --data DIR] [--phone N] [--use CODE]\n";
+    "       pardavel meta referral --main-server URL [--player NAME | --data DIR] [--phone N] [--use CODE]\n"
+    "       pardavel meta shop --main-server URL [--player NAME | --data DIR] [--phone N]\n"
+    "                          [--buy SKU --market bazaar|myket|hillapay|zarinpal] [--buy-with-currency ID]\n";
 
 struct MetaOptions {
     std::string mainServer, player, data, phone, type, road, code;
-    bool match = false, refresh = false, seasonPass = false, claim = false, wallet = false;
+    bool match = false, refresh = false, seasonPass = false, claim = false, wallet = false, shop = false;
     std::optional<std::string> to, say, read;
     SocialAction social;
     SeasonPassRoadOptions season;
     WalletRoadOptions walletRoad;
     EngagementRoadOptions engagement;
+    ShopRoadOptions shopRoad;
 };
 
 bool IsEngagementRoad(const std::string& road) { return road == "inbox" || road == "report" || road == "lucky-wheel" || road == "referral"; }
@@ -237,9 +241,9 @@ int SignIn(const MetaOptions& o, std::istream& in, std::ostream& out, std::ostre
 int RunMetaCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
     if (args.empty() || (args[0] != "signin" && args[0] != "match" && args[0] != "send-log" && args[0] != "season-pass" &&
                          args[0] != "daily" && args[0] != "gift-code" && args[0] != "chat" && args[0] != "social" &&
-                         args[0] != "wallet" && !IsEngagementRoad(args[0]))) {
-        err << "pardavel: meta takes a road: signin, match, send-log, season-pass, daily, gift-code, chat, social, wallet, inbox,"
-               " report, lucky-wheel or referral\n" << Usage;
+                         args[0] != "wallet" && args[0] != "shop" && !IsEngagementRoad(args[0]))) {
+        err << "pardavel: meta takes a road: signin, match, send-log, season-pass, daily, gift-code, chat, social, wallet, shop,"
+               " inbox, report, lucky-wheel or referral\n" << Usage;
         return 2;
     }
     MetaOptions o;
@@ -247,6 +251,7 @@ int RunMetaCommand(const std::vector<std::string>& args, std::istream& in, std::
     o.seasonPass = args[0] == "season-pass";
     o.road = args[0];
     o.wallet = args[0] == "wallet";
+    o.shop = args[0] == "shop";
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> std::optional<std::string> {
@@ -271,6 +276,12 @@ int RunMetaCommand(const std::vector<std::string>& args, std::istream& in, std::
                  (a == "--add" || a == "--accept" || a == "--ignore" || a == "--unfriend" || a == "--pin" || a == "--profile") &&
                  (v = value()) && !v->empty())
             o.social = {a.substr(2), *v};
+        else if (o.shop && a == "--buy" && (v = value())) o.shopRoad.buySku = *v;
+        else if (o.shop && a == "--market" && (v = value()) &&
+                 (*v == "bazaar" || *v == "myket" || *v == "hillapay" || *v == "zarinpal"))
+            o.shopRoad.market = *v;
+        else if (o.shop && a == "--buy-with-currency" && (v = value()) && std::atoi(v->c_str()) > 0)
+            o.shopRoad.buyWithCurrency = std::atoi(v->c_str());
         else if (o.wallet && a == "--claim-rewards") o.walletRoad.claimRewards = true;
         else if (o.wallet && a == "--watch-video" && (v = value()) && (*v == "coin" || *v == "gem")) o.walletRoad.watchVideo = *v;
         else if (o.wallet && a == "--open-link" && (v = value()) && std::atoi(v->c_str()) > 0) o.walletRoad.openLink = std::atoi(v->c_str());
@@ -318,6 +329,7 @@ int RunMetaCommand(const std::vector<std::string>& args, std::istream& in, std::
     if (code == 0 && o.road == "report") code = RunReportRoad(o.engagement, out, err);
     if (code == 0 && o.road == "lucky-wheel") code = RunLuckyWheelRoad(o.engagement, out, err);
     if (code == 0 && o.road == "referral") code = RunReferralRoad(o.engagement, out, err);
+    if (code == 0 && o.shop) code = RunShopRoad(o.mainServer, o.shopRoad, out, err);
     Platform::SceneManager::DestroyAll();
     Foundation::ServiceLocator::Clear();
     Platform::Loop::Main().Reset();

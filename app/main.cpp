@@ -83,6 +83,9 @@ void PrintHelp()
                  "       [--open ID] [--match ID --seat N --reason ID] [--spin] [--use CODE]\n"
                  "             the mail box (--open: one mail), the report reasons (and a report), the wheel (and a\n"
                  "             spin after the stand-in video), the referral slots and invite (and an arrival)\n"
+                 "  meta shop --main-server URL [--player NAME | --data DIR] [--buy SKU --market bazaar|myket|hillapay|zarinpal]\n"
+                 "       [--buy-with-currency ID]\n"
+                 "             the shop's sections and tiles; then each step of a purchase and the wallet after it\n"
                  "  replay FILE [--quiet]\n"
                  "             replay a written history through a fresh client and print the same transcript\n"
                  "  --help     show this text\n"
@@ -265,8 +268,8 @@ int main(int argc, char** argv)
         if (!rest.empty() && (rest[0] == "signin" || rest[0] == "match" || rest[0] == "send-log" || rest[0] == "season-pass" ||
                               rest[0] == "daily" || rest[0] == "gift-code" ||
                                rest[0] == "chat" || rest[0] == "social" ||
-                               rest[0] == "wallet" || rest[0] == "inbox" || rest[0] == "report" || rest[0] == "lucky-wheel" ||
-                               rest[0] == "referral"))
+                               rest[0] == "wallet" || rest[0] == "shop" || rest[0] == "inbox" || rest[0] == "report" ||
+                               rest[0] == "lucky-wheel" || rest[0] == "referral"))
             return App::RunMetaCommand(rest, std::cin, std::cout, std::cerr);
         return App::RunMetaApp(rest, std::cin, std::cout, std::cerr);
     }

@@ -2,6 +2,10 @@
 
 #include "meta/economy/ClaimPackagePopup.h"
 #include "meta/economy/MatchItemFeature.h"
+#include "meta/economy/ShopManager.h"
+#include "meta/economy/ShopTiles.h"
+#include "meta/economy/SpecialOfferPopups.h"
+#include "meta/economy/SpecialOffers.h"
 #include "meta/economy/WalletFeature.h"
 #include "meta/seasonpass/SeasonPassClaims.h"
 #include "meta/startup/GameStartupFlowHandler.h"
@@ -38,6 +42,36 @@ std::string CurrentMatchId() {
     return matchmaker ? matchmaker->GetCleanedMatchID() : std::string();
 }
 
+// The shop's services and its start-up slots; the journal's unfinished purchases resume with the
+// package fetch, the first step after sign-in that reaches the shop.
+void InstallShopFeatures() {
+    namespace Shop = Features::LayerThree::Shop;
+    namespace Offer = Features::LayerThree::SpecialOffer;
+    using Features::Core::Startup::GameStartupSequentialTaskExecutor;
+    if (!Foundation::ServiceLocator::TryFind<Shop::ShopManager>()) Shop::ShopManager_ServiceInstaller().Install();
+    if (!Foundation::ServiceLocator::TryFind<Offer::SpecialOfferManager>()) Offer::SpecialOffer_ServiceInstaller().Install();
+    if (!Foundation::ServiceLocator::TryFind<Shop::GamePlayCurrencyShopHandler>()) Shop::GamePlayCurrencyShopHandler_Installer().Install();
+    Shop::PurchaseCoordinator::Installed();
+    Offer::FillMainPageOfferSlots();
+    GameStartupSequentialTaskExecutor::SetTask("GetShopData", [](auto onComplete, auto onFail) {
+        Shop::PurchaseCoordinator::Installed()->Resume();
+        Foundation::ServiceLocator::Find<Shop::ShopManager>()->GetShopPackagesRequest(onComplete, onFail, false);
+    });
+    GameStartupSequentialTaskExecutor::SetTask("GetShopPackagesConfiguration", [](auto onComplete, auto onFail) {
+        Foundation::ServiceLocator::Find<Shop::ShopManager>()->GetShopConfigurationRequest(onComplete, onFail, false);
+    });
+    GameStartupSequentialTaskExecutor::SetTask("GetInGameShopPackages", [](auto onComplete, auto onFail) {
+        Foundation::ServiceLocator::Find<Shop::GamePlayCurrencyShopHandler>()->GetGamePlayShopPackagesData(onComplete, onFail);
+    });
+    GameStartupSequentialTaskExecutor::SetTask("GetSpecialOfferData", [](auto onComplete, auto onFail) {
+        Foundation::ServiceLocator::Find<Offer::SpecialOfferManager>()->GetSpecialOfferItemsRequest(onComplete, onFail, false);
+    });
+    // The slot itself checks the starter pack's window first.
+    Features::Core::Startup::StarterPackItemsRequest() = [](auto onComplete, auto onFail) {
+        Foundation::ServiceLocator::Find<Offer::SpecialOfferManager>()->GetStarterPackItemsRequest(onComplete, onFail, false);
+    };
+}
+
 }  // namespace
 
 void InstallEconomyFeatures() {
@@ -65,6 +99,7 @@ void InstallEconomyFeatures() {
         Foundation::MatchItemListFetcher::Current().fetch(onComplete, onFail);
     });
     Features::Economy::Rewards::FillMainMenuRewardSlot();
+    InstallShopFeatures();
     items->Handler()->ResendOutbox();
 }
 

@@ -58,13 +58,43 @@ void StandInPopup::Setup(const std::string& title, const std::string& text, std:
 
 int StandInMainPageFeatures::Count(const std::string& call) const { return int(std::count(calls.begin(), calls.end(), call)); }
 
+MainPageOfferSlots& MainPageOfferSlots::Current() {
+    static MainPageOfferSlots slots;
+    return slots;
+}
+
+bool StandInMainPageFeatures::IsSpecialOfferAvailable() {
+    auto& slot = MainPageOfferSlots::Current().isSpecialOfferAvailable;
+    auto answer = slot ? slot() : std::nullopt;
+    return answer ? *answer : specialOfferAvailable;
+}
+bool StandInMainPageFeatures::IsStarterPackAvailable() {
+    auto& slot = MainPageOfferSlots::Current().isStarterPackAvailable;
+    auto answer = slot ? slot() : std::nullopt;
+    return answer ? *answer : starterPackAvailable;
+}
+OfferData StandInMainPageFeatures::SpecialOffer() {
+    auto& slot = MainPageOfferSlots::Current().specialOffer;
+    auto answer = slot ? slot() : std::nullopt;
+    return answer ? *answer : specialOffer;
+}
+OfferData StandInMainPageFeatures::StarterPack() {
+    auto& slot = MainPageOfferSlots::Current().starterPack;
+    auto answer = slot ? slot() : std::nullopt;
+    return answer ? *answer : starterPack;
+}
+
 Foundation::Page* StandInMainPageFeatures::OpenSpecialOfferPopup() {
     calls.push_back("OpenSpecialOfferPopup");
+    if (auto& slot = MainPageOfferSlots::Current().openSpecialOfferPopup)
+        if (auto* popup = slot()) return popup;
     return Open<Popup_SpecialOffer>("", specialOffer.iconTitle);
 }
 
 BasePopup* StandInMainPageFeatures::OpenStarterPackPopup() {
     calls.push_back("OpenStarterPackPopup");
+    if (auto& slot = MainPageOfferSlots::Current().openStarterPackPopup)
+        if (auto* popup = slot()) return popup;
     return Open<Popup_StarterPack>("", starterPack.iconTitle);
 }
 

@@ -5,6 +5,7 @@
 // set, and open small popups of their own so that a person sees where a press went. The
 // features' own issues register replacements in the service locator.
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,6 +119,16 @@ public:
     virtual void CheckIfCanUserCanJoinFriendlyLobby() = 0;
 };
 
+// The offers feature's answers for the special offer and the starter pack; an unset slot, or one
+// that answers nothing (its feature is not installed), leaves the stand-in's own answer.
+struct MainPageOfferSlots {
+    std::function<std::optional<bool>()> isSpecialOfferAvailable, isStarterPackAvailable;
+    std::function<std::optional<OfferData>()> specialOffer, starterPack;
+    std::function<Foundation::Page*()> openSpecialOfferPopup;
+    std::function<BasePopup*()> openStarterPackPopup;
+    static MainPageOfferSlots& Current();
+};
+
 // Records every call as "Name" or "Name:argument" and answers as its members say.
 class StandInMainPageFeatures : public IMainPageFeatures {
 public:
@@ -131,10 +142,10 @@ public:
     int referralRewardAmount = 100;
     std::vector<std::string> calls;
 
-    bool IsSpecialOfferAvailable() override { return specialOfferAvailable; }
-    bool IsStarterPackAvailable() override { return starterPackAvailable; }
-    OfferData SpecialOffer() override { return specialOffer; }
-    OfferData StarterPack() override { return starterPack; }
+    bool IsSpecialOfferAvailable() override;
+    bool IsStarterPackAvailable() override;
+    OfferData SpecialOffer() override;
+    OfferData StarterPack() override;
     Foundation::Page* OpenSpecialOfferPopup() override;
     BasePopup* OpenStarterPackPopup() override;
     void OpenLuckyWheel(Platform::Ui::Widget& parent) override;

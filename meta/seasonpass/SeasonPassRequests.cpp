@@ -3,6 +3,8 @@
 #include <chrono>
 
 #include "foundation/BasicEventManager.h"
+#include "meta/economy/ShopManager.h"
+#include "meta/economy/ShopPurchase.h"
 #include "meta/seasonpass/SeasonPassServices.h"
 #include "platform/core/Debug.h"
 
@@ -175,6 +177,15 @@ void SeasonPassClaimRequesterImplementation::RequestToClaimReward(SubscriptionKi
 }
 
 // ---- subscribe ----
+
+void SeasonPassStorePurchaseFlow::Purchase(const ShopPackage& package, std::function<void(const std::string&)> onPurchaseSuccess,
+                                           std::function<void()> onPurchaseFail) {
+    namespace Shop = Features::LayerThree::Shop;
+    const int price = static_cast<int>(package.price), id = static_cast<int>(package.id);
+    Shop::ShopPurchaseFlowHandler flow({package.sku}, {price}, Shop::ShopManager::MarketType(), {id});
+    flow.Purchase(std::make_shared<Shop::PaymentVerification::DefaultPurchaseVerifierRequest>(), package.sku, price,
+                  std::move(onPurchaseSuccess), std::move(onPurchaseFail), id);
+}
 
 void SubscribeRequesterImplementation::RequestToSubscribe(SubscriptionKind kind, std::function<void(bool)> done) {
     const auto* pageDto = uiData_ ? &uiData_->GetSeasonPassSubscriptionPageDto() : nullptr;

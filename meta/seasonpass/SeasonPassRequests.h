@@ -135,6 +135,13 @@ public:
                           std::function<void()> onPurchaseFail) = 0;
 };
 
+// The shop's store purchase flow, verified by the main server like every real-money purchase.
+class SeasonPassStorePurchaseFlow : public SeasonPassPurchaseFlow {
+public:
+    void Purchase(const ShopPackage& package, std::function<void(const std::string& sku)> onPurchaseSuccess,
+                  std::function<void()> onPurchaseFail) override;
+};
+
 class SubscribeRequesterImplementation : public SeasonPassSubscribeRequesterSecondaryPort {
 public:
     SubscribeRequesterImplementation(std::shared_ptr<SeasonPassUIDataRetriever> uiData, std::shared_ptr<SeasonPassPurchaseFlow> flow)

@@ -28,7 +28,10 @@ void SeasonPassFeatureInitializer::InitializeFeatureElements() {
     subscriptionDataSetuper_ = std::make_shared<SeasonPassSubscriptionDataSetuper>(parts_.subscribePagePresenter, generator_, container_);
     subscriptionNotifier_ = std::make_shared<SeasonPassSucceedSubscriptionNotifierServiceImplementation>();
     subscriber_ = std::make_shared<SeasonPassSubscriber>(
-        container_, std::make_shared<SubscribeRequesterImplementation>(uiData_, parts_.purchaseFlow), subscriptionNotifier_, generator_);
+        container_,
+        std::make_shared<SubscribeRequesterImplementation>(
+            uiData_, parts_.purchaseFlow ? parts_.purchaseFlow : std::make_shared<SeasonPassStorePurchaseFlow>()),
+        subscriptionNotifier_, generator_);
     progressNotifier_ = std::make_shared<SeasonPassProgressNotifierServiceImplementation>();
     auto depositor = parts_.walletDepositor ? parts_.walletDepositor : Foundation::ServiceLocator::TryFind<WalletDepositorInputPort>();
     auto assetAdder =

@@ -21,15 +21,17 @@ void Later(std::function<void()> fire, int delayFrames) {
 
 bool reachable = true;
 
-std::optional<std::string> PayAtMarket(const std::string& market, const std::string& sku, int64_t amount, const std::string& orderId) {
+void PayAtMarket(const std::string& market, const std::string& sku, int64_t amount, const std::string& orderId,
+                 MarketBackend::TokenCallback done) {
     auto& backend = SharedMarketBackend();
-    if (backend.pay) return backend.pay(market, sku, amount, orderId);
-    return Platform::SecureRandom::Hex(16);
+    if (backend.pay) return backend.pay(market, sku, amount, orderId, std::move(done));
+    done(Platform::SecureRandom::Hex(16));
 }
 
-bool ConsumeAtMarket(const std::string& market, const std::string& token) {
+void ConsumeAtMarket(const std::string& market, const std::string& token, std::function<void(bool)> done) {
     auto& backend = SharedMarketBackend();
-    return backend.consume ? backend.consume(market, token) : true;
+    if (backend.consume) return backend.consume(market, token, std::move(done));
+    done(true);
 }
 
 }  // namespace
@@ -90,21 +92,17 @@ void BillingPlugin::Purchase(const std::string& sku) {
         case StoreOutcome::Cancel: return Emit(fail("canceled by user"), script.delayFrames);
         case StoreOutcome::Fail: return Emit(fail("store error"), script.delayFrames);
         case StoreOutcome::NoConnectivity: return Emit(fail("no connectivity"), script.delayFrames);
-        case StoreOutcome::OtherSku: {
-            auto token = PayAtMarket(market_, script.otherSku, 0, "");
-            if (!token) return Emit(fail("market refused"), script.delayFrames);
-            BillingPurchase record{*token, script.otherSku, ""};
-            owned_.push_back(record);
-            return Emit(succeed(record), script.delayFrames);
-        }
+        case StoreOutcome::OtherSku:
         case StoreOutcome::Pay:
         case StoreOutcome::Duplicate: {
-            auto token = PayAtMarket(market_, sku, 0, "");
-            if (!token) return Emit(fail("market refused"), script.delayFrames);
-            BillingPurchase record{*token, sku, ""};
-            owned_.push_back(record);
-            Emit(succeed(record), script.delayFrames);
-            if (script.outcome == StoreOutcome::Duplicate) Emit(succeed(record), script.delayFrames + 1);
+            const std::string paid = script.outcome == StoreOutcome::OtherSku ? script.otherSku : sku;
+            PayAtMarket(market_, paid, 0, "", [this, paid, script, succeed, fail](std::optional<std::string> token) {
+                if (!token) return Emit(fail("market refused"), script.delayFrames);
+                BillingPurchase record{*token, paid, ""};
+                owned_.push_back(record);
+                Emit(succeed(record), script.delayFrames);
+                if (script.outcome == StoreOutcome::Duplicate) Emit(succeed(record), script.delayFrames + 1);
+            });
             return;
         }
     }
@@ -122,12 +120,16 @@ void BillingPlugin::Consume(const std::string& sku) {
     };
     if (script.second < 0) return;  // held: the call never reaches the store
     if (it == owned_.end()) return failWith("nothing owned of that sku", script.second);
-    if (!script.first || !ConsumeAtMarket(market_, it->purchaseToken)) return failWith("consume failed", script.second);
-    BillingPurchase record = *it;
-    owned_.erase(it);
-    Emit([this, record] {
-        for (auto [id, f] : consumeSucceeded.listeners) f(record);
-    }, script.second);
+    if (!script.first) return failWith("consume failed", script.second);
+    const BillingPurchase record = *it;
+    const int delay = script.second;
+    ConsumeAtMarket(market_, record.purchaseToken, [this, record, delay, failWith](bool consumed) {
+        if (!consumed) return failWith("consume failed", delay);
+        std::erase_if(owned_, [&](const BillingPurchase& p) { return p.purchaseToken == record.purchaseToken; });
+        Emit([this, record] {
+            for (auto [id, f] : consumeSucceeded.listeners) f(record);
+        }, delay);
+    });
 }
 
 std::vector<BillingPurchase> BillingPlugin::QueryOwnedPurchases() const {
@@ -166,7 +168,7 @@ void HillaPaySdk::Payment(std::weak_ptr<HillaPayCallbackTarget> target, int64_t 
         rawPayment_.reset();
         return Later(send("paymentResult", raw), script.delayFrames);
     }
-    auto error = [&](int type, const std::string& message) {
+    auto error = [send](int type, const std::string& message) {
         return send("failedSDK", Json{{"error_type", type}, {"error_message", message}}.dump());
     };
     switch (script.outcome) {
@@ -179,11 +181,14 @@ void HillaPaySdk::Payment(std::weak_ptr<HillaPayCallbackTarget> target, int64_t 
         case StoreOutcome::Pay:
         case StoreOutcome::Duplicate: {
             const std::string paidSku = script.outcome == StoreOutcome::OtherSku ? script.otherSku : sku;
-            auto token = PayAtMarket("hillapay", paidSku, amount, std::to_string(orderId));
-            if (!token) return Later(error(8, "payment refused"), script.delayFrames);
-            const std::string json = Json{{"status", "success"}, {"transaction_id", *token}, {"order_id", orderId}}.dump();
-            Later(send("paymentResult", json), script.delayFrames);
-            if (script.outcome == StoreOutcome::Duplicate) Later(send("paymentResult", json), script.delayFrames + 1);
+            PayAtMarket("hillapay", paidSku, amount, std::to_string(orderId),
+                        [send, error, orderId, script](std::optional<std::string> token) {
+                            if (!token) return Later(error(8, "payment refused"), script.delayFrames);
+                            const std::string json =
+                                Json{{"status", "success"}, {"transaction_id", *token}, {"order_id", orderId}}.dump();
+                            Later(send("paymentResult", json), script.delayFrames);
+                            if (script.outcome == StoreOutcome::Duplicate) Later(send("paymentResult", json), script.delayFrames + 1);
+                        });
             return;
         }
     }
@@ -195,13 +200,18 @@ void HillaPaySdk::Verify(std::weak_ptr<HillaPayCallbackTarget> target, const std
     VendorCallLog::Shared().Record("HillaPay", "Verify", {{"user", userId}, {"transaction", MaskSecret(token)}});
     std::pair<bool, int> script{true, 0};
     if (!verifyScripts_.empty()) script = verifyScripts_.front(), verifyScripts_.pop_front();
-    const bool ok = script.first && !token.empty() && ConsumeAtMarket("hillapay", token);
-    const std::string json = ok ? Json{{"status", "success"}, {"transaction_id", token},
-                                       {"order_id", payment.is_object() ? payment.value("order_id", int64_t(0)) : 0}}.dump()
-                                : Json{{"status", "failure"}}.dump();
-    Later([target, json] {
-        if (auto t = target.lock()) t->SendMessage("verifyResult", json);
-    }, script.second);
+    const int64_t orderId = payment.is_object() && payment.contains("order_id") && payment["order_id"].is_number_integer()
+                                ? payment["order_id"].get<int64_t>()
+                                : 0;
+    auto answer = [target, token, orderId, delay = script.second](bool ok) {
+        const std::string json = ok ? Json{{"status", "success"}, {"transaction_id", token}, {"order_id", orderId}}.dump()
+                                    : Json{{"status", "failure"}}.dump();
+        Later([target, json] {
+            if (auto t = target.lock()) t->SendMessage("verifyResult", json);
+        }, delay);
+    };
+    if (!script.first || token.empty()) return answer(false);
+    ConsumeAtMarket("hillapay", token, answer);
 }
 
 namespace {

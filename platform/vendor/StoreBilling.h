@@ -30,12 +30,14 @@ struct StoreScript {
     std::string otherSku;  // OtherSku: the sku of the stray record
 };
 
-// The markets' side: a paid purchase's token (nothing: the market refused), its consume.
+// The markets' side: a paid purchase's token (nothing: the market refused), its consume. Each
+// answers through its callback, at once or later on the main loop.
 struct MarketBackend {
-    std::function<std::optional<std::string>(const std::string& market, const std::string& sku, int64_t amountRial,
-                                             const std::string& orderId)>
+    using TokenCallback = std::function<void(std::optional<std::string> token)>;
+    std::function<void(const std::string& market, const std::string& sku, int64_t amountRial, const std::string& orderId,
+                       TokenCallback done)>
         pay;
-    std::function<bool(const std::string& market, const std::string& token)> consume;
+    std::function<void(const std::string& market, const std::string& token, std::function<void(bool consumed)> done)> consume;
 };
 MarketBackend& SharedMarketBackend();
 

@@ -22,6 +22,10 @@
 //   season_pass/score  {player: id or uuid, score?, subscription_type?} in the running season
 //   config             {key: value, json_config: [entries], startup_popups: [popups]} merged into
 //                      the common configuration
+//   fault              {path, mode: exit_before_commit | exit_after_commit | drop_reply, times}
+//   market/{bazaar|myket|hillapay}/purchase  {sku, package_name, amount?, order_id?, player?} -> {token}
+//   market/{market}/consume, /refund  {token};  GET market/{market}/purchases
+//   market/zarinpal/{payment}/complete  {ok} (or ?ok=1): credits once, 302 to the app's link
 #include <cstdint>
 #include <map>
 #include <memory>

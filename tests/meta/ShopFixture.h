@@ -74,18 +74,18 @@ protected:
         Platform::Vendor::Reachability::SetReachable(true);
         Platform::Vendor::VendorCallLog::Shared().Clear();
         auto& backend = Platform::Vendor::SharedMarketBackend();
-        backend.pay = [this](const std::string& market, const std::string& sku, int64_t amount, const std::string& orderId)
-            -> std::optional<std::string> {
-            if (!presetToken.empty()) return std::exchange(presetToken, "");
+        backend.pay = [this](const std::string& market, const std::string& sku, int64_t amount, const std::string& orderId,
+                             Platform::Vendor::MarketBackend::TokenCallback done) {
+            if (!presetToken.empty()) return done(std::exchange(presetToken, ""));
             auto reply = Control("market/" + market + "/purchase",
                                  {{"sku", sku}, {"package_name", "com.pardavel.game"}, {"amount", amount}, {"order_id", orderId},
                                   {"player", tokens.uuid}});
-            if (!reply.contains("token")) return std::nullopt;
+            if (!reply.contains("token")) return done(std::nullopt);
             lastToken = reply["token"].get<std::string>();
-            return lastToken;
+            done(lastToken);
         };
-        backend.consume = [this](const std::string& market, const std::string& token) {
-            return Control("market/" + market + "/consume", {{"token", token}}).value("state", "") == "consumed";
+        backend.consume = [this](const std::string& market, const std::string& token, std::function<void(bool)> done) {
+            done(Control("market/" + market + "/consume", {{"token", token}}).value("state", "") == "consumed");
         };
         Boot();
     }
