@@ -42,34 +42,16 @@ std::string CurrentMatchId() {
     return matchmaker ? matchmaker->GetCleanedMatchID() : std::string();
 }
 
-// The shop's services and its start-up slots; the journal's unfinished purchases resume with the
-// package fetch, the first step after sign-in that reaches the shop.
+// The shop's services; the journal's unfinished purchases resume once they are installed, after
+// the sign-in.
 void InstallShopFeatures() {
     namespace Shop = Features::LayerThree::Shop;
     namespace Offer = Features::LayerThree::SpecialOffer;
-    using Features::Core::Startup::GameStartupSequentialTaskExecutor;
     if (!Foundation::ServiceLocator::TryFind<Shop::ShopManager>()) Shop::ShopManager_ServiceInstaller().Install();
     if (!Foundation::ServiceLocator::TryFind<Offer::SpecialOfferManager>()) Offer::SpecialOffer_ServiceInstaller().Install();
     if (!Foundation::ServiceLocator::TryFind<Shop::GamePlayCurrencyShopHandler>()) Shop::GamePlayCurrencyShopHandler_Installer().Install();
-    Shop::PurchaseCoordinator::Installed();
+    Shop::PurchaseCoordinator::Installed()->Resume();
     Offer::FillMainPageOfferSlots();
-    GameStartupSequentialTaskExecutor::SetTask("GetShopData", [](auto onComplete, auto onFail) {
-        Shop::PurchaseCoordinator::Installed()->Resume();
-        Foundation::ServiceLocator::Find<Shop::ShopManager>()->GetShopPackagesRequest(onComplete, onFail, false);
-    });
-    GameStartupSequentialTaskExecutor::SetTask("GetShopPackagesConfiguration", [](auto onComplete, auto onFail) {
-        Foundation::ServiceLocator::Find<Shop::ShopManager>()->GetShopConfigurationRequest(onComplete, onFail, false);
-    });
-    GameStartupSequentialTaskExecutor::SetTask("GetInGameShopPackages", [](auto onComplete, auto onFail) {
-        Foundation::ServiceLocator::Find<Shop::GamePlayCurrencyShopHandler>()->GetGamePlayShopPackagesData(onComplete, onFail);
-    });
-    GameStartupSequentialTaskExecutor::SetTask("GetSpecialOfferData", [](auto onComplete, auto onFail) {
-        Foundation::ServiceLocator::Find<Offer::SpecialOfferManager>()->GetSpecialOfferItemsRequest(onComplete, onFail, false);
-    });
-    // The slot itself checks the starter pack's window first.
-    Features::Core::Startup::StarterPackItemsRequest() = [](auto onComplete, auto onFail) {
-        Foundation::ServiceLocator::Find<Offer::SpecialOfferManager>()->GetStarterPackItemsRequest(onComplete, onFail, false);
-    };
 }
 
 }  // namespace
