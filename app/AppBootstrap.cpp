@@ -25,6 +25,7 @@
 #include "server/UnityServerConnection.h"
 #include "ui/LoadingOverlay.h"
 #include "ui/PagesHolderAndNavigator.h"
+#include "meta/engagement/leaderboard/LeaderboardPage.h"
 
 namespace App {
 
@@ -102,6 +103,7 @@ public:
     std::unique_ptr<PagesHolderAndNavigator> navigator;
     std::unique_ptr<Features::LayerThree::MainPage::State_Main> home;
     std::unique_ptr<Features::LayerThree::MatchJoinFlow::MatchJoinFlowPage> matchJoinFlowPage;
+    std::unique_ptr<Features::LayerThree::Leaderboard::LeaderboardPanelController> leaderboard;
 
 protected:
     void Awake() override {
@@ -116,8 +118,10 @@ protected:
             Features::DailyRewardFeature::Scripts::DailyRewardFeatureInitializer::Initialize();
             home = std::make_unique<Features::LayerThree::MainPage::State_Main>();
             navigator->SetPage(GamePages::HOME, home.get());
+            leaderboard = std::make_unique<Features::LayerThree::Leaderboard::LeaderboardPanelController>();
+            navigator->SetPage(GamePages::LEADERBOARD, leaderboard.get());
         }
-        LiveMetaScene() = {navigator.get(), home.get(), matchJoinFlowPage.get()};
+        LiveMetaScene() = {navigator.get(), home.get(), matchJoinFlowPage.get(), leaderboard.get()};
         if (home) {
             navigator->Navigate(int(GamePages::HOME));
             home->Start();
@@ -128,6 +132,7 @@ protected:
         LiveMetaScene() = {};
         navigator.reset();
         home.reset();
+        leaderboard.reset();
         matchJoinFlowPage.reset();
     }
 };

@@ -21,6 +21,7 @@ struct MetaScenePages {
     PagesHolderAndNavigator* navigator = nullptr;
     Features::LayerThree::MainPage::State_Main* home = nullptr;
     SinglePageController* matchmaking = nullptr;
+    SinglePageController* leaderboard = nullptr;
 };
 const MetaScenePages& CurrentMetaScene();
 

@@ -41,6 +41,7 @@ Widget* ScenePage() {
         const int i = PagesHolderAndNavigator::currentPageIndex;
         if (i == int(GamePages::HOME)) return meta.home;
         if (i == int(GamePages::MATCHMAKINGINDEX)) return meta.matchmaking;
+        if (i == int(GamePages::LEADERBOARD)) return meta.leaderboard;
         return nullptr;
     }
     auto* go = Platform::GameObject::Find("MobileSignupAndSigninFlowHandler");

@@ -68,6 +68,10 @@ void PrintHelp()
                  "             upload this run's log report (when the server turns log sending on); prints its code\n"
                  "  meta season-pass --main-server URL [--player NAME | --data DIR] [--claim STEP [--premium]] [--progress N]\n"
                  "             the season pass: the ladder, the unclaimed count, a claim's outcome, a local progress\n"
+                 "  meta leaderboard --main-server URL [--player NAME | --data DIR] [--type Daily|Weekly|Monthly|Alltime] [--history]\n"
+                 "             the leaderboard tabs, one board's rows with rewards and the pinned own row\n"
+                 "  meta liveops --main-server URL [--player NAME | --data DIR] [--event ID]\n"
+                 "             the live-ops event buttons and one event's page by state\n"
                  "  meta chat --main-server URL [--player NAME | --data DIR] [--to ID --say TEXT] [--read ID]\n"
                  "             the conversations and unseen counts, the stored chat list after its synchronisation\n"
                  "             (--read marks one conversation read), then social events until standard input closes\n"
@@ -269,7 +273,8 @@ int main(int argc, char** argv)
                               rest[0] == "daily" || rest[0] == "gift-code" ||
                                rest[0] == "chat" || rest[0] == "social" ||
                                rest[0] == "wallet" || rest[0] == "shop" || rest[0] == "inbox" || rest[0] == "report" ||
-                               rest[0] == "lucky-wheel" || rest[0] == "referral"))
+                               rest[0] == "lucky-wheel" || rest[0] == "referral" ||
+                               rest[0] == "leaderboard" || rest[0] == "liveops"))
             return App::RunMetaCommand(rest, std::cin, std::cout, std::cerr);
         return App::RunMetaApp(rest, std::cin, std::cout, std::cerr);
     }

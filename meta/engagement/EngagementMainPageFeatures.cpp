@@ -4,6 +4,7 @@
 #include "meta/engagement/hud/Popup_RewardResult.h"
 #include "meta/engagement/luckywheel/LuckyWheel.h"
 #include "meta/engagement/referral/Referral.h"
+#include "meta/engagement/liveops/LiveOpsScreens.h"
 #include "meta/engagement/tutorial/StepGuides.h"
 
 namespace Engagement {
@@ -48,6 +49,37 @@ void EngagementMainPageFeatures::InvitedPlayerUsingReferralDeepLink(std::functio
         return;
     }
     referral->InvitedPlayerUsingReferralDeepLink(std::move(onReward), std::move(onFail), inviterId, showLoading);
+}
+
+void EngagementMainPageFeatures::GetAllLiveOpsEvents(
+    std::function<void(std::vector<Features::LayerThree::MainPage::LiveOpsEvent>)> onSuccess, std::function<void()> onFail) {
+    calls.push_back("GetAllLiveOpsEvents");
+    std::weak_ptr<bool> alive = alive_;
+    Features::LayerThree::LiveOps::FetchMainPageEvents(
+        [this, alive, onSuccess](std::vector<Features::LayerThree::LiveOps::LiveOpsElement> events) {
+            if (alive.expired()) return;
+            std::vector<Features::LayerThree::MainPage::LiveOpsEvent> list;
+            liveOpsEvents_.clear();
+            for (const auto& e : events) {
+                liveOpsEvents_[std::to_string(e.ID)] = e;
+                list.push_back({std::to_string(e.ID), e.Name});
+            }
+            if (onSuccess) onSuccess(list);
+        },
+        std::move(onFail));
+}
+
+void EngagementMainPageFeatures::SetupLiveOpsButton(Platform::Ui::Button& button, const Features::LayerThree::MainPage::LiveOpsEvent& event,
+                                                    std::function<void()> start, int index) {
+    calls.push_back("SetupLiveOpsButton:" + event.id + " " + std::to_string(index));
+    auto it = liveOpsEvents_.find(event.id);
+    if (it == liveOpsEvents_.end()) return;
+    auto& controller = button.Add<Features::LayerThree::LiveOps::LiveOpsButtonController>("LiveOps");
+    if (!controller.Setup(it->second, std::move(start), index)) {
+        button.SetActive(false);
+        return;
+    }
+    button.onClick.AddListener([&controller] { controller.OpenLiveOpsEvent(); });
 }
 
 void EngagementMainPageFeatures::InstallIfMissing() {

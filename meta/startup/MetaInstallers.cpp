@@ -9,6 +9,7 @@
 #include "meta/matchmaking/FriendlyMatchMetaManager.h"
 #include "meta/matchmaking/MatchmakingInstallers.h"
 #include "meta/engagement/EngagementInstallers.h"
+#include "meta/engagement/leaderboard/LeaderboardManager.h"
 #include "meta/engagement/tutorial/StepGuides.h"
 #include "meta/seasonpass/dailyreward/DailyRewardFeatureInitializer.h"
 #include "meta/social/SocialServerManager.h"
@@ -81,6 +82,7 @@ void RegisterMetaInstallers() {
     Register<Engagement::Tutorial::TutorialFlow_ServiceInstaller>("TutorialFlow_ServiceInstaller");
     FillStartupTasks();
     Engagement::RegisterEngagementInstallers();
+    LayerThree::Leaderboard::LeaderboardManager::RegisterInstallerAndStartupTask();
     LayerThree::MatchJoinFlow::RegisterMatchmakingInstallers();
     Social::RegisterSocialInstallers();
 }
@@ -90,7 +92,8 @@ MetaLayerFeatures MetaFeaturesByLayer() {
     f.core = {"GameStartupFlowHandler_ServiceInstaller", "DeepLinkManager_ServiceInstaller"};
     f.global = {"FirstDayLoginCheckerService_ServiceInstaller"};
     f.layerOne = {"AdvertisementHandler_ServiceInstaller", "Cohort_ServiceInstaller"};
-    f.layerTwo = {"FriendlyMatchMetaManager_ServiceInstaller", "StepGuide_ServiceInstaller", "TutorialFlow_ServiceInstaller"};
+    f.layerTwo = {"FriendlyMatchMetaManager_ServiceInstaller", "StepGuide_ServiceInstaller", "TutorialFlow_ServiceInstaller",
+                  "LeaderboardManager_ServiceInstaller"};
     for (auto& name : Engagement::EngagementInstallerNames()) f.layerTwo.push_back(name);
     f.layerThree = {"AnalyticsEventManager_ServiceInstaller", "RateAppHandler_ServiceInstaller"};
     for (auto& name : LayerThree::MatchJoinFlow::MatchmakingInstallerNames()) f.layerThree.push_back(name);

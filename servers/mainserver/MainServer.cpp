@@ -289,6 +289,7 @@ void MainServerImpl::Routes() {
     SocialRoutes();
     FriendRoutes();
     EngagementRoutes();
+    LeaderboardRoutes();
     if (!options.internalKey.empty()) InternalRoutes(), MatchInternalRoutes();
     if (options.testControls) ControlRoutes(), MatchControlRoutes(), CommonControlRoutes(), SeasonPassControlRoutes({.control = true}), EconomyControlRoutes(),
                                   ShopControlRoutes({.control = true});

@@ -139,6 +139,20 @@ const char* const Migrations[] = {
     "CREATE TABLE referrals (invitee INTEGER PRIMARY KEY REFERENCES players(id), inviter INTEGER NOT NULL REFERENCES players(id),"
     " slot INTEGER NOT NULL, created_time INTEGER NOT NULL, paid INTEGER NOT NULL DEFAULT 0);"
     "CREATE INDEX referrals_inviter ON referrals (inviter);",
+    // Leaderboards (cup boards and events' boards), scores per board and period start, live-ops
+    // events and their tickets (one per player and match).
+    "CREATE TABLE leaderboards (id INTEGER PRIMARY KEY, kind_id INTEGER NOT NULL, name TEXT NOT NULL, period TEXT NOT NULL,"
+    " sorting_key TEXT NOT NULL, top_players_count INTEGER NOT NULL, banner TEXT NOT NULL, rewards TEXT NOT NULL,"
+    " start INTEGER NOT NULL DEFAULT 0, duration INTEGER NOT NULL DEFAULT 0);"
+    "CREATE TABLE leaderboard_scores (leaderboard_id INTEGER NOT NULL REFERENCES leaderboards(id),"
+    " period_start INTEGER NOT NULL, player_id INTEGER NOT NULL REFERENCES players(id), score INTEGER NOT NULL,"
+    " reached INTEGER NOT NULL, PRIMARY KEY (leaderboard_id, period_start, player_id));"
+    "CREATE INDEX leaderboard_scores_rank ON leaderboard_scores (leaderboard_id, period_start, score DESC, reached);"
+    "CREATE TABLE events (id INTEGER PRIMARY KEY, record TEXT NOT NULL, start INTEGER NOT NULL, duration INTEGER NOT NULL,"
+    " leaderboard_id INTEGER NOT NULL, match_type_id INTEGER NOT NULL);"
+    "CREATE TABLE event_tickets (id INTEGER PRIMARY KEY AUTOINCREMENT, event_id INTEGER NOT NULL REFERENCES events(id),"
+    " player_id INTEGER NOT NULL REFERENCES players(id), match_id TEXT NOT NULL, ticket TEXT NOT NULL,"
+    " event_result INTEGER NOT NULL, UNIQUE (event_id, player_id, match_id));",
 };
 constexpr int MigrationCount = int(sizeof Migrations / sizeof Migrations[0]);
 static_assert(MigrationCount == MainServerDatabase::SchemaVersion);
@@ -193,7 +207,7 @@ bool MainServerDatabase::Migrate() {
 }
 
 bool MainServerDatabase::Empty() {
-    for (const char* table : {"referrals", "wheel_spins", "reports", "friend_request_sends", "friend_requests", "shop_purchases", "zarinpal_payments", "market_purchases", "logs", "match_item_purchases", "video_permits", "player_rewards", "grants", "social_outbox", "social_presence", "chat_reports", "chat_messages", "daily_tracks", "gift_code_uses", "season_claims", "season_status", "friendly_matches", "everyone_friends", "friendships", "lobby_invitations",
+    for (const char* table : {"event_tickets", "leaderboard_scores", "referrals", "wheel_spins", "reports", "friend_request_sends", "friend_requests", "shop_purchases", "zarinpal_payments", "market_purchases", "logs", "match_item_purchases", "video_permits", "player_rewards", "grants", "social_outbox", "social_presence", "chat_reports", "chat_messages", "daily_tracks", "gift_code_uses", "season_claims", "season_status", "friendly_matches", "everyone_friends", "friendships", "lobby_invitations",
                               "lobby_members", "lobbies", "match_players", "matches", "cooldowns", "idempotency",
                               "owned", "ledger", "balances", "existence_checks", "code_sends", "codes",
                               "tokens", "devices", "players"}) {

@@ -18,7 +18,7 @@ public:
 
 class MainServerDatabase {
 public:
-    static constexpr int SchemaVersion = 11;
+    static constexpr int SchemaVersion = 12;
 
     // ":memory:" for a database that lives as long as the server.
     explicit MainServerDatabase(const std::string& file);

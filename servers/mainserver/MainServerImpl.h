@@ -232,6 +232,14 @@ struct MainServerImpl {
     Reply CreditStorePurchase(int64_t playerId, const std::string& reference, const std::string& sku);
     void EngagementRoutes();  // MainServerEngagement.cpp: inbox, reports, lucky wheel, referral
     void SocialRoutes();  // MainServerSocial.cpp, with its internal and control routes
+    // ---- leaderboards and live-ops events (MainServerLeaderboards.cpp); callers hold the lock ----
+    void LeaderboardRoutes();
+    void SeedLeaderboards();
+    // The events' match types join the seeded ones (LoadMatchTypes).
+    void AddEventMatchTypes();
+    // A player's share of one match: cups to the cup boards' current periods; with a running
+    // event of the match's type, its stars to the event's board and one ticket.
+    bool AddLeaderboardScores(int64_t playerId, int64_t matchTypeId, const std::string& matchId, int64_t cups, int64_t stars);
     // A live event for the social server, written in the caller's transaction.
     void SocialEvent(int64_t player, const std::string& event, const Json& payload);
     int SocialStatus(int64_t playerId);  // 2 in a running match, 1 connected, else 0

@@ -96,6 +96,7 @@ void MainServerImpl::LoadMatchTypes() {
     matchTypes = Json::array();
     if (it != seed.sections.end() && it->second.is_array())
         for (const auto& t : it->second) matchTypes.push_back(Json(t));
+    AddEventMatchTypes();
     if (options.matchPlayersOverride)
         for (auto& t : matchTypes) {
             t["min_player"] = options.matchMinPlayer;
@@ -299,6 +300,8 @@ Reply MainServerImpl::ApplyMatchResult(const std::string& matchId, const Json& r
                 return Error(500, "server_error", "credit");
         }
         const int64_t cups = PackageAmount(package, "cup");
+        if (!AddLeaderboardScores(r.id, m.Int(0), matchId, cups, PackageAmount(package, "star")))
+            return Error(500, "server_error", "leaderboards");
         const bool policy = side != sides.end() && (winner == 0 || winner == 1);
         Statement u(db->Handle(), won ? (policy && side->second == 0 ? "UPDATE players SET cup = cup + ?2, liberal_wins = liberal_wins + 1 WHERE id = ?1;"
                                                                      : "UPDATE players SET cup = cup + ?2, fascism_wins = fascism_wins + 1 WHERE id = ?1;")

@@ -222,7 +222,11 @@ TEST_F(LobbyServer, FriendsListAndTheBotEveryoneKnows) {
     };
     EXPECT_EQ(ids(a), (std::vector<int64_t>{b.id, bot.id}));
     EXPECT_EQ(ids(c), (std::vector<int64_t>{bot.id}));
-    EXPECT_EQ(ids(bot), (std::vector<int64_t>{a.id, b.id, c.id}));
+    // The bot knows every player, the leaderboard's seeded ones too; these three among them.
+    std::vector<int64_t> known;
+    for (int64_t id : ids(bot))
+        if (id == a.id || id == b.id || id == c.id) known.push_back(id);
+    EXPECT_EQ(known, (std::vector<int64_t>{a.id, b.id, c.id}));
     EXPECT_TRUE(Get("/api/social/friendship/", a).body[0].contains("tarvesk_id"));
 }
 

@@ -75,7 +75,10 @@ protected:
 TEST_F(MatchRoutes, TypesAreTheSeededRecordsWithoutTheServersOwnFields) {
     auto r = Send("GET", "/api/match/type/", {}, players[0]);
     ASSERT_EQ(r.first, 200);
-    ASSERT_EQ(r.second.size(), 5u);
+    // The seeded types, then the live-ops events' type.
+    ASSERT_EQ(r.second.size(), 6u);
+    EXPECT_EQ(r.second[5]["name"], "LiveOps");
+    EXPECT_FALSE(r.second[5].contains("cooldown_seconds"));
     const char* names[] = {"simple_8players", "simple_6players", "simple_8players_Radical", "Friendly", "nightday_10players"};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(r.second[i]["id"], i + 1);
