@@ -5,11 +5,13 @@
 
 #include <chrono>
 
+#include "foundation/ApplicationSeams.h"
 #include "foundation/DataFields.h"
 #include "foundation/DataManager.h"
 #include "foundation/GlobalActionRunner.h"
 #include "meta/engagement/leaderboard/LeaderboardManager.h"
 #include "meta/engagement/liveops/LiveOpsScreens.h"
+#include "meta/economy/WalletServices.h"
 #include "meta/matchmaking/MatchJoinFlowHandlerService.h"
 #include "net/StaticDataContainer.h"
 #include "platform/core/Debug.h"
@@ -328,6 +330,35 @@ TEST_F(LiveOpsTest, TheRunningEventsMatchmakingReachesTheJoinCheckOfItsType) {
     ASSERT_TRUE(TickUntil([&] { return server.RequestCount(canJoin) == 1 && answered > 0; }));
     EXPECT_EQ(data->GetFieldOfType<Fields::MatchTypeID>().value, running.MatchTypeData.Id);
     EXPECT_EQ(data->GetFieldOfType<Fields::DesiredMatchTypeName>().value, "LiveOps");
+}
+
+// A wallet refresh that answers at once, as told.
+class AnsweringWallet : public Foundation::WalletDataGetterRequestService {
+public:
+    bool succeeds = true;
+    void SendInventoryDataGetterRequest(std::function<void()> onSuccess, std::function<void()> onFailure) override {
+        if (succeeds && onSuccess) onSuccess();
+        if (!succeeds && onFailure) onFailure();
+    }
+};
+
+TEST_F(LiveOpsTest, TheStarCountIsTheWalletsStarInAnyCase) {
+    auto wallet = std::make_shared<Features::Economy::WalletInitializerService>();
+    Foundation::ServiceLocator::Register(wallet);
+    wallet->InitializeCurrencies({{1, "coin", 5}, {3, "Star", 7}});
+    // In place of the wallet feature's refresh, which would ask the server.
+    Foundation::ServiceLocator::UnRegister<Foundation::WalletDataGetterRequestService>();
+    auto refresh = std::make_shared<AnsweringWallet>();
+    Foundation::ServiceLocator::Register<Foundation::WalletDataGetterRequestService>(refresh);
+    for (bool succeeds : {true, false}) {
+        refresh->succeeds = succeeds;
+        auto* page = popups->OpenPopup<Popup_LiveOpsMainPage>();
+        page->Setup("", 2, {}, nullptr, nullptr, nullptr, nullptr, nullptr, 20, LiveOpsState::Upcoming, "", Foundation::Utility::GetDateTimeUtc(), 3);
+        EXPECT_EQ(page->StarCount().GetText(), succeeds ? "7" : "0");
+        EXPECT_EQ(page->TicketCount().GetText(), "2");
+        popups->CloseAllPopups(0);
+        Settle(2);
+    }
 }
 
 }  // namespace
