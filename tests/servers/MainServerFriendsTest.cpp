@@ -172,10 +172,15 @@ TEST_F(FriendServer, UnfriendRemovesBothDirectionsAndBotsAreRealFriends) {
     Player a = NewPlayer(), bot = NewPlayer();
     ASSERT_EQ(Call("POST", ControlPath("bot"), {{"player", bot.id}}, {}).status, 200);
     Player later = NewPlayer();
-    EXPECT_EQ(Friends(bot), (std::vector<int64_t>{a.id, later.id}));
+    // The bot knows every player, the leaderboard's seeded ones too; only this test's are looked at.
+    auto mine = [&](std::vector<int64_t> ids) {
+        std::erase_if(ids, [&](int64_t id) { return id != a.id && id != later.id; });
+        return ids;
+    };
+    EXPECT_EQ(mine(Friends(bot)), (std::vector<int64_t>{a.id, later.id}));
     EXPECT_EQ(Post("/api/player/unfriend/", {{"player_id", bot.id}}, a).status, 200);
     EXPECT_TRUE(Friends(a).empty());
-    EXPECT_EQ(Friends(bot), std::vector<int64_t>{later.id});
+    EXPECT_EQ(mine(Friends(bot)), std::vector<int64_t>{later.id});
     auto again = Post("/api/player/unfriend/", {{"player_id", bot.id}}, a);
     EXPECT_EQ(again.status, 400);
     EXPECT_EQ(again.body["code"], "friendship_not_found");
