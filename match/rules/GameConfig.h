@@ -1,6 +1,7 @@
 #pragma once
 // One game configuration per rule set: choosing the configuration chooses the rule set of a
 // match. It names its role set and carries the screen and timing assets the match reads.
+#include "match/rules/EmotePresentationConfig.h"
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,7 @@ struct GameConfig {
     std::shared_ptr<ModeratorTextConfig> moderatorTextConfig;
     std::shared_ptr<ToastTextConfig> toastTextConfig;
     std::shared_ptr<RoleCardsConfigs> roleCardsConfigs;
+    std::shared_ptr<const EmotePresentationConfigRepository> emotePresentationConfigRepository;
 
     // The role set entry for the table size, or null.
     const PlayerCountList* GetSuitableRoles(int playerCount) const {

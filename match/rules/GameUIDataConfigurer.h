@@ -2,6 +2,7 @@
 // Hands the eleven screen assets of the match to the game-UI data manager, in field order.
 // The three assets the match screen defines (policy-card and party visuals, the election
 // card) are carried as their JSON until the screen reads them.
+#include "match/rules/EmotePresentationConfig.h"
 #include <memory>
 
 #include "foundation/ConfigurationManager.h"
@@ -28,6 +29,8 @@ public:
     std::shared_ptr<PopupDynamicTextsConfig> popupDynamicTextsConfig = std::make_shared<PopupDynamicTextsConfig>();
     std::shared_ptr<Logic::ToastTextConfig> ToastTextConfig = std::make_shared<Logic::ToastTextConfig>();
     std::shared_ptr<Foundation::Json> ElectionCardUiData = std::make_shared<Foundation::Json>(Foundation::Json::object());
+    std::shared_ptr<EmotePresentationConfigRepository> emotePresentationConfigRepository =
+        std::make_shared<EmotePresentationConfigRepository>();
 
     template <typename Manager>
     void Configure(Manager& manager) const {

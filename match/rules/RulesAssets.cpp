@@ -220,6 +220,58 @@ struct MockedWalletAsset {
     }
 };
 
+// How the emotes fly: a "sprite" or "spine" config per emote; a config without a name, or with
+// a negative duration, is refused.
+struct EmoteConfigsAsset {
+    EmotePresentationConfigRepository& out;
+    bool Read(const Json& j, AssetReader& reader) {
+        const Json* list = reader.RequireArray(j, "", "emotePresentationConfigs");
+        if (list == nullptr) return false;
+        EmotePresentationConfigRepository read;
+        for (size_t i = 0; i < list->size(); ++i) {
+            const std::string path = AssetReader::Index("emotePresentationConfigs", i);
+            const Json& e = (*list)[i];
+            std::string kind;
+            if (!reader.Require(e, path, "kind", kind)) return false;
+            std::shared_ptr<EmotePresentationConfig> config;
+            if (kind == "sprite") {
+                auto sprite = std::make_shared<SpriteEmotePresentationConfig>();
+                if (!reader.Require(e, path, "emoteSprite", sprite->emoteSprite)) return false;
+                config = sprite;
+            } else if (kind == "spine") {
+                auto spine = std::make_shared<SpineEmotePresentationConfig>();
+                if (!reader.Require(e, path, "skeletonDataAsset", spine->skeletonDataAsset) ||
+                    !reader.Optional(e, path, "hasHitAnimation", spine->hasHitAnimation) ||
+                    !reader.Optional(e, path, "hitAnimationName", spine->hitAnimationName) ||
+                    !reader.Optional(e, path, "hasThrowingAnimation", spine->hasThrowingAnimation) ||
+                    !reader.Optional(e, path, "throwingAnimationName", spine->throwingAnimationName) ||
+                    !reader.Optional(e, path, "hasPreAnimation", spine->hasPreAnimation) ||
+                    !reader.Optional(e, path, "PreAnimationName", spine->PreAnimationName))
+                    return false;
+                config = spine;
+            } else {
+                return reader.Fail(AssetReader::Member(path, "kind"), "neither \"sprite\" nor \"spine\"");
+            }
+            if (!reader.Require(e, path, "emoteName", config->emoteName) ||
+                !reader.Optional(e, path, "emoteIcon", config->emoteIcon) ||
+                !reader.Optional(e, path, "movingDurationInSeconds", config->movingDurationInSeconds) ||
+                !reader.Optional(e, path, "remainOnPlayerDurationInSeconds", config->remainOnPlayerDurationInSeconds) ||
+                !reader.Optional(e, path, "hasRotationAnimation", config->hasRotationAnimation) ||
+                !reader.Optional(e, path, "hasZAxisAnimation", config->hasZAxisAnimation) ||
+                !reader.Optional(e, path, "hasHitSound", config->hasHitSound) ||
+                !reader.Optional(e, path, "hitSfx", config->hitSfx) ||
+                !reader.Optional(e, path, "hitSfxLength", config->hitSfxLength))
+                return false;
+            if (config->emoteName.empty()) return reader.Fail(AssetReader::Member(path, "emoteName"), "empty");
+            if (!(config->movingDurationInSeconds >= 0) || !(config->remainOnPlayerDurationInSeconds >= 0))
+                return reader.Fail(path, "a duration must not be negative");
+            read.emotePresentationConfigs.push_back(std::move(config));
+        }
+        out = std::move(read);
+        return true;
+    }
+};
+
 // The report reasons offered before the server gives any: one per report code.
 struct ReportReasonsAsset {
     Json& out;
@@ -291,6 +343,7 @@ std::optional<RulesAssets> RulesAssets::Load(const std::string& folder, std::str
     MockedMatchItemsAsset mockedItems{assets.mockedMatchItems};
     MockedWalletAsset mockedWallet{assets.mockedWallet};
     ReportReasonsAsset reportReasons{assets.defaultReportReasons};
+    EmoteConfigsAsset emotes{*ui.emotePresentationConfigRepository};
 
     bool ok = LoadAsset(folder, "TimersConfig.json", timers, error) &&
               LoadAsset(folder, "RolesConfig.json", roleSets, error) &&
@@ -317,7 +370,8 @@ std::optional<RulesAssets> RulesAssets::Load(const std::string& folder, std::str
               LoadOptionalAsset(folder, "ElectionCardUiConfig.json", electionCards, error) &&
               LoadOptionalAsset(folder, "MockedMatchItems.json", mockedItems, error) &&
               LoadOptionalAsset(folder, "MockedWallet.json", mockedWallet, error) &&
-              LoadOptionalAsset(folder, "DefaultReportReasons.json", reportReasons, error);
+              LoadOptionalAsset(folder, "DefaultReportReasons.json", reportReasons, error) &&
+              LoadOptionalAsset(folder, "EmotePresentationConfigRepository.json", emotes, error);
 
     if (ok && !logic.aiBehaviorRepository->GetConfigById(0)) {
         error = "AIBehaviorRepository.json: _behaviorConfig: no behaviour with configId 0";
@@ -383,6 +437,7 @@ std::optional<RulesAssets> RulesAssets::Load(const std::string& folder, std::str
         }
         game->toastTextConfig = ui.ToastTextConfig;
         game->roleCardsConfigs = ui.RoleCards;
+        game->emotePresentationConfigRepository = ui.emotePresentationConfigRepository;
         (ruleSet == RoleRuleSet::PolicyCard ? assets.policyCard : assets.nightAndDay) = *game;
     }
 

@@ -1,4 +1,5 @@
 #include "match/screen/MainGamePresenterManager.h"
+#include "match/screen/EmoteMotionPresenter.h"
 
 #include <cmath>
 #include <limits>
@@ -87,6 +88,11 @@ bool MainGamePresenterManager::SetupPresenters(std::shared_ptr<const Logic::Game
     if (gameConfig_ && gameConfig_->timersConfig) MutableTimersConfig() = *gameConfig_->timersConfig;
     PlayerPresenterPresets::SetArtConfig(art);
     stage.Setup(art, [this](const std::any& d, bool s) { StopTimerCallback(d, s); });
+    auto emotes = gameConfig_ ? gameConfig_->emotePresentationConfigRepository : nullptr;
+    playerInfoPresenterController.SetEmoteConfigs(emotes);
+    auto* motion = Root().Find<EmoteMotionPresenter>("emoteMotionPresenter");
+    if (!motion) motion = &Root().Add<EmoteMotionPresenter>("emoteMotionPresenter");
+    motion->Setup(&playerInfoPresenterController, emotes);
     bool seated = playerInfoPresenterController.SetupTable(
         gameConfig_ ? gameConfig_->voiceChatTimeConfig : nullptr, art, playerCount);
     playerInfoPresenterController.BindSelectionCallbacks(

@@ -1,4 +1,5 @@
 #include "match/screen/PlayerInfoPresenter.h"
+#include "match/screen/EmoteOption.h"
 
 #include "foundation/ApplicationSeams.h"
 #include "match/screen/PresenterUtility.h"
@@ -149,6 +150,28 @@ void PlayerInfoPresenter::BuildOptionData()
             if (sendEmote) sendEmote(playerData.userId, item);
         },
         isGameplay);
+}
+
+EmoteOptionBase* PlayerInfoPresenter::EmoteOption() const
+{
+    for (Widget* o : options_)
+        if (auto* emote = dynamic_cast<EmoteOptionBase*>(o)) return emote;
+    return nullptr;
+}
+
+void PlayerInfoPresenter::SetEmoteIcon(const std::string& emoteName)
+{
+    if (auto* emote = EmoteOption()) emote->SetEmoteOptionIcon(emoteName);
+}
+
+void PlayerInfoPresenter::ActivateEmoteOption()
+{
+    if (auto* emote = EmoteOption()) emote->ActiveEmoteOption();
+}
+
+void PlayerInfoPresenter::DeactivateEmoteOption()
+{
+    if (auto* emote = EmoteOption()) emote->DeactiveEmoteOption();
 }
 
 void PlayerInfoPresenter::QueueDeadState(double delay, bool isExecuted)

@@ -23,6 +23,8 @@
 
 namespace BoardGame::Kovra::Screen {
 
+class EmoteOptionBase;
+
 struct PlayerTransformSide {
     PlayerTransformSide() = default;
     PlayerTransformSide(Logic::SeatSide side, BoardRelatedPosition position) : side(side), boardRelatedPosition(position) {}
@@ -147,10 +149,11 @@ public:
     void SetSelectedGlow(bool state);
     void ShowChatBubble(const std::string& text);
     void ShowReact(const std::string& react);
-    // Emote options are the economy side's: without one these do nothing.
-    void SetEmoteIcon(const std::string&) {}
-    void ActivateEmoteOption() {}
-    void DeactivateEmoteOption() {}
+    // The emote option is the economy side's: without one these do nothing.
+    void SetEmoteIcon(const std::string& emoteName);
+    void ActivateEmoteOption();
+    void DeactivateEmoteOption();
+    EmoteOptionBase* EmoteOption() const;
     void SetRole(Logic::RoleList role, Logic::RoleList myRole, bool revealToTeam);
     void SetPartyFrame(bool state) { partyFrame.SetActive(state); }
     void ApplyPartyAvatarBack();

@@ -1,4 +1,6 @@
 #include "match/screen/PlayerInfoPresenterController.h"
+#include "foundation/DataManager.h"
+#include "match/screen/EmoteOption.h"
 
 #include <algorithm>
 
@@ -56,8 +58,14 @@ std::vector<PlayerInfoPresenter*> PlayerPresenterPresets::InstantiatePlayersObje
     return seats;
 }
 
-// The emote button is the economy side's; offline it stays off.
-bool PlayerPresenterPresets::IsEmoteFeatureActive() { return false; }
+// The emote button is the economy side's: on when the configuration turns it on and the
+// in-match item feature is there to sell the emotes.
+bool PlayerPresenterPresets::IsEmoteFeatureActive()
+{
+    auto data = Foundation::ServiceLocator::TryFind<Foundation::DataManager>();
+    return data && data->GetFieldOfType<Foundation::DataFields::IsEmoteOptionActive>().value &&
+           Foundation::ServiceLocator::TryFind<IEmoteOptionFactory>();
+}
 
 PlayerInfoPresenterController::PlayerInfoPresenterController(std::string name)
     : Widget(std::move(name)), mainParent(Add("mainParent")), tempParent(Add("tempParent"))
@@ -232,7 +240,9 @@ void PlayerInfoPresenterController::AddDefaultOptions(PlayerInfoPresenter& seat)
     seat.AddOption<PlayerChallengeAcceptedOption>();
     seat.AddOption<PlayerStickerOption>();
     seat.AddOption<PlayerVoteOption>();
-    // The emote option (the economy side's) would come last, only with its feature on.
+    // The emote option (the economy side's) comes last, only with its feature on.
+    if (PlayerPresenterPresets::IsEmoteFeatureActive())
+        if (auto factory = Foundation::ServiceLocator::TryFind<IEmoteOptionFactory>()) factory->AddEmoteOption(seat, emoteConfigs_);
     for (auto* o : {static_cast<Widget*>(seat.GetOption<PlayerNextIconOption>()->content),
                     static_cast<Widget*>(seat.GetOption<PlayerDefenceOption>()->content),
                     static_cast<Widget*>(seat.GetOption<PlayerLastmoveOption>()->content),

@@ -4,6 +4,7 @@
 // table-wide mark. A negative id means the local player where the operation says so; an id
 // without a seat logs once per operation and id and does nothing.
 #include <any>
+#include "match/rules/EmotePresentationConfig.h"
 #include <functional>
 #include <memory>
 #include <set>
@@ -88,6 +89,8 @@ public:
     // False (logged) when there are more players than seats or no positions for the count.
     bool SetupSeats(const std::vector<Logic::PlayerData>& players, int myId, Action doneAction);
     void AddDefaultOptions(PlayerInfoPresenter& seat);
+    // What the seats' emote options show; set before the seats are.
+    void SetEmoteConfigs(std::shared_ptr<const Logic::EmotePresentationConfigRepository> configs) { emoteConfigs_ = std::move(configs); }
     void SetPlayerRoles(const std::vector<Logic::RoleList>& roles, bool leaderKnowsFascists);
     static bool ShouldRevealToFascists(Logic::RoleList role, Logic::RoleList myRole, bool leaderKnowsFascists);
     void RestoreSeatsAfterRejoin(const std::vector<Logic::PlayerData>& players, int myId, const RejoinSeatState& state,
@@ -194,6 +197,7 @@ public:
     void SetTimeoutDataSink(std::function<void(const std::any&)> sink) { setOnTimeOutData_ = std::move(sink); }
 
 private:
+    std::shared_ptr<const Logic::EmotePresentationConfigRepository> emoteConfigs_;
     PlayerInfoPresenter* SeatOrLog(int id, const char* operation);
     Platform::Routine SeatTimerRoutine(int playerId, float duration, std::function<float()> remaining);
     Platform::Routine AppearRoutine(size_t count, Action doneAction);

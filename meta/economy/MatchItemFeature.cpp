@@ -1,4 +1,5 @@
 #include "meta/economy/MatchItemFeature.h"
+#include "meta/economy/EmoteScreens.h"
 
 #include <cctype>
 
@@ -168,6 +169,8 @@ void MatchItemFeatureInitializer::StartInitializingFeatures() {
     keep(std::make_shared<MatchItemConsumeFeasibilityCheckerService>(checker_.get()));
     keep(std::make_shared<MatchItemRetrieverService>(&container_));
     keep(std::make_shared<MatchItemDataGetterRequestServiceImplementation>(&container_));
+    keep(std::static_pointer_cast<BoardGame::Kovra::Screen::IEmoteOptionFactory>(
+        std::make_shared<Features::Economy::Emote::EmoteOptionFactory>()));
     // The wallet services stay alive while the consumer uses their ports.
     registered_.push_back([withdrawer, currencies, enough] {});
 }

@@ -30,6 +30,8 @@ public:
     std::string skeletonName;
     Color color = Color::White();
     Material material;
+    // How fast the animations run (0 holds the pose); recorded, not applied to lengths.
+    float timeScale = 1;
 
     // Plays the animation on the track and returns its length; only track 0 exists (other
     // tracks log a warning and play nothing, giving 0).

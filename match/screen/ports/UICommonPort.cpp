@@ -400,7 +400,7 @@ void UICommonPort::AnnounceFinalShot_Photon(int exitPlayerId, Action onComplete,
 
 void UICommonPort::AnnounceSendEmote(const AnnounceSendEmoteCommandUIData& data)
 {
-    // The emote flies from seat to seat on the emote stand-in when the screen has one.
+    // The emote flies from seat to seat on the screen's motion presenter.
     if (auto* motion = presenterManager.Root().Find<Screen::EmoteMotionPresenter>("emoteMotionPresenter"))
         motion->SendEmote(data.SenderId, data.GetterId, data.EmoteName);
 }

@@ -270,6 +270,20 @@ TEST_F(BrokenAsset, GivesOneStartUpErrorNamingTheFileAndKey) {
              t.Write("DefaultReportReasons.json", j);
          },
          "DefaultReportReasons.json: reasons[2].code: not a report code"},
+        {"emote of neither kind",
+         [](BrokenAsset& t) {
+             Json j = t.Read("EmotePresentationConfigRepository.json");
+             j["emotePresentationConfigs"][1]["kind"] = "video";
+             t.Write("EmotePresentationConfigRepository.json", j);
+         },
+         "EmotePresentationConfigRepository.json: emotePresentationConfigs[1].kind: neither"},
+        {"emote staying a negative time",
+         [](BrokenAsset& t) {
+             Json j = t.Read("EmotePresentationConfigRepository.json");
+             j["emotePresentationConfigs"][0]["remainOnPlayerDurationInSeconds"] = -1;
+             t.Write("EmotePresentationConfigRepository.json", j);
+         },
+         "EmotePresentationConfigRepository.json: emotePresentationConfigs[0]: a duration must not be negative"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -314,6 +328,17 @@ TEST_F(BrokenAsset, ScreenAssetsAreOptionalButCheckedWhenPresent) {
     EXPECT_EQ(*loaded->ui->partyUiConfig, Json::object());
     EXPECT_TRUE(loaded->mockedMatchItems.empty());
     EXPECT_TRUE(loaded->mockedWallet.empty());
+}
+
+TEST(ShippedAssets, EveryMatchEmoteHasAPresentationFoundInAnyCase) {
+    const auto& emotes = Shipped().policyCard.emotePresentationConfigRepository;
+    ASSERT_NE(emotes, nullptr);
+    for (const char* name : {"bomb", "egg", "heart", "pepper", "soda", "tomato", "kiss", "pizza", "boxing"})
+        EXPECT_NE(emotes->FindEmotePresentationConfig(name), nullptr) << name;
+    auto bomb = emotes->FindEmotePresentationConfig("BOMB");
+    ASSERT_NE(bomb, nullptr);
+    EXPECT_NE(dynamic_cast<const BoardGame::Logic::SpineEmotePresentationConfig*>(bomb.get()), nullptr);
+    EXPECT_EQ(emotes->FindEmotePresentationConfig("ghost"), nullptr);
 }
 
 }  // namespace

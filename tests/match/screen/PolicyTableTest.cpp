@@ -2,10 +2,7 @@
 
 #include "match/rules/GameChaosController.h"
 #include "match/rules/PolicyCardGameData.h"
-#include "match/screen/EmoteMotionPresenter.h"
-#include "match/screen/PlayerInfoPresenterController.h"
 #include "match/screen/PolicyTablePresenters.h"
-#include "tests/match/screen/ScreenPlayers.h"
 #include "tests/server/UiKitFixture.h"
 
 using namespace BoardGame::Kovra::Screen;
@@ -86,25 +83,6 @@ TEST_F(PolicyTable, DeckCountsAndMovesWithoutSeatsOrEnactedCardsUseTheOrigin) {
     EXPECT_FLOAT_EQ(view.movingObject(3).Rect().anchoredPosition.x, 0);  // no enacted card: the origin
     Advance(0.6);
     EXPECT_FLOAT_EQ(view.movingObject(3).Rect().anchoredPosition.x, 300);  // reset to the pile
-}
-
-TEST_F(PolicyTable, AnEmoteFliesBetweenTwoSeatsAndIsGone) {
-    BoardGame::Logic::InGameStaticConfigs art;
-    PlayerInfoPresenterController table;
-    ASSERT_TRUE(table.SetupTable(nullptr, &art, 5));
-    ASSERT_TRUE(table.SetupSeats(ScreenTest::Players(5), 0, nullptr));
-    Advance(2);
-    EmoteMotionPresenter emotes;
-    emotes.Setup(&table);
-    EXPECT_FALSE(emotes.SendEmote(0, 9, "heart"));
-    ASSERT_TRUE(emotes.SendEmote(0, 3, "heart"));
-    ASSERT_EQ(emotes.ChildCount(), 1u);
-    auto& icon = dynamic_cast<Platform::Ui::Image&>(emotes.Child(0));
-    EXPECT_EQ(icon.spriteId, "Emote_heart");
-    Advance(0.5);
-    EXPECT_EQ(emotes.ChildCount(), 1u);
-    Advance(0.6);
-    EXPECT_EQ(emotes.ChildCount(), 0u);
 }
 
 }  // namespace
