@@ -119,8 +119,11 @@ TEST_F(LocalPlayTest, ARandomMatchIsPlayedToItsEndAndThePersonComesBackWithTheWa
     ASSERT_NE(result, std::string::npos) << out;
     const size_t back = out.find("scene: Meta", result);
     ASSERT_NE(back, std::string::npos) << out;
-    // The free match's reward reached the wallet shown on the main page.
-    EXPECT_NE(out.find("status: Sara | coins 1010", back), std::string::npos) << out;
+    // The free match's reward reached the wallet shown on the main page: the loser's package (10 coins)
+    // or the winner's (40 coins and a gem), whichever side the person's seat was on.
+    const bool lost = out.find("status: Sara | coins 1010 | gems 0", back) != std::string::npos;
+    const bool won = out.find("status: Sara | coins 1040 | gems 1", back) != std::string::npos;
+    EXPECT_TRUE(lost || won) << out;
     ExpectNothingLeft(out);
 }
 
