@@ -136,12 +136,16 @@ TEST_F(Wheel, RepliesThatNameNoSliceTurnNothing) {
         const int spins = Spins(), refreshes = wallet->calls;
         auto* wheel = OpenWheel();
         wheel->OnSpinMarkerClick();
-        ASSERT_TRUE(TickUntil([&] { return Spins() > spins && !wheel->IsBusy(); }));
+        // A popup that closes is gone: the wheel is read only while it is open.
+        auto closed = [&] { return popups->GetPopup<Popup_LuckyWheelPresenter>() == nullptr; };
+        ASSERT_TRUE(TickUntil([&] { return Spins() > spins && (closed() || !wheel->IsBusy()); }));
         Settle(30);
-        EXPECT_FALSE(wheel->IsSpinning());
-        EXPECT_FLOAT_EQ(wheel->Wheel().Rect().localEulerAngles.z, 0);
+        EXPECT_EQ(closed(), c.closes);
+        if (!closed()) {
+            EXPECT_FALSE(wheel->IsSpinning());
+            EXPECT_FLOAT_EQ(wheel->Wheel().Rect().localEulerAngles.z, 0);
+        }
         EXPECT_EQ(overlay->HolderCount(), 0u);
-        EXPECT_EQ(popups->GetPopup<Popup_LuckyWheelPresenter>() == nullptr, c.closes);
         if (c.closes) {
             EXPECT_EQ(wallet->calls, refreshes + 1);
             EXPECT_TRUE(Logged("which no slice holds"));

@@ -289,7 +289,7 @@ GetLeaderboardTypesResponseData::GetLeaderboardTypesResponseData(const JsonNode&
 
 std::vector<LeaderboardRowData> ReadTopPlayers(const JsonNode& reply) {
     std::vector<LeaderboardRowData> rows;
-    for (const auto& p : reply.GetJsonArray("top_players").Children()) {
+    for (const auto& p : reply.GetJsonArray("top_players")) {
         if (!p.IsObject()) continue;
         CosmeticProfileData cosmetic;
         cosmetic.avatarId = p["avatar"].GetString("current");
@@ -304,10 +304,10 @@ constexpr size_t MaxRewardRanks = 100000;
 
 std::vector<LeaderboardReward> ReadLeaderboardRewards(const JsonNode& reply) {
     std::vector<LeaderboardReward> rewards;
-    for (const auto& r : reply.GetJsonArray("leaderboard_rewards").Children()) {
+    for (const auto& r : reply.GetJsonArray("leaderboard_rewards")) {
         if (!r.IsObject()) continue;
         LeaderboardReward amounts;
-        for (const auto& item : r["package"].GetJsonArray("items").Children()) {
+        for (const auto& item : r["package"].GetJsonArray("items")) {
             std::string name = item["currency"].GetString("name");
             std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
             const int amount = item.GetInt("amount");

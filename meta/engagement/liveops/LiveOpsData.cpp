@@ -142,7 +142,7 @@ LiveOpsTicketData LiveOpsResponseDataExtractors::ExtractLiveOpsTicketsData(const
 
 GetAllLiveOpsEventsResponse::GetAllLiveOpsEventsResponse(const JsonNode& reply) {
     if (!reply.IsObject()) throw LiveOpsReplyError("[LiveOps]: the events reply is not an object");
-    for (const auto& e : reply.GetJsonArray("results").Children())
+    for (const auto& e : reply.GetJsonArray("results"))
         if (auto element = LiveOpsResponseDataExtractors::ExtractLiveOpsElement(e)) liveOps.push_back(*element);
 }
 
@@ -162,7 +162,7 @@ GetAllLiveOpsWinnersResponse::GetAllLiveOpsWinnersResponse(const JsonNode& reply
     const auto& children = reply.Children();
     if (children.empty()) return;
     int rank = 1;
-    for (const auto& w : children.back().GetJsonArray("winners").Children()) {
+    for (const auto& w : children.back().GetJsonArray("winners")) {
         auto row = LiveOpsResponseDataExtractors::ExtractLiveopsWinner(w);
         row.rank = rank++;
         unsortedWinners.push_back(row);
