@@ -17,7 +17,7 @@ class PlayerInfoPresenterController;
 class EmotePresentation : public Platform::Ui::Widget {
 public:
     static constexpr double DestroySeconds = 1;
-    explicit EmotePresentation(std::string name) : Widget(std::move(name)), audioSource(name) {}
+    explicit EmotePresentation(std::string name) : Widget(std::move(name)), audioSource(Name()) {}
     Platform::Ui::AudioSource audioSource;
     // Fades the view out over a second, then destroys it.
     virtual void PlayDestroyAnimation() {}
