@@ -207,6 +207,20 @@ TEST_F(GameServerWithMainServer, ARefusedRegistrationFailsTheStartForEveryPlayer
     EXPECT_TRUE(PumpUntil([&] { return !late.WithOp(187).empty(); }));
 }
 
+// The main server gone when the match is made: the registration cannot be made, so the start
+// fails for every player (187) and no room record is handed out.
+TEST_F(GameServerWithMainServer, AMainServerDownAtMatchingFailsTheStart)
+{
+    Player a = NewPlayer(), b = NewPlayer();
+    Peer& pa = AddPeer(a.uuid);
+    Peer& pb = AddPeer(b.uuid);
+    main_->Stop();
+    MatchAndJoin({&pa, &pb}, 2);
+    ASSERT_TRUE(PumpUntil([&] { return !pa.WithOp(187).empty() && !pb.WithOp(187).empty(); }));
+    EXPECT_TRUE(pa.WithOp(161).empty());
+    EXPECT_TRUE(pb.WithOp(161).empty());
+}
+
 class GameServerWithMainServerShortWait : public GameServerWithMainServer {
 protected:
     void Configure(Servers::GameServer::GameServerOptions& o) override
