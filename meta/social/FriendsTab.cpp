@@ -6,6 +6,7 @@
 #include "foundation/GeneralPurposePopupAndStateManager.h"
 #include "foundation/GlobalActionRunner.h"
 #include "meta/engagement/hud/MetaHUD.h"
+#include "meta/social/FriendsTabSections.h"
 #include "meta/social/Popup_Profile.h"
 #include "meta/social/SocialData.h"
 #include "meta/startup/UserAccountManager.h"
@@ -123,7 +124,10 @@ SetupFriendTabItem::SetupFriendTabItem(std::string name, CreateFriendsTab& tab) 
         w->SetActive(false);
     accept_->onClick.AddListener([this] { tab_.AnswerRequest(*this, "Accept"); });
     ignore_->onClick.AddListener([this] { tab_.AnswerRequest(*this, "Ignore"); });
-    row_->onClick.AddListener([this] { OnItemClick(); });
+    row_->onClick.AddListener([this] {
+        if (tab_.onRowPressed) tab_.onRowPressed(*this);
+        else OnItemClick();
+    });
 }
 
 void SetupFriendTabItem::Execute(const FriendTabItemInfo& item, int siblingIndex) {
@@ -171,7 +175,7 @@ void SetupFriendTabItem::OnItemClick() {
 struct CreateFriendsTab::Build {
     int number = 0;
     std::set<int> completed;
-    std::vector<SocialUsersDataStructure> requests, friends, playmates;
+    std::vector<SocialUsersDataStructure> requests, friends, playmates, friendsReply;
 };
 
 namespace {
@@ -205,9 +209,35 @@ CreateFriendsTab::CreateFriendsTab(std::string name, FriendsTabServices s) : Wid
     search_ = &Add<Platform::Ui::InputField>("Search");
     search_->onValueChanged.AddListener([this](const std::string& text) { SearchPlayerForPlayer(text); });
     items_ = &Add<Widget>("Items");
+    requestsHeader_ = &items_->Add<SetupSocialPart>("SetupSocialPart");
+    requestsHeader_->Execute({FriendTabItemType::requests, "درخواست‌های دوستی", 10});
     requests_ = &items_->Add<Widget>("Requests");
+    friendsHeader_ = &items_->Add<SetupSocialPart>("SetupSocialPart");
+    friendsHeader_->Execute({FriendTabItemType::friend_, "دوستان", 10});
     friends_ = &items_->Add<Widget>("Friends");
+    playmatesHeader_ = &items_->Add<SetupSocialPart>("SetupSocialPart");
+    playmatesHeader_->Execute({FriendTabItemType::playMate, "هم‌بازی‌های اخیر", 10});
     playmates_ = &items_->Add<Widget>("Playmates");
+    requestsHeader_->Refresh().onClick.AddListener([this] { Execute(); });
+}
+
+SetupSocialPart& CreateFriendsTab::Header(FriendTabItemType type) const {
+    switch (SectionOf(type)) {
+    case Identifier_ExpandCollapseListBtn::requests: return *requestsHeader_;
+    case Identifier_ExpandCollapseListBtn::playMate: return *playmatesHeader_;
+    default: return *friendsHeader_;
+    }
+}
+
+void CreateFriendsTab::ResetSearchPlayerInput() {
+    searchNameCacheData_.clear();
+    search_->SetTextWithoutNotify("");
+}
+
+void CreateFriendsTab::OnApplicationPause(bool) {
+    if (searchNameCacheData_.empty()) return;
+    search_->SetTextWithoutNotify(searchNameCacheData_);
+    ApplyFilter();
 }
 
 void CreateFriendsTab::Start() {
@@ -266,6 +296,8 @@ void CreateFriendsTab::Reply(int number, int kind, std::vector<SocialUsersDataSt
             if (SocialData::Holds(ids, p) && !SocialData::Holds(kept, p)) kept.push_back(p);
         if (kept != pins) SocialData::Write<Fields::PinnedPlayer>(kept);
         b.friends = SortFriends(records);
+        b.friendsReply = std::move(records);
+        if (onFriends) onFriends(b.friends);
         break;
     }
     default: b.playmates = std::move(records); break;
@@ -290,6 +322,7 @@ void CreateFriendsTab::Reply(int number, int kind, std::vector<SocialUsersDataSt
         noRequests_->SetActive(b.requests.empty());
         SetupFriendTab();
         itemSetupped_ = true;
+        if (updateCacheNameAndAvatar) updateCacheNameAndAvatar(b.friendsReply);
         Finish(true);
     } catch (const std::exception& e) {
         Platform::Debug::LogError(std::string(Tag) + "CreateFriendsTab error : " + e.what());
@@ -329,7 +362,24 @@ void CreateFriendsTab::SetupFriendTab() {
     }
     counter_->SetActive(requests > 0);
     if (requests > 0) counterText_->SetText(std::to_string(requests));
+    SetupSections();
     ApplyFilter();
+}
+
+void CreateFriendsTab::SetupSections() {
+    for (auto type : {FriendTabItemType::requests, FriendTabItemType::friend_, FriendTabItemType::playMate}) {
+        SetupSocialPart& header = Header(type);
+        ExpandCollapseListBtn& section = header.ExpandCollapse();
+        const auto rows = RowsOf(type);
+        section.items.assign(rows.begin(), rows.end());
+        section.limit = header.Capacity();
+        section.viewMore = nullptr;
+        if (int(rows.size()) <= section.limit) continue;
+        Widget* parent = rows.front()->Parent();
+        auto& more = parent->Add<ViewMoreFriendBtn>("ViewMoreFriendBtn", type);
+        MoveToSiblingIndex(more, size_t(section.limit));
+        more.Start();
+    }
 }
 
 std::vector<SetupFriendTabItem*> CreateFriendsTab::RowsOf(FriendTabItemType type) const {
@@ -375,8 +425,18 @@ void CreateFriendsTab::SearchPlayerForPlayer(const std::string& searchName) {
 }
 
 void CreateFriendsTab::ApplyFilter() {
-    for (auto type : {FriendTabItemType::requests, FriendTabItemType::friend_, FriendTabItemType::playMate})
-        for (auto* row : RowsOf(type)) row->SetActive(Lower(row->GetName()).find(searchNameCacheData_) != std::string::npos);
+    // A filter shows every match; without one a section shows its first `limit` rows while
+    // expanded, and its view-more row stands for the rest.
+    const bool filtering = !searchNameCacheData_.empty();
+    for (auto type : {FriendTabItemType::requests, FriendTabItemType::friend_, FriendTabItemType::playMate}) {
+        const ExpandCollapseListBtn& section = Header(type).ExpandCollapse();
+        const auto rows = RowsOf(type);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const bool shown = filtering || (section.Extend() && int(i) < section.limit);
+            rows[i]->SetActive(shown && Lower(rows[i]->GetName()).find(searchNameCacheData_) != std::string::npos);
+        }
+        if (section.viewMore) section.viewMore->SetActive(!filtering && section.Extend());
+    }
 }
 
 void CreateFriendsTab::PinUnpin(int64_t userId) {

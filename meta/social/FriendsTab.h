@@ -10,6 +10,9 @@
 // dropped at each friends reply.
 //
 //   FriendsTab/{ErrorObject, NoRequests, Counter/Count, StartEditing, FinishEditing, Search}
+//   FriendsTab/Items/{requests, Requests, friend, Friends, playMate, Playmates}: a section header
+//   (FriendsTabSections.h) above each section's rows; a section longer than its header's limit
+//   shows the rest behind a view-more row
 //   FriendsTab/Items/{Requests, Friends, Playmates}/<row>
 //   <row> = FriendTabItem/{ProfileName, State, StateImage, PinMark, AcceptIgnore/{Accept, Ignore},
 //           CancelFriendship, FriendRequest, PrivateChat, ViewMore, Row}
@@ -71,6 +74,8 @@ struct FriendsTabServices {
 };
 
 class CreateFriendsTab;
+class SetupSocialPart;
+class ViewMoreFriendBtn;
 
 class SetupFriendTabItem : public Platform::Ui::Widget {
 public:
@@ -147,6 +152,18 @@ public:
 
     // Raised after every build, with the dto's own callbacks.
     std::vector<std::function<void(bool)>> CreateFriendTabEnded;
+    // The friends reply of each build that succeeded, for the chat list's cached names (set by
+    // the social page unless set already).
+    std::function<void(const std::vector<SocialUsersDataStructure>&)> updateCacheNameAndAvatar;
+    // The friends in display order, at each friends reply (the social page keeps them).
+    std::function<void(const std::vector<SocialUsersDataStructure>&)> onFriends;
+    // A tap on a row; without it the row opens its profile (the social page sets its press menu).
+    std::function<void(SetupFriendTabItem&)> onRowPressed;
+    // Hands the search text back to the input and filters again (the application resumed).
+    void OnApplicationPause(bool paused);
+    void ResetSearchPlayerInput();
+    // The section header of a kind's section.
+    SetupSocialPart& Header(FriendTabItemType type) const;
 
     const std::vector<FriendTabItemInfo>& DataList() const { return dataList_; }
     const std::vector<SetupFriendTabItem*>& Rows() const { return rows_; }
@@ -174,9 +191,11 @@ private:
     void Fail(int number);
     void Finish(bool success);
     void SetupFriendTab();
+    void SetupSections();
     void ApplyFilter();
 
     Platform::Ui::Widget *error_, *noRequests_, *counter_, *items_, *requests_, *friends_, *playmates_;
+    SetupSocialPart *requestsHeader_, *friendsHeader_, *playmatesHeader_;
     Platform::Ui::Text* counterText_;
     Platform::Ui::Button *startEditing_, *finishEditing_;
     Platform::Ui::InputField* search_;
