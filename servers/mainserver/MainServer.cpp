@@ -279,6 +279,7 @@ void MainServerImpl::Routes() {
     LobbyRoutes();
     SeasonPassRoutes();
     ShopRoutes();
+    OfferRoutes();
     purchaseFulfilments.push_back([this](int64_t playerId, const std::string& sku) {
         // Only the running season's premium sku is the season pass's; other skus pass.
         return !ShopProduct(sku) || ShopProduct(sku)->value("fulfilment", "") != "season_pass" ||

@@ -207,7 +207,7 @@ bool MainServerDatabase::Migrate() {
 }
 
 bool MainServerDatabase::Empty() {
-    for (const char* table : {"event_tickets", "leaderboard_scores", "referrals", "wheel_spins", "reports", "friend_request_sends", "friend_requests", "shop_purchases", "zarinpal_payments", "market_purchases", "logs", "match_item_purchases", "video_permits", "player_rewards", "grants", "social_outbox", "social_presence", "chat_reports", "chat_messages", "daily_tracks", "gift_code_uses", "season_claims", "season_status", "friendly_matches", "everyone_friends", "friendships", "lobby_invitations",
+    for (const char* table : {"event_tickets", "leaderboard_scores", "referrals", "wheel_spins", "reports", "friend_request_sends", "friend_requests", "offer_purchases", "offer_stock", "shop_purchases", "zarinpal_payments", "market_purchases", "logs", "match_item_purchases", "video_permits", "player_rewards", "grants", "social_outbox", "social_presence", "chat_reports", "chat_messages", "daily_tracks", "gift_code_uses", "season_claims", "season_status", "friendly_matches", "everyone_friends", "friendships", "lobby_invitations",
                               "lobby_members", "lobbies", "match_players", "matches", "cooldowns", "idempotency",
                               "owned", "ledger", "balances", "existence_checks", "code_sends", "codes",
                               "tokens", "devices", "players"}) {

@@ -228,8 +228,31 @@ struct MainServerImpl {
     Json OfferJson(const Json& package, const char* timeKey, int64_t time) const;
     int64_t StarterPackSeconds() const;
     Json WalletReplyList(int64_t playerId);
-    // Credits a verified purchase once by `reference`, with its fulfilments and first-purchase flags.
-    Reply CreditStorePurchase(int64_t playerId, const std::string& reference, const std::string& sku);
+    using Fulfilment = std::function<bool(int64_t playerId, const std::string& sku)>;
+    // Credits a verified purchase once by `reference`, with its fulfilments (and `extra`, the
+    // route's own) and first-purchase flags.
+    Reply CreditStorePurchase(int64_t playerId, const std::string& reference, const std::string& sku,
+                              const Fulfilment& extra = {});
+    // A store purchase's checks against the market for a sku that `soldIn` sells in the market's id.
+    Reply VerifyStorePurchase(Call& call, const std::function<bool(const std::string& sku, int64_t marketId)>& soldIn,
+                              const Fulfilment& fulfil);
+    // ---- limited and advanced offers (MainServerOffers.cpp); callers hold the lock inside a transaction ----
+    void OfferRoutes();
+    const Json& Offers(const char* key) const;
+    int64_t OfferTime(const Json& offer, const char* key) const;  // a seed window's end in server seconds
+    int64_t OfferStock(const std::string& kind, const Json& offer);
+    int64_t OfferPurchases(int64_t playerId, const std::string& kind, int64_t offerId);
+    const Json* OfferAsset(int64_t assetId) const;
+    Json OfferItemJson(const Json& item, const std::string& unit, bool idAsText) const;
+    Json LimitedOfferJson(const Json& offer);
+    Json AdvancedOfferJson(const Json& schedule);
+    std::vector<const Json*> ShownAdvancedOffers() const;
+    const Json* FindOffer(const std::string& kind, int64_t id) const;
+    Reply PurchaseOffer(Call& call, const std::string& kind, int64_t id);
+    bool RecordOfferPurchase(int64_t playerId, const std::string& kind, int64_t offerId);
+    // Nothing when `id` is no limited offer (the shop's packages answer it).
+    std::optional<Reply> PurchaseLimitedOffer(Call& call, int64_t id);
+    bool FulfilAdvancedOffer(int64_t playerId, const std::string& sku);
     void EngagementRoutes();  // MainServerEngagement.cpp: inbox, reports, lucky wheel, referral
     void SocialRoutes();  // MainServerSocial.cpp, with its internal and control routes
     // ---- leaderboards and live-ops events (MainServerLeaderboards.cpp); callers hold the lock ----
@@ -316,6 +339,8 @@ struct MainServerImpl {
     std::map<std::string, ServerFault> faults;
     mutable std::map<std::string, Json> economyCache;
     mutable std::map<std::string, Json> shopCache;
+    mutable std::map<std::string, Json> offersCache;
+    int64_t offersEpoch = 0;  // the server's start: seed windows count from it
     // Null without the control interface: verification answers "market_unavailable".
     std::unique_ptr<IMarketValidator> marketValidator;
     // Run for every credited store purchase, in its transaction; false rolls it back. Features

@@ -129,6 +129,19 @@ SeedResult LoadSeed(const std::string& folder) {
         auto error = CheckShopSeed(shop->second);
         if (!error.empty()) return {std::nullopt, owner["shop"] + ": " + error};
     }
+    auto offers = seed.sections.find("offers");
+    if (offers != seed.sections.end()) {
+        auto error = CheckOffersSeed(offers->second);
+        if (!error.empty()) return {std::nullopt, owner["offers"] + ": " + error};
+    }
+    // Pictures the seed's offers point at, served by /media/.
+    for (const auto& entry : fs::directory_iterator(fs::path(folder) / "media", ec)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".png" || entry.file_size(ec) > (1 << 20)) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        seed.media[entry.path().filename().string()] = bytes.str();
+    }
     return {std::move(seed), {}};
 }
 

@@ -34,6 +34,7 @@ struct AccountsSeed {
 struct Seed {
     AccountsSeed accounts;
     std::map<std::string, nlohmann::json> sections;
+    std::map<std::string, std::string> media;  // media/*.png by file name
 };
 
 // The seed of `folder`, or an error naming the file and the key.
@@ -47,6 +48,8 @@ SeedResult LoadSeed(const std::string& folder);
 std::string CheckEconomySeed(const nlohmann::json& economy);
 // The shop section likewise (MainServerShop.cpp): a sku names one content and one price.
 std::string CheckShopSeed(const nlohmann::json& shop);
+// The offers section likewise (MainServerOffers.cpp).
+std::string CheckOffersSeed(const nlohmann::json& offers);
 
 // The folder shipped beside the sources.
 std::string DefaultSeedFolder();

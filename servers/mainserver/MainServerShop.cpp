@@ -270,6 +270,7 @@ void MainServerImpl::ShopRoutes() {
         const auto& b = call.body;
         if (!b.contains("shop_package") || !b["shop_package"].is_number_integer())
             return Error(400, "invalid", "shop_package: expected an integer");
+        if (auto limited = PurchaseLimitedOffer(call, b["shop_package"].get<int64_t>())) return *limited;
         const Json* p = ShopPackageById(b["shop_package"].get<int64_t>());
         if (!p || p->contains("sku") || !p->contains("unit")) return Error(404, "not_found", "No such package.");
         const int64_t assetId = (*p)["asset"].get<int64_t>();
@@ -295,38 +296,14 @@ void MainServerImpl::ShopRoutes() {
 
     // ---- verification of a store purchase ----
     Post("/api/player/verify/payment/", {.auth = true, .idempotent = true}, [this](Call& call) {
-        const auto& b = call.body;
-        auto text = [&](const char* key) { return b.contains(key) && b[key].is_string() ? b[key].get<std::string>() : std::string(); };
-        const std::string market = LowerText(text("market_name"));
-        const std::string sku = text("shop_package_sku");
-        const std::string token = text("transaction_id");
-        const auto invalid = [](const std::string& why) {
-            Platform::Debug::LogWarning("[MainServer]: a purchase refused: " + why);
-            return Error(400, "invalid_purchase", "The purchase could not be verified.");
+        auto soldIn = [this](const std::string& sku, int64_t marketId) {
+            for (const auto& p : Shop("packages"))
+                if (p.value("sku", "") == sku)
+                    for (const auto& m : p["market"])
+                        if (m.is_number_integer() && m.get<int64_t>() == marketId) return true;
+            return false;
         };
-        if (!KnownStoreMarket(market)) return invalid("unknown market");
-        if (text("game_package_name") != Shop("game_package_name").get<std::string>()) return invalid("another package name");
-        const Json* product = ShopProduct(sku);
-        if (!product || token.empty()) return invalid("unknown sku or no token");
-        bool sold = false;
-        const int64_t marketId = MarketServerId(market);
-        for (const auto& p : Shop("packages"))
-            if (p.value("sku", "") == sku)
-                for (const auto& m : p["market"]) sold = sold || (m.is_number_integer() && m.get<int64_t>() == marketId);
-        if (!sold) return invalid("sku not sold in " + market);
-        if (!marketValidator) return Error(503, "market_unavailable", "The market cannot be reached.");
-        const auto state = marketValidator->Check(market, token, sku, text("game_package_name"), (*product)["price"].get<int64_t>() * 10);
-        if (state != MarketState::Paid && state != MarketState::Consumed)
-            return invalid("market says " + std::to_string(int(state)) + " for " + Mask(token));
-        const std::string reference = market + ":" + token;
-        Statement owner(db->Handle(), "SELECT player_id FROM grants WHERE reference = ?1;");
-        owner.Bind(1, reference);
-        if (owner.Step()) {
-            if (owner.Int(0) != call.player->id) return invalid("a token verified by another player");
-            if (state == MarketState::Consumed) return Error(400, "you_have_consumed_before", "This purchase was consumed.");
-            return Error(400, "you_should_consume", "This purchase was credited; consume it.");
-        }
-        return CreditStorePurchase(call.player->id, reference, sku);
+        return VerifyStorePurchase(call, soldIn, {});
     });
 
     // ---- the ZarinPal relay ----
@@ -339,7 +316,39 @@ void MainServerImpl::ShopRoutes() {
     });
 }
 
-Reply MainServerImpl::CreditStorePurchase(int64_t playerId, const std::string& reference, const std::string& sku) {
+Reply MainServerImpl::VerifyStorePurchase(Call& call, const std::function<bool(const std::string&, int64_t)>& soldIn,
+                                          const Fulfilment& fulfil) {
+    const auto& b = call.body;
+    auto text = [&](const char* key) { return b.contains(key) && b[key].is_string() ? b[key].get<std::string>() : std::string(); };
+    const std::string market = LowerText(text("market_name"));
+    const std::string sku = text("shop_package_sku");
+    const std::string token = text("transaction_id");
+    const auto invalid = [](const std::string& why) {
+        Platform::Debug::LogWarning("[MainServer]: a purchase refused: " + why);
+        return Error(400, "invalid_purchase", "The purchase could not be verified.");
+    };
+    if (!KnownStoreMarket(market)) return invalid("unknown market");
+    if (text("game_package_name") != Shop("game_package_name").get<std::string>()) return invalid("another package name");
+    const Json* product = ShopProduct(sku);
+    if (!product || token.empty()) return invalid("unknown sku or no token");
+    if (!soldIn(sku, MarketServerId(market))) return invalid("sku not sold in " + market);
+    if (!marketValidator) return Error(503, "market_unavailable", "The market cannot be reached.");
+    const auto state = marketValidator->Check(market, token, sku, text("game_package_name"), (*product)["price"].get<int64_t>() * 10);
+    if (state != MarketState::Paid && state != MarketState::Consumed)
+        return invalid("market says " + std::to_string(int(state)) + " for " + Mask(token));
+    const std::string reference = market + ":" + token;
+    Statement owner(db->Handle(), "SELECT player_id FROM grants WHERE reference = ?1;");
+    owner.Bind(1, reference);
+    if (owner.Step()) {
+        if (owner.Int(0) != call.player->id) return invalid("a token verified by another player");
+        if (state == MarketState::Consumed) return Error(400, "you_have_consumed_before", "This purchase was consumed.");
+        return Error(400, "you_should_consume", "This purchase was credited; consume it.");
+    }
+    return CreditStorePurchase(call.player->id, reference, sku, fulfil);
+}
+
+Reply MainServerImpl::CreditStorePurchase(int64_t playerId, const std::string& reference, const std::string& sku,
+                                          const Fulfilment& extra) {
     const Json* product = ShopProduct(sku);
     if (!product) return Error(400, "invalid_purchase", "Unknown product.");
     auto hasContent = [&](const char* currency) {
@@ -367,6 +376,7 @@ Reply MainServerImpl::CreditStorePurchase(int64_t playerId, const std::string& r
         return Error(409, "refused", "The purchase could not be credited.");
     for (const auto& fulfil : purchaseFulfilments)
         if (!fulfil(playerId, sku)) return Error(409, "refused", "The purchase could not be fulfilled.");
+    if (extra && !extra(playerId, sku)) return Error(409, "refused", "The purchase could not be fulfilled.");
     int64_t packageId = 0;
     for (const auto& p : Shop("packages"))
         if (p.value("sku", "") == sku && packageId == 0) packageId = p["id"].get<int64_t>();
