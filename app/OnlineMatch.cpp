@@ -620,6 +620,15 @@ int Client::PlayOne()
     return *exit_;
 }
 
+// The process's open files and sockets (Linux; -1 where it cannot tell).
+int OpenDescriptors()
+{
+    std::error_code error;
+    int count = 0;
+    for (std::filesystem::directory_iterator it("/proc/self/fd", error), end; !error && it != end; it.increment(error)) ++count;
+    return error ? -1 : count - 1;  // less the iterator's own
+}
+
 int Client::Run()
 {
     std::string error;
@@ -651,6 +660,11 @@ int Client::Run()
         const int code = PlayOne();
         if (code != 0) return code;
         ++played;
+        // What each match leaves behind: a service or socket a match forgets to release shows
+        // as a count that grows from one match to the next.
+        if (!options_.quiet)
+            out_ << name_ << ": after match " << played << ": " << Foundation::ServiceLocator::Count() << " services, "
+                 << OpenDescriptors() << " open descriptors" << std::endl;
         if (options_.matches != 0 && played >= options_.matches) return 0;
     }
 }

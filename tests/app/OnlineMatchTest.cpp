@@ -179,17 +179,17 @@ protected:
             dir_ / "gameserver.log");
     }
     // Player i of the table, on its own number and folder; the rules name the match type.
-    Child& StartClient(int i, const std::string& rules, const std::string& folder = "")
+    Child& StartClient(int i, const std::string& rules, const std::string& folder = "", const std::vector<std::string>& more = {})
     {
         const std::string data = folder.empty() ? "player-" + std::to_string(i) : folder;
         char phone[16];
         std::snprintf(phone, sizeof phone, "0912%07d", 7000000 + i);
-        auto child = std::make_unique<Child>(
-            std::vector<std::string>{Bin("pardavel").string(), "online", "--main-server", mainUrl_, "--match-type",
+        std::vector<std::string> args{Bin("pardavel").string(), "online", "--main-server", mainUrl_, "--match-type",
                                      rules == "nightday" ? "nightday_10players" : "simple_8players", "--bot", "--data",
                                      (dir_ / data).string(), "--phone", phone, "--speed", "40", "--timeout", "240",
-                                     "--final-state", (dir_ / ("player-" + std::to_string(i) + ".state")).string()},
-            dir_ / ("player-" + std::to_string(i) + ".log"));
+                                     "--final-state", (dir_ / ("player-" + std::to_string(i) + ".state")).string()};
+        args.insert(args.end(), more.begin(), more.end());
+        auto child = std::make_unique<Child>(args, dir_ / ("player-" + std::to_string(i) + ".log"));
         clients_[i] = std::move(child);
         return *clients_[i];
     }
@@ -397,6 +397,34 @@ TEST_F(OnlineMatchTest, ATableSizeTheRulesCannotSeatIsRefusedBeforeMatchmaking)
     EXPECT_EQ(client.Poll(), 2);
     EXPECT_NE(client.Output().find("the policy-card game seats 5, 6, 7, 8, 9, 10 players, not 4"), std::string::npos)
         << client.Output();
+}
+
+// "Gameplay" runs again and again in one process: each client plays three matches in a row, and
+// what a match registers or opens is released before the next (the counts after the second and
+// third match equal those after the first; a socket kept per match would add one each time, two by
+// the third).
+TEST_F(OnlineMatchTest, ThreeMatchesInOneProcessLeaveNoServiceOrSocketBehind)
+{
+    const int players = 6;
+    StartServers(players);
+    for (int i = 1; i <= players; ++i) StartClient(i, "nightday", "", {"--matches", "3", "--timeout", "400"});
+    ASSERT_TRUE(AllEnded(420)) << "three matches did not end in time";
+    static const std::regex after(R"(: after match (\d): (\d+) services, (-?\d+) open descriptors)");
+    for (int i = 1; i <= players; ++i) {
+        auto& c = *clients_.at(i);
+        EXPECT_EQ(c.Poll(), 0) << c.Output();
+        const std::string out = c.Output();
+        std::vector<std::pair<int, int>> counts;
+        for (std::sregex_iterator m(out.begin(), out.end(), after), end; m != end; ++m)
+            counts.emplace_back(std::stoi((*m)[2].str()), std::stoi((*m)[3].str()));
+        ASSERT_EQ(counts.size(), 3u) << out;
+        for (size_t k = 1; k < counts.size(); ++k) {
+            EXPECT_EQ(counts[k].first, counts[0].first) << "services after match " << k + 1 << ", player-" << i;
+            // One connection may still be closing when the line is printed.
+            EXPECT_LE(counts[k].second, counts[0].second + 1) << "descriptors after match " << k + 1 << ", player-" << i;
+        }
+        EXPECT_GT(counts[0].second, 0) << out;
+    }
 }
 
 // The seed of the kill points: PARDAVEL_TEST_SEED, else a fresh one that a failure names.
