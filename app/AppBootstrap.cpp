@@ -25,6 +25,7 @@
 #include "server/UnityServerConnection.h"
 #include "ui/LoadingOverlay.h"
 #include "ui/PagesHolderAndNavigator.h"
+#include "meta/economy/ShopPage.h"
 #include "meta/engagement/leaderboard/LeaderboardPage.h"
 
 namespace App {
@@ -104,6 +105,7 @@ public:
     std::unique_ptr<Features::LayerThree::MainPage::State_Main> home;
     std::unique_ptr<Features::LayerThree::MatchJoinFlow::MatchJoinFlowPage> matchJoinFlowPage;
     std::unique_ptr<Features::LayerThree::Leaderboard::LeaderboardPanelController> leaderboard;
+    std::unique_ptr<Features::LayerThree::Shop::Shop_Page> shop;
 
 protected:
     void Awake() override {
@@ -120,6 +122,8 @@ protected:
             navigator->SetPage(GamePages::HOME, home.get());
             leaderboard = std::make_unique<Features::LayerThree::Leaderboard::LeaderboardPanelController>();
             navigator->SetPage(GamePages::LEADERBOARD, leaderboard.get());
+            shop = std::make_unique<Features::LayerThree::Shop::Shop_Page>();
+            navigator->SetPage(GamePages::SHOP, shop.get());
         }
         LiveMetaScene() = {navigator.get(), home.get(), matchJoinFlowPage.get(), leaderboard.get()};
         if (home) {
@@ -133,6 +137,7 @@ protected:
         navigator.reset();
         home.reset();
         leaderboard.reset();
+        shop.reset();
         matchJoinFlowPage.reset();
     }
 };

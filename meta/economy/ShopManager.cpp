@@ -71,6 +71,24 @@ const std::vector<PurchaseErrorPopup>& PurchaseWithoutCashErrorPopups() {
     return popups;
 }
 
+void OpenPurchaseErrorPopup(const PurchaseErrorPopup& popup) {
+    using namespace Features::Global::MicroEvents;
+    auto* popups = Popups();
+    auto* message = popups ? popups->OpenPopup<Popup_Message>() : nullptr;
+    if (!popup.notEnoughCredit.empty()) Propagate(NotEnoughCredit(popup.notEnoughCredit));
+    if (!message) return;
+    if (popup.shopSection >= 0)
+        message->Setup(popup.title, popup.text, "فروشگاه", Popup_Message::DefaultTitle,
+                       [section = popup.shopSection] { Propagate(GoToShopEvent(section)); });
+    else
+        message->Setup(popup.title, popup.text);
+}
+
+const PurchaseErrorPopup& ShortfallPopup(int unitName) {
+    const auto& popups = PurchaseWithoutCashErrorPopups();
+    return unitName == int(CurrencyName::Coin) ? popups[1] : popups[0];
+}
+
 int ShopManager::MarketServerId() { return Config()->marketServerId; }
 int ShopManager::MarketType() { return static_cast<int>(Config()->marketType); }
 bool ShopManager::IsMarketHilla() { return MarketType() == HillapayMarket; }
@@ -196,18 +214,7 @@ void ShopManager::PurchaseWithoutCash(std::shared_ptr<PurchaseWithoutCashRequest
     request->SetPackageID(packageId);
     request->SetHandleError(true);
     for (const auto& popup : PurchaseWithoutCashErrorPopups())
-        request->AddSpecificError(popup.code, [popup](const std::string&) {
-            using namespace Features::Global::MicroEvents;
-            auto* popups = Popups();
-            auto* message = popups ? popups->OpenPopup<Popup_Message>() : nullptr;
-            if (!popup.notEnoughCredit.empty()) Propagate(NotEnoughCredit(popup.notEnoughCredit));
-            if (!message) return;
-            if (popup.shopSection >= 0)
-                message->Setup(popup.title, popup.text, "فروشگاه", Popup_Message::DefaultTitle,
-                               [section = popup.shopSection] { Propagate(GoToShopEvent(section)); });
-            else
-                message->Setup(popup.title, popup.text);
-        });
+        request->AddSpecificError(popup.code, [popup](const std::string&) { OpenPurchaseErrorPopup(popup); });
     request->SendRequest(
         [overlay, onComplete, packageId](const Foundation::JsonNode&) {
             overlay->Stop();

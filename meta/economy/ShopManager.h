@@ -117,5 +117,9 @@ struct PurchaseErrorPopup {
     std::string notEnoughCredit;
 };
 const std::vector<PurchaseErrorPopup>& PurchaseWithoutCashErrorPopups();
+// Opens one of those popups (propagating its NotEnoughCredit first, when it has one).
+void OpenPurchaseErrorPopup(const PurchaseErrorPopup& popup);
+// The shortfall popup of a package's price currency (`unitName`): coins or gems.
+const PurchaseErrorPopup& ShortfallPopup(int unitName);
 
 }  // namespace Features::LayerThree::Shop

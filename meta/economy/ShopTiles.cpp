@@ -7,6 +7,7 @@
 #include "foundation/GlobalActionRunner.h"
 #include "meta/economy/ShopManager.h"
 #include "meta/economy/WalletFeature.h"
+#include "match/screen/InventoryStickerContainer.h"
 #include "meta/startup/AnalyticsEvents.h"
 #include "platform/core/Debug.h"
 #include "ui/AudioManager.h"
@@ -42,6 +43,13 @@ ShopPackagePresenter::ShopPackagePresenter(std::string name) : Widget(std::move(
     purchaseButton = &Add<Platform::Ui::Button>("PurchaseButton");
     purchaseButtonText = &purchaseButton->Add<Platform::Ui::Text>("PurchaseButtonText");
     purchaseButtonText->rightToLeft = true;
+    purchaseButtonUiEffect = &purchaseButton->Add<Platform::Ui::Widget>("UiEffect");
+    purchaseButtonUiEffect->SetActive(false);
+    alreadypurchasedText = &Add<Platform::Ui::Text>("AlreadyPurchasedText");
+    alreadypurchasedText->rightToLeft = true;
+    alreadypurchasedText->SetActive(false);
+    tileButton = &Add<Platform::Ui::Button>("TileButton");
+    tileButton->onClick.AddListener([this] { OnPurchaseButtonPressed(); });
     displayReducedAmountContent = &Add<Platform::Ui::Widget>("DisplayReducedAmountContent");
     displayAmountText = &displayReducedAmountContent->Add<Platform::Ui::Text>("DisplayAmountText");
     displayReducedAmountContent->SetActive(false);
@@ -85,6 +93,106 @@ void ShopPackagePresenter::OnPurchaseButtonPressed() {
         Propagate(BuyCoinAfterNotEnoughCredit{});
         data->SetValueForFieldOfType<Fields::NotEnoughCreditPopupShowed>(0);
     }
+}
+
+void ShopPackagePresenter::SetBuyState(bool owned, Platform::Ui::Widget* gemImage, bool hideGemWhenOwned) {
+    if (!owned) {
+        purchaseButton->interactable = true;
+        Show(purchaseButtonText, true);
+        purchaseButtonText->SetText(std::to_string(packageData ? packageData->price() : 0));
+        Show(gemImage, true);
+        return;
+    }
+    Show(purchaseButtonText, false);
+    purchaseButton->interactable = false;
+    Show(purchaseButtonUiEffect, true);
+    tileButton->interactable = false;
+    Show(alreadypurchasedText, true);
+    alreadypurchasedText->SetText("خریداری شده");
+    if (hideGemWhenOwned) Show(gemImage, false);
+}
+
+// ---- cosmetic and sticker tiles ----
+
+namespace {
+std::shared_ptr<Foundation::AssetManager> Assets() { return Foundation::ServiceLocator::TryFind<Foundation::AssetManager>(); }
+}  // namespace
+
+ShopCosmeticItemPresenter::ShopCosmeticItemPresenter(std::string name) : ShopPackagePresenter(std::move(name)) {
+    gemImage = &purchaseButton->Add<Platform::Ui::Image>("GemImage");
+}
+
+ShopCosmeticItemPresenter* ShopCosmeticItemPresenter::Setup(const ShopPackage& package, IdCallback onClick, bool owned) {
+    // The shared press makes no sku call for a cosmetic: the id below is its only callback.
+    ShopPackagePresenter::Setup(package, nullptr);
+    Show(gemImage, false);
+    SetupAssetImage(package.imageId());
+    _onPurchaseButtonClick = std::move(onClick);
+    SetBuyState(owned, gemImage, false);
+    return this;
+}
+
+void ShopCosmeticItemPresenter::OnPurchaseButtonPressed() {
+    ShopPackagePresenter::OnPurchaseButtonPressed();
+    if (_onPurchaseButtonClick && packageData) _onPurchaseButtonClick(std::to_string(packageData->id()));
+}
+
+void ShopCosmeticItemPresenter::SetupAssetImage(const std::string& assetId) {
+    auto assets = Assets();
+    if (itemImage && assets) itemImage->spriteId = assets->GetAssetOfIDGenerally(assetId);
+}
+
+void ShopAvatarPackagePresenter::SetupAssetImage(const std::string& assetId) {
+    auto assets = Assets();
+    auto asset = assets ? assets->avatarAssetManager.GetOrDefaultAvatarAsset(assetId) : nullptr;
+    if (itemImage && asset) itemImage->spriteId = asset->sprite;
+}
+
+void ShopFramePackagePresenter::SetupAssetImage(const std::string& assetId) {
+    auto assets = Assets();
+    auto asset = assets ? assets->userFrameAssetManager.GetOrDefaultUserFrameAsset(assetId) : nullptr;
+    if (itemImage && asset) itemImage->spriteId = asset->sprite;
+}
+
+void ShopNamePlaquePackagePresenter::SetupAssetImage(const std::string& assetId) {
+    auto assets = Assets();
+    auto asset = assets ? assets->namePlaqueAssetManager.GetOrDefaultAvatarAsset(assetId) : nullptr;
+    if (itemImage && asset) itemImage->spriteId = asset->sprite;
+}
+
+bool ShowInventorySticker(const std::string& imageId, Foundation::StickerSpriteItemPresenter& sprite,
+                          Foundation::StickerSpineItemPresenter& spine) {
+    auto stickers = Foundation::ServiceLocator::TryFind<BoardGame::Kovra::Screen::InventoryStickerContainer>();
+    auto sticker = stickers ? stickers->GetSticker(imageId) : std::nullopt;
+    if (!sticker) return false;
+    const bool animated = sticker->GetSuitableType() == Foundation::StickerTypes::Spine;
+    spine.SetActive(animated);
+    sprite.SetActive(!animated);
+    if (animated) spine.ShowStickerAsset(*sticker);
+    else sprite.Setup(*sticker);
+    return true;
+}
+
+ShopStickerPackagePresenter::ShopStickerPackagePresenter(std::string name) : ShopPackagePresenter(std::move(name)) {
+    gemImage = &purchaseButton->Add<Platform::Ui::Image>("GemImage");
+    stickerSprite = &Add<Foundation::StickerSpriteItemPresenter>("StickerSprite");
+    stickerSpine = &Add<Foundation::StickerSpineItemPresenter>("StickerSpine");
+}
+
+ShopStickerPackagePresenter* ShopStickerPackagePresenter::Setup(const ShopPackage& package, IdCallback onClick, bool owned) {
+    ShopPackagePresenter::Setup(package, nullptr);
+    if (!ShowInventorySticker(package.imageId(), *stickerSprite, *stickerSpine)) {
+        Debug::LogWarning("[Shop]: no sticker " + package.imageId() + " for package " + std::to_string(package.id()) + "; no tile");
+        return nullptr;
+    }
+    onIdClick_ = std::move(onClick);
+    SetBuyState(owned, gemImage, true);
+    return this;
+}
+
+void ShopStickerPackagePresenter::OnPurchaseButtonPressed() {
+    ShopPackagePresenter::OnPurchaseButtonPressed();
+    if (onIdClick_ && packageData) onIdClick_(std::to_string(packageData->id()));
 }
 
 // ---- the in-match shop ----
@@ -171,14 +279,18 @@ void GamePlayCurrencyShopHandler::OnPurchaseSuccess(const std::string& sku) {
     bought_.reset();
 }
 
-void GamePlayCurrencyShopHandler::OnPurchaseFail() {
+void ReportStorePurchaseFailed(const std::string& title) {
     Propagate(Features::Global::MicroEvents::ShopPurchaseFailEvent{});
-    bought_.reset();
     auto* popups = Foundation::PrimitiveGameManager::PopupAndStateManagerInstance;
     auto* message = popups ? popups->OpenPopup<Popup_Message>() : nullptr;
     if (message)
-        message->Setup(Popup_Message::DefaultTitle, MessagePopupTitleAndContentContainer::message_ShopPurchaseFailed, "تایید",
-                       Popup_Message::DefaultTitle, [] { Debug::Log("OnPurchaseFail"); });
+        message->Setup(title, MessagePopupTitleAndContentContainer::message_ShopPurchaseFailed, "تایید", Popup_Message::DefaultTitle,
+                       [] { Debug::Log("OnPurchaseFail"); });
+}
+
+void GamePlayCurrencyShopHandler::OnPurchaseFail() {
+    bought_.reset();
+    ReportStorePurchaseFailed(Popup_Message::DefaultTitle);
 }
 
 void GamePlayCurrencyShopHandler_Installer::Install() { RegisterService(std::make_shared<GamePlayCurrencyShopHandler>()); }

@@ -3,7 +3,9 @@
 // sells such packages from a button without going to the shop page.
 //
 //   <tile>/SilverBackground, MostPopularBadge, BestSellingBadge, ItemImage, AmountText,
-//          PurchaseButton/PurchaseButtonText, DisplayReducedAmountContent/DisplayAmountText
+//          PurchaseButton/{PurchaseButtonText, UiEffect}, AlreadyPurchasedText, TileButton,
+//          DisplayReducedAmountContent/DisplayAmountText
+//   cosmetic tiles add GemImage; sticker tiles GemImage, StickerSprite and StickerSpine
 //   Popup_GamePlayCurrencyShop/Content/CurrencyPackagesContainer/<tile per package>
 #include <functional>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "foundation/AbstractSingleServiceInstaller.h"
 #include "foundation/BasicEventManager.h"
 #include "foundation/ServiceLocator.h"
+#include "foundation/StickerItemPresenter.h"
 #include "meta/economy/ShopRecords.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -33,14 +36,71 @@ public:
     const std::optional<ShopPackage>& PackageData() const { return packageData; }
 
     Platform::Ui::Widget *silverBackground, *mostPopularBadge, *bestSellingBadge, *displayReducedAmountContent;
+    // Shown on a buy button that cannot be pressed.
+    Platform::Ui::Widget* purchaseButtonUiEffect;
     Platform::Ui::Image* itemImage;
-    Platform::Ui::Text *amountText, *purchaseButtonText, *displayAmountText;
-    Platform::Ui::Button* purchaseButton;
+    Platform::Ui::Text *amountText, *purchaseButtonText, *displayAmountText, *alreadypurchasedText;
+    Platform::Ui::Button *purchaseButton, *tileButton;
 
 protected:
+    // The buy state of a cosmetic or sticker tile; `gemImage` hides when owned if asked.
+    void SetBuyState(bool owned, Platform::Ui::Widget* gemImage, bool hideGemWhenOwned);
     std::optional<ShopPackage> packageData;
     std::function<void(const std::string&)> OnPurchaseButtonClick;
 };
+
+// A cosmetic bought with coins or gems. A press calls back once, with the package's id as text:
+// the page looks it up in the list it gave the tile, never by sku.
+class ShopCosmeticItemPresenter : public ShopPackagePresenter {
+public:
+    using IdCallback = std::function<void(const std::string& id)>;
+    explicit ShopCosmeticItemPresenter(std::string name = "ShopCosmeticPackage");
+    ShopCosmeticItemPresenter* Setup(const ShopPackage& package, IdCallback onPurchaseButtonClick, bool isExistsInInventory);
+    void OnPurchaseButtonPressed() override;
+    virtual void SetupAssetImage(const std::string& assetId);
+
+    Platform::Ui::Image* gemImage;
+
+protected:
+    IdCallback _onPurchaseButtonClick;
+};
+class ShopAvatarPackagePresenter : public ShopCosmeticItemPresenter {
+public:
+    explicit ShopAvatarPackagePresenter(std::string name = "AvatarPackage") : ShopCosmeticItemPresenter(std::move(name)) {}
+    void SetupAssetImage(const std::string& assetId) override;
+};
+class ShopFramePackagePresenter : public ShopCosmeticItemPresenter {
+public:
+    explicit ShopFramePackagePresenter(std::string name = "FramePackage") : ShopCosmeticItemPresenter(std::move(name)) {}
+    void SetupAssetImage(const std::string& assetId) override;
+};
+class ShopNamePlaquePackagePresenter : public ShopCosmeticItemPresenter {
+public:
+    explicit ShopNamePlaquePackagePresenter(std::string name = "PlaquePackage") : ShopCosmeticItemPresenter(std::move(name)) {}
+    void SetupAssetImage(const std::string& assetId) override;
+};
+
+// A sticker bought with coins or gems; it needs the sticker in the inventory's sticker list.
+class ShopStickerPackagePresenter : public ShopPackagePresenter {
+public:
+    using IdCallback = ShopCosmeticItemPresenter::IdCallback;
+    explicit ShopStickerPackagePresenter(std::string name = "StickerPackage");
+    // Null when the sticker of the package's image id is unknown (the caller destroys the tile).
+    ShopStickerPackagePresenter* Setup(const ShopPackage& package, IdCallback onPurchaseButtonClick, bool isExistsInInventory);
+    void OnPurchaseButtonPressed() override;
+
+    Platform::Ui::Image* gemImage;
+    Foundation::StickerSpriteItemPresenter* stickerSprite;
+    Foundation::StickerSpineItemPresenter* stickerSpine;
+
+private:
+    IdCallback onIdClick_;
+};
+
+// Shows a sticker (the sticker list's entry of `imageId`) in the spine view when animated, else
+// in the sprite view; false when the list has no such sticker.
+bool ShowInventorySticker(const std::string& imageId, Foundation::StickerSpriteItemPresenter& sprite,
+                          Foundation::StickerSpineItemPresenter& spine);
 
 class Popup_GamePlayCurrencyShop : public BasePopup {
 public:
@@ -55,6 +115,9 @@ private:
 };
 
 class ShopManager;
+
+// A store purchase failed: the analytics event and the message (its confirm only logs).
+void ReportStorePurchaseFailed(const std::string& title);
 
 // The in-match shop: its package list loaded once at start-up, the button's event, the purchase
 // through the shop manager's flow and the wallet refresh after it.
