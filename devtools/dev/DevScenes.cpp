@@ -27,6 +27,7 @@ void RegisterDecryptLogScene();
 void RegisterConsoleScene();
 void RegisterGameScenes();
 void RegisterRoomSandboxScene();
+void RegisterMetaSandboxScenes();
 
 void DevScenes::RegisterAll() {
     static bool done = false;
@@ -36,6 +37,7 @@ void DevScenes::RegisterAll() {
     RegisterConsoleScene();
     RegisterGameScenes();
     RegisterRoomSandboxScene();
+    RegisterMetaSandboxScenes();
 }
 
 void DevScenes::Register(const std::string& name, std::string summary, DevScene scene) {
