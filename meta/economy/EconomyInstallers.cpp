@@ -1,6 +1,8 @@
 #include "meta/economy/EconomyInstallers.h"
 
+#include "meta/economy/AdvancedOffers.h"
 #include "meta/economy/ClaimPackagePopup.h"
+#include "meta/economy/LimitedOffers.h"
 #include "meta/economy/MatchItemFeature.h"
 #include "meta/economy/ShopManager.h"
 #include "meta/economy/ShopTiles.h"
@@ -49,6 +51,10 @@ void InstallShopFeatures() {
     namespace Offer = Features::LayerThree::SpecialOffer;
     if (!Foundation::ServiceLocator::TryFind<Shop::ShopManager>()) Shop::ShopManager_ServiceInstaller().Install();
     if (!Foundation::ServiceLocator::TryFind<Offer::SpecialOfferManager>()) Offer::SpecialOffer_ServiceInstaller().Install();
+    if (!Foundation::ServiceLocator::TryFind<Shop::LimitedOffer::LimitedOfferManager>())
+        Shop::LimitedOffer::LimitedOfferManager_ServiceInstaller().Install();
+    if (!Foundation::ServiceLocator::TryFind<Shop::AdvancedLimitedOffer::AdvancedLimitedOfferManager>())
+        Shop::AdvancedLimitedOffer::AdvancedLimitedOfferManager_ServiceInstaller().Install();
     if (!Foundation::ServiceLocator::TryFind<Shop::GamePlayCurrencyShopHandler>()) Shop::GamePlayCurrencyShopHandler_Installer().Install();
     Shop::PurchaseCoordinator::Installed()->Resume();
     Offer::FillMainPageOfferSlots();

@@ -235,11 +235,18 @@ void PackageListParser::ExtractPackagesData(const Json& packages, int targetMark
         } else {
             ++avatarPackageCount;
         }
+        auto whole = [&](const char* key) -> int64_t {
+            const Json& v = Child(p, key);
+            return v.is_number_integer() ? v.get<int64_t>() : 0;
+        };
+        if (offerWindow)
+            Platform::Debug::Log(std::string("limited has supporter: ") + (Child(p, "has_supporter") == Json(true) ? "True" : "False"));
+        const int count = offerWindow ? static_cast<int>(std::clamp<int64_t>(whole("count"), INT32_MIN, INT32_MAX)) : -1;
         shopPackages.emplace_back(id, priority, String(Child(p, "badge"), "name"), "", static_cast<int>(price), imageId,
                                   String(p, "sku"), std::move(items), String(p, "type_display_value"), String(p, "adjust_event_id"),
-                                  String(p, "name"), -1, 0, 0);
+                                  String(p, "name"), count, offerWindow ? whole("start_time") : 0, offerWindow ? whole("expired_at") : 0);
     }
-    SortByPriority(shopPackages);
+    if (!offerWindow) SortByPriority(shopPackages);
 }
 
 GetShopPackagesShopResponse::GetShopPackagesShopResponse(const Json& reply, int targetMarketTypeCode) {

@@ -94,6 +94,9 @@ public:
     const std::vector<ShopPackage>& GetShopItems() const { return shopPackages; }
 
     PackageRules rules;
+    // Limited offers: each package's count (0 when absent), start_time and expired_at are read
+    // and the reply's order is kept.
+    bool offerWindow = false;
     std::vector<ShopPackage> shopPackages;
     int coinPackageCount = 0, gemPackageCount = 0, stickerPackageCount = 0, avatarPackageCount = 0;
 };
