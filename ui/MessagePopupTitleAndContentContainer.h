@@ -82,6 +82,10 @@ struct MessagePopupTitleAndContentContainer {
         "در حال حاضر امکان دیدن تبلیغ وجود ندارد. لطفا بعدا دوباره تلاش کنید";
     static constexpr const char* title_AdNotSeenCompletely = "خطای تبلیغ";
     static constexpr const char* message_AdNotSeenCompletely = "شما تبلیغ را کامل مشاهده نکردید";
+    static constexpr const char* title_AdRewarded = "تبریک!";
+    static constexpr const char* message_AdRewarded = "هدیه مشاهده تبلیغ به شما تعلق گرفت";
+    static constexpr const char* message_AdRecentlyWatched = "شما به تازگی تبلیغ مشاهده کرده اید";
+    static constexpr const char* message_AdRewardNotClaimed = "متاسفانه در گرفتن جایزه تبلیغ مشکلی وجود داشت";
     static constexpr const char* title_LogCode = "نتیجه گزارش";
     static constexpr const char* message_LogCode = "گزارش شما ثبت شد!  \n  شماره گزارش \n";
     static constexpr const char* title_Leaderboard = "رده بندی";

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "foundation/DataFields.h"
+#include "foundation/DataManager.h"
 #include "meta/economy/WalletFeature.h"
 #include "platform/core/Debug.h"
 #include "platform/vendor/AndroidBridge.h"
@@ -142,7 +144,7 @@ void VideoRewards::CanWatch(std::function<void(const VideoState&)> done, std::fu
                 s.available = true;
                 s.adsCount = reply.GetInt("ads_count", 0);
                 s.id = reply.GetInt("id", -1);
-                adsCount_ = s.adsCount;  // the server's count
+                SetAdsCount(s.adsCount);  // the server's count
                 Platform::Debug::Log("[Video]: may watch; permit " + std::to_string(s.id));
             }
             if (done) done(s);
@@ -160,8 +162,12 @@ void VideoRewards::Packages(std::function<void(const std::vector<VideoPackage>&)
             for (const auto& p : reply) {
                 if (!p.IsObject() || p.GetInt("type", 0) != 4) continue;
                 const auto item = p["items"][0];
-                out.push_back({p.GetInt("id", 0), p.GetString("name"), item["currency"].GetString("name"), p["image"].GetString("id"),
-                               item.GetInt("amount", 0)});
+                VideoPackage v{p.GetInt("id", 0), p.GetString("name"), item["currency"].GetString("name"), p["image"].GetString("id"),
+                               item.GetInt("amount", 0)};
+                v.priority = p["priorty"].Value();
+                v.weight = p.GetFloat("weight", 0);
+                v.unitName = item["unit"].IsObject() && Lower(item["unit"].GetString("name")) != "gem" ? 1 : 0;
+                out.push_back(std::move(v));
             }
             if (done) done(out);
         },
@@ -179,12 +185,24 @@ void VideoRewards::Claim(int packageId, std::function<void(const Foundation::Jso
         [this, done, ticket](const Foundation::JsonNode& reply) {
             ApplyTotals(ticket, reply["wallet"]);
             // Only a claimed reward uses one of today's videos.
-            if (adsCount_ > 0) --adsCount_;
+            if (AdsCount() > 0) SetAdsCount(AdsCount() - 1);
             if (done) done(reply);
         },
         [fail](const std::string& text) {
             if (fail) fail(text);
         });
+}
+
+int VideoRewards::AdsCount() const {
+    if (auto data = Foundation::ServiceLocator::TryFind<Foundation::DataManager>())
+        return data->GetFieldOfType<Foundation::DataFields::AdsCount>().value;
+    return adsCount_;
+}
+
+void VideoRewards::SetAdsCount(int count) {
+    adsCount_ = count;
+    if (auto data = Foundation::ServiceLocator::TryFind<Foundation::DataManager>())
+        data->SetValueForFieldOfType<Foundation::DataFields::AdsCount>(count);
 }
 
 // ---- links ----

@@ -79,6 +79,10 @@ struct VideoPackage {
     int id = 0;
     std::string name, currency, imageId;
     int amount = 0;
+    std::string priority;
+    float weight = 0;
+    // 1 when the item names a unit other than gems.
+    int unitName = 0;
 };
 class VideoRewards : public Foundation::IService {
 public:
@@ -86,9 +90,12 @@ public:
     void Packages(std::function<void(const std::vector<VideoPackage>&)> done, std::function<void(const std::string&)> fail);
     // To the tile's package, after the video played to its end.
     void Claim(int packageId, std::function<void(const Foundation::JsonNode&)> done, std::function<void(const std::string&)> fail);
-    int AdsCount() const { return adsCount_; }
+    // The server's count of videos left today, kept in the data field AdsCount when a data
+    // manager is registered.
+    int AdsCount() const;
 
 private:
+    void SetAdsCount(int count);
     int adsCount_ = 0;
 };
 

@@ -216,6 +216,19 @@ struct FirebasePurchaseEventConfig : BaseAnalyticsEventHandlerConfig {
                                                           {"affiliation", market}});
     }
 };
+// The video tiles' status as one ad-impression event: complete and shown only.
+struct FirebaseAdEventConfig : BaseAnalyticsEventHandlerConfig {
+    PV_KIND(FirebaseAdEventConfig)
+    void Trigger(const Foundation::GameEvent& e) override {
+        auto* ad = e.As<Micro::GameAdEvent>();
+        if (!ad) return;
+        const std::string status = ad->status == Micro::AdStatus::Complete     ? "complete"
+                                   : ad->status == Micro::AdStatus::Incomplete ? "shown"
+                                                                               : "";
+        if (!status.empty()) V::FirebaseAnalyticsClient::LogEvent("ad_impression", {{"ad_status", status}, {"ad_place", PlaceName(ad->place)}});
+        Platform::Debug::Log("Event has been Sent => status : " + status + ", place : " + PlaceName(ad->place));
+    }
+};
 struct FlurryEventConfig : BaseAnalyticsEventHandlerConfig {
     PV_KIND(FlurryEventConfig)
     std::string eventID;
@@ -416,6 +429,8 @@ ConfigPtr AnalyticsConfigurer::MakeConfig(const JsonNode& j) {
         auto x = std::make_shared<FirebasePurchaseEventConfig>();
         x->eventName = j.GetString("eventName", "");
         c = x;
+    } else if (kind == "FirebaseAdEventConfig") {
+        c = std::make_shared<FirebaseAdEventConfig>();
     } else if (kind == "FlurryEventConfig") {
         auto x = std::make_shared<FlurryEventConfig>();
         x->eventID = j.GetString("eventID", "");

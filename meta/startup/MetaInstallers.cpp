@@ -5,6 +5,7 @@
 #include "foundation/AbstractSingleServiceInstaller.h"
 #include "foundation/ApplicationSeams.h"
 #include "foundation/ServiceLocator.h"
+#include "meta/economy/AdManager.h"
 #include "meta/matchmaking/Cohort_Service.h"
 #include "meta/matchmaking/FriendlyMatchMetaManager.h"
 #include "meta/matchmaking/MatchmakingInstallers.h"
@@ -36,6 +37,7 @@ using Core::Startup::GameStartupSequentialTaskExecutor;
 // The start-up tasks of the features that exist; the others keep their stand-ins.
 void FillStartupTasks() {
     DailyRewardFeature::Scripts::DailyRewardFeatureInitializer::RegisterStartupTask();
+    LayerOne::Advertisement::AdManager::RegisterStartupTask();
     GameStartupSequentialTaskExecutor::SetTask("GetCohortData", [](auto onComplete, auto onFail) {
         auto cohorts = Foundation::ServiceLocator::TryFind<Matchmaking::Cohort::Cohort_Service>();
         if (!cohorts) return onFail();
@@ -73,6 +75,7 @@ void RegisterMetaInstallers() {
     Register<Core::Startup::GameStartupFlowHandler_ServiceInstaller>("GameStartupFlowHandler_ServiceInstaller");
     Register<Matchmaking::Cohort::Cohort_ServiceInstaller>("Cohort_ServiceInstaller");
     Register<LayerOne::Advertisement::AdvertisementHandler_ServiceInstaller>("AdvertisementHandler_ServiceInstaller");
+    Register<LayerOne::Advertisement::AdManager_ServiceInstaller>("AdManager_ServiceInstaller");
     Register<LayerThree::AnalyticsEventManager::AnalyticsEventManager_ServiceInstaller>("AnalyticsEventManager_ServiceInstaller");
     Register<LayerThree::FlurryDataCollector::RateAppHandler_ServiceInstaller>("RateAppHandler_ServiceInstaller");
     Register<Meta::FirstLogin::FirstDayLoginCheckerService_ServiceInstaller>("FirstDayLoginCheckerService_ServiceInstaller");
@@ -91,7 +94,7 @@ MetaLayerFeatures MetaFeaturesByLayer() {
     MetaLayerFeatures f;
     f.core = {"GameStartupFlowHandler_ServiceInstaller", "DeepLinkManager_ServiceInstaller"};
     f.global = {"FirstDayLoginCheckerService_ServiceInstaller"};
-    f.layerOne = {"AdvertisementHandler_ServiceInstaller", "Cohort_ServiceInstaller"};
+    f.layerOne = {"AdvertisementHandler_ServiceInstaller", "AdManager_ServiceInstaller", "Cohort_ServiceInstaller"};
     f.layerTwo = {"FriendlyMatchMetaManager_ServiceInstaller", "StepGuide_ServiceInstaller", "TutorialFlow_ServiceInstaller",
                   "LeaderboardManager_ServiceInstaller"};
     for (auto& name : Engagement::EngagementInstallerNames()) f.layerTwo.push_back(name);

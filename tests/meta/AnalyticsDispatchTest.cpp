@@ -133,6 +133,32 @@ TEST_F(AnalyticsDispatch, AdAndDesignEvents) {
     EXPECT_EQ(Calls("GameAnalytics", "NewDesignEvent")[0].args["id"], "Err:DataCollection");
 }
 
+TEST_F(AnalyticsDispatch, AVideoTilesStatusBecomesOneAdImpressionOnlyWhenCompleteOrShown) {
+    auto m = Manager({Make(R"({"kind":"FirebaseAdEventConfig","triggeringGameEvent":"Features.Global.MicroEvents.GameShopGemAdEvent"})"),
+                      Make(R"({"kind":"FirebaseAdEventConfig","triggeringGameEvent":"Features.Global.MicroEvents.GameLuckyWheelAdEvent"})")});
+    struct Case {
+        Micro::AdStatus status;
+        const char* text;
+    };
+    for (const Case& c : {Case{Micro::AdStatus::Request, ""}, Case{Micro::AdStatus::Ready, ""}, Case{Micro::AdStatus::Complete, "complete"},
+                          Case{Micro::AdStatus::Incomplete, "shown"}}) {
+        Platform::Vendor::VendorCallLog::Shared().Clear();
+        Propagate(Micro::GameShopGemAdEvent(c.status));
+        Propagate(Micro::GameLuckyWheelAdEvent(c.status));
+        const auto calls = Calls("Firebase", "LogEvent");
+        EXPECT_TRUE(capture->Contains(Platform::LogLevel::Log, std::string("Event has been Sent => status : ") + c.text + ", place : ShopGemAd"));
+        if (*c.text == 0) {
+            EXPECT_TRUE(calls.empty()) << c.text;
+            continue;
+        }
+        ASSERT_EQ(calls.size(), 2u) << c.text;
+        EXPECT_EQ(calls[0].args["name"], "ad_impression");
+        EXPECT_EQ(calls[0].args["parameters"]["ad_status"], c.text);
+        EXPECT_EQ(calls[0].args["parameters"]["ad_place"], "ShopGemAd");
+        EXPECT_EQ(calls[1].args["parameters"]["ad_place"], "LuckyWheel");
+    }
+}
+
 TEST(AnalyticsConfigurerAsset, TheShippedAssetMapsOneConfigurationOfEachFamily) {
     auto c = AnalyticsConfigurer::Load();
     std::set<std::string> families;
