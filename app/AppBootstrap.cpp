@@ -7,6 +7,7 @@
 #include "meta/economy/WalletServices.h"
 #include "match/rules/RulesAssets.h"
 #include "meta/engagement/EngagementMainPageFeatures.h"
+#include "meta/engagement/hud/MetaHUD.h"
 #include "meta/matchmaking/MatchJoinFlowHandlerService.h"
 #include "meta/matchmaking/MatchJoinFlowPage.h"
 #include "meta/matchmaking/State_Main.h"
@@ -106,6 +107,7 @@ public:
     std::unique_ptr<Features::LayerThree::MatchJoinFlow::MatchJoinFlowPage> matchJoinFlowPage;
     std::unique_ptr<Features::LayerThree::Leaderboard::LeaderboardPanelController> leaderboard;
     std::unique_ptr<Features::LayerThree::Shop::Shop_Page> shop;
+    std::unique_ptr<Engagement::MetaHUDController> hud;
 
 protected:
     void Awake() override {
@@ -124,8 +126,13 @@ protected:
             navigator->SetPage(GamePages::LEADERBOARD, leaderboard.get());
             shop = std::make_unique<Features::LayerThree::Shop::Shop_Page>();
             navigator->SetPage(GamePages::SHOP, shop.get());
+            // The HUD is the pages' top bar, and the reward popup's fly-in target while it lives.
+            hud = std::make_unique<Engagement::MetaHUDController>();
+            navigator->SetBars(hud.get(), nullptr);
+            hud->Start();
+            hud->UpdateHUDData();
         }
-        LiveMetaScene() = {navigator.get(), home.get(), matchJoinFlowPage.get(), leaderboard.get()};
+        LiveMetaScene() = {navigator.get(), home.get(), matchJoinFlowPage.get(), leaderboard.get(), hud.get()};
         if (home) {
             navigator->Navigate(int(GamePages::HOME));
             home->Start();
@@ -135,6 +142,7 @@ protected:
     void OnDestroy() override {
         LiveMetaScene() = {};
         navigator.reset();
+        hud.reset();
         home.reset();
         leaderboard.reset();
         shop.reset();

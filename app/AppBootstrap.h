@@ -13,6 +13,9 @@ class SinglePageController;
 namespace Features::LayerThree::MainPage {
 class State_Main;
 }
+namespace Engagement {
+class MetaHUDController;
+}
 
 namespace App {
 
@@ -22,6 +25,8 @@ struct MetaScenePages {
     Features::LayerThree::MainPage::State_Main* home = nullptr;
     SinglePageController* matchmaking = nullptr;
     SinglePageController* leaderboard = nullptr;
+    // The head-up display over the pages (with the main page only).
+    Engagement::MetaHUDController* hud = nullptr;
 };
 const MetaScenePages& CurrentMetaScene();
 

@@ -41,6 +41,7 @@
 #include "meta/startup/GameStartupFlowHandler.h"
 #include "meta/startup/SignupSigninFlow.h"
 #include "meta/startup/StartupPopups.h"
+#include "platform/core/ApplicationFocus.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
@@ -515,6 +516,9 @@ private:
             expectUntil_ = Platform::Loop::Main().Time() + seconds;
         } else if (c == "link" && w.size() == 2) Platform::Vendor::AndroidBridge::Shared().ActivateDeepLink(w[1]);
         else if ((c == "pause" || c == "resume") && w.size() == 1) {
+            // The device's order: focus goes before the pause and comes back after the resume.
+            if (c == "pause") Platform::ApplicationFocus::RaiseFocus(false), Platform::ApplicationFocus::RaisePause(true);
+            else Platform::ApplicationFocus::RaisePause(false), Platform::ApplicationFocus::RaiseFocus(true);
             const auto& meta = CurrentMetaScene();
             if (auto* waiting = dynamic_cast<Features::LayerThree::MatchJoinFlow::MatchJoinFlowPage*>(meta.matchmaking);
                 waiting && PagesHolderAndNavigator::currentPageIndex == int(GamePages::MATCHMAKINGINDEX))

@@ -9,6 +9,7 @@
 #include "foundation/ServiceLocator.h"
 #include "meta/economy/Rewards.h"
 #include "meta/economy/WalletFeature.h"
+#include "platform/core/ApplicationFocus.h"
 #include "platform/core/Loop.h"
 #include "platform/core/UtcClock.h"
 
@@ -128,8 +129,9 @@ int RunWalletRoad(const WalletRoadOptions& o, std::ostream& out, std::ostream& e
             out << "link " << o.openLink << ": not opened\n";
         } else {
             out << "link " << o.openLink << ": opened\n";
-            links.OnFocus(false);
-            links.OnFocus(true);  // back in the app
+            // Away in the link's app, then back in this one.
+            Platform::ApplicationFocus::RaiseFocus(false);
+            Platform::ApplicationFocus::RaiseFocus(true);
             Wait([&] { return claimed || failed; });
             out << "link reward " << o.openLink << ": " << (claimed ? "granted" : "failed " + text) << "\n";
             done = false;

@@ -10,6 +10,7 @@
 #include "foundation/GlobalActionRunner.h"
 #include "foundation/ServiceLocator.h"
 #include "meta/economy/WalletServices.h"
+#include "meta/engagement/hud/MetaHUD.h"
 #include "meta/matchmaking/State_Main.h"
 #include "meta/startup/SignupSigninFlow.h"
 #include "platform/core/GameObject.h"
@@ -119,6 +120,7 @@ std::vector<Widget*> ScreenPrinter::VisibleRoots() {
     for (auto* p : PopupsTopFirst()) roots.push_back(p);
     if (auto overlay = LoadingOverlay::Find(); overlay && overlay->IsShown()) roots.push_back(&overlay->Root());
     if (auto* page = ScenePage()) roots.push_back(page);
+    if (auto* hud = CurrentMetaScene().hud; hud && hud->ActiveSelf()) roots.push_back(hud);
     return roots;
 }
 

@@ -5,6 +5,7 @@
 #include "devtools/logs/LogCollectorManager.h"
 #include "devtools/logs/LogSaver.h"
 #include "foundation/AbstractSingleServiceInstaller.h"
+#include "platform/core/ApplicationFocus.h"
 #ifdef PARDAVEL_DEV_OPTIONS
 #include "devtools/dev/console/DevelopmentConsoleInitializers.h"
 #endif
@@ -23,13 +24,22 @@ public:
     }
 };
 
-// The application's log saver, in offline mode; the platform has no pause event yet, so its
-// batch is written when the application ends.
+// The application's log saver, in offline mode: its batch is written when the application is
+// paused and when it ends.
 class LogSaverService : public Foundation::IService {
 public:
-    explicit LogSaverService(LogSaverSettings settings) : saver(settings) { saver.Start(); }
-    ~LogSaverService() override { saver.OnApplicationQuit(); }
+    explicit LogSaverService(LogSaverSettings settings) : saver(settings) {
+        saver.Start();
+        pauseListener_ = Platform::ApplicationFocus::AddPauseListener([this](bool paused) { saver.OnApplicationPause(paused); });
+    }
+    ~LogSaverService() override {
+        Platform::ApplicationFocus::RemoveListener(pauseListener_);
+        saver.OnApplicationQuit();
+    }
     LogSaver saver;
+
+private:
+    int pauseListener_ = 0;
 };
 
 class LogSaver_ServiceInstaller : public Foundation::AbstractSingleServiceInstaller {

@@ -5,6 +5,7 @@
 #include "foundation/DataFields.h"
 #include "foundation/DataManager.h"
 #include "meta/economy/WalletFeature.h"
+#include "platform/core/ApplicationFocus.h"
 #include "platform/core/Debug.h"
 #include "platform/vendor/AndroidBridge.h"
 
@@ -225,6 +226,12 @@ bool LinkOpener::Open(const std::string& url) {
     return true;
 }
 
+MediaLinks::MediaLinks() {
+    focusListener_ = Platform::ApplicationFocus::AddFocusListener([this](bool gained) { OnFocus(gained); });
+}
+
+MediaLinks::~MediaLinks() { Platform::ApplicationFocus::RemoveListener(focusListener_); }
+
 void MediaLinks::Load(std::function<void()> done, std::function<void(const std::string&)> fail) {
     auto request = std::make_shared<EconomyRequest>(HTTPRequestType::GET, "/api/media_link/");
     request->SendRequest(
@@ -266,19 +273,24 @@ void MediaLinks::OnFocus(bool gained) {
     Claim(id);
 }
 
-void MediaLinks::Claim(int id) {
+void MediaLinks::Claim(int id, std::function<void(const Foundation::JsonNode&)> done, std::function<void(const std::string&)> fail) {
     auto request = std::make_shared<EconomyRequest>(HTTPRequestType::GET, "/api/media_link/" + std::to_string(id) + "/reward",
                                                     Foundation::JsonObject{}, true);
+    std::weak_ptr<int> life = life_;
     request->SendRequest(
-        [this, id](const Foundation::JsonNode& reply) {
+        [this, life, id, done](const Foundation::JsonNode& reply) {
+            if (life.expired()) return;
             // Granted: the row is claimed whatever the wallet refresh does.
             for (auto& l : links_)
                 if (l.id == id) l.claimed = true;
             Foundation::WalletDataGetterRequestService::RefreshIfInstalled();
             if (onClaimed) onClaimed(id, reply);
+            if (done) done(reply);
         },
-        [this, id](const std::string& text) {
+        [this, life, id, fail](const std::string& text) {
+            if (life.expired()) return;
             if (onClaimFailed) onClaimFailed(id, text);
+            if (fail) fail(text);
         });
 }
 

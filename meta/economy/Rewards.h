@@ -117,6 +117,9 @@ struct MediaLink {
 // reward is claimed once, and the row is marked claimed on the reward's reply.
 class MediaLinks : public Foundation::IService {
 public:
+    // Listens to the platform's focus signal.
+    MediaLinks();
+    ~MediaLinks() override;
     void Load(std::function<void()> done, std::function<void(const std::string&)> fail);
     const std::vector<MediaLink>& Links() const { return links_; }
     // Opens the link; the claim waits for the focus to return (OnFocus).
@@ -124,11 +127,15 @@ public:
     void OnFocus(bool gained);
     std::function<void(int id, const Foundation::JsonNode& reply)> onClaimed;
     std::function<void(int id, const std::string& text)> onClaimFailed;
+    // The link's reward (one key per claim); the link is marked claimed on the reply.
+    void Claim(int id, std::function<void(const Foundation::JsonNode&)> done = nullptr,
+               std::function<void(const std::string&)> fail = nullptr);
 
 private:
-    void Claim(int id);
     std::vector<MediaLink> links_;
     std::optional<int> waiting_;
+    int focusListener_ = 0;
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 }  // namespace Features::Economy::Rewards

@@ -3,6 +3,7 @@
 #include "foundation/AbstractSingleServiceInstaller.h"
 #include "foundation/ServiceLocator.h"
 #include "meta/economy/Rewards.h"
+#include "meta/economy/SocialMediaLinks.h"
 #include "meta/engagement/inbox/InboxManager.h"
 #include "meta/engagement/luckywheel/LuckyWheel.h"
 #include "meta/engagement/referral/Referral.h"
@@ -93,6 +94,11 @@ void EngagementMenuScreens::OpenReportReasonsInformation() {
 void EngagementMenuScreens::OpenLink(const std::string& url) {
     calls.push_back("link:" + url);
     Features::Economy::Rewards::LinkOpener::Open(url);
+}
+
+void EngagementMenuScreens::OpenSocialMediaLinks() {
+    calls.push_back("social_media_links");
+    Features::Economy::SocialLinks::Popup_SocialMediaLinks::Open();
 }
 
 void EngagementMenuScreens::InstallIfMissing() {

@@ -19,6 +19,7 @@ public:
     void GetSummaryFromServerAndShowInboxPopup(std::function<void()> onSuccess, std::function<void()> onFailure) override;
     void OpenReportReasonsInformation() override;
     void OpenLink(const std::string& url) override;
+    void OpenSocialMediaLinks() override;
     // Registers one as the menu's screens unless another is there.
     static void InstallIfMissing();
 };

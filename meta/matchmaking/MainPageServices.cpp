@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/GlobalActionRunner.h"
+#include "meta/economy/SocialMediaLinks.h"
 #include "platform/core/Debug.h"
 #include "ui/GeneralStaticTexts.h"
 #include "ui/LoadingOverlay.h"
@@ -115,7 +116,7 @@ void StandInMainPageFeatures::OpenStepGuideRadical() {
 
 void StandInMainPageFeatures::OpenSocialMediaLinks() {
     calls.push_back("OpenSocialMediaLinks");
-    Open<Popup_SocialMediaLinks>("", "");
+    Features::Economy::SocialLinks::Popup_SocialMediaLinks::Open();
 }
 
 void StandInMainPageFeatures::OpenRewardResult(const std::string& rewardName, int amount) {

@@ -163,6 +163,7 @@ TEST_F(MetaScriptTest, APersonSignsUpReachesTheMainPageAndLeavesThroughTheExitPr
         "  input SignupSigninFlow/StepOne/PhoneNumberInputField \"\"",
         "scene: Meta\npage: HOME\n",
         "status: Sara | coins 1000 | gems 0",
+        "  text MetaHUD/CoinButton/CoinCount \"1000\"",  // the HUD over the main page
         "  button State_Main/PlayButton/RandomMatchmakingEntry/",  // the entry's presentation
         " (disabled)\n",  // the play button's first three seconds
         "  text Canvas/Popup_AgeConsent/Content/Question \"آیا بالای ۱۸ سال سن دارید؟\"",

@@ -129,6 +129,7 @@ protected:
         // The engagement features' start-up fetches.
         server.routes["/api/lucky_wheel/"] = {200, R"({"id":1,"reward_packages":[]})"};
         server.routes["/api/player/lucky_wheel/"] = {200, "[]"};
+        server.routes["/api/reward/package/list_with_item/"] = {200, "[]"};
         server.routes["/api/reason/"] = {200, R"({"results":[]})"};
         server.routes["/api/inbox/summary/"] = {200, R"({"public":[],"private":[]})"};
         // The cohort task's second step.

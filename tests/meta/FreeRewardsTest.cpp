@@ -1,8 +1,15 @@
-// The rewarded-video tiles against the local main server: each outcome of a tap with its popup,
-// events and count, the countdown and its siblings, and the lucky wheel's entry button.
+// The free rewards against the local main server: the rewarded-video tiles (each outcome of a tap
+// with its popup, events and count, the countdown and its siblings), the lucky wheel's entry
+// button, and the social links popup with its claim when the game's focus comes back.
 #include <gtest/gtest.h>
 
 #include "meta/economy/AdManager.h"
+#include "meta/economy/SocialMediaLinks.h"
+#include "meta/engagement/EngagementInstallers.h"
+#include "meta/engagement/hud/Popup_RewardResult.h"
+#include "platform/core/ApplicationFocus.h"
+#include "platform/vendor/AndroidBridge.h"
+#include "platform/vendor/VendorCallLog.h"
 #include "meta/economy/WalletFeature.h"
 #include "meta/engagement/luckywheel/LuckyWheelButtonController.h"
 #include "meta/startup/AdvertisementHandler.h"
@@ -226,6 +233,121 @@ TEST(LuckyWheelButton, WithTheSpinDueItOffersIt) {
     button.SetMessage("x");
     EXPECT_EQ(button.MessageText().GetText(), "x");
     Platform::Loop::Main().Reset();
+}
+
+namespace Links = Features::Economy::SocialLinks;
+
+class SocialLinksPopup : public VideoTiles {
+protected:
+    void SetUp() override {
+        VideoTiles::SetUp();
+        Platform::Vendor::AndroidBridge::Shared().Reset();
+        Platform::Vendor::VendorCallLog::Shared().Clear();
+    }
+    Links::Popup_SocialMediaLinks* OpenLinks() {
+        Engagement::EngagementMenuScreens menu;
+        menu.OpenSocialMediaLinks();
+        auto* popup = Open<Links::Popup_SocialMediaLinks>();
+        if (popup) EXPECT_TRUE(TickUntil([&] { return popup->Row(2) != nullptr; }));
+        return popup;
+    }
+    size_t Opened() { return Platform::Vendor::VendorCallLog::Shared().CallsOf("Android", "OpenURL").size(); }
+};
+
+TEST_F(SocialLinksPopup, ALinkIsClaimedOnceWhenThePlayerComesBack) {
+    // Link 2 was claimed on another device.
+    ASSERT_EQ(Call("GET", "/api/media_link/2/reward", me, {}, "k1").first, 200);
+    auto* popup = OpenLinks();
+    ASSERT_NE(popup, nullptr);
+    auto* telegram = popup->Row(1);
+    auto* instagram = popup->Row(2);
+    ASSERT_NE(telegram, nullptr);
+    EXPECT_EQ(recorder.Count("FreeRewardPopupOpened"), 2);
+    EXPECT_EQ(popup->ButtonCount(), 5);
+    EXPECT_TRUE(popup->ScrollShadow().ActiveSelf());
+    EXPECT_TRUE(instagram->done->ActiveSelf());
+    EXPECT_FALSE(instagram->IsClickable());
+    EXPECT_TRUE(data->GetFieldOfType<Foundation::DataFields::ClaimedInstagramSubReward>().value);
+    EXPECT_FALSE(telegram->done->ActiveSelf());
+    EXPECT_EQ(telegram->linkText->GetText(), "کانال تلگرام");
+    EXPECT_EQ(telegram->icon->spriteId, "Images/telegram");
+    EXPECT_EQ(telegram->rewardIcon->spriteId, "Images/Reward-coin");
+    EXPECT_EQ(telegram->amount->GetText(), "20");
+    EXPECT_EQ(instagram->rewardIcon->spriteId, "Images/Reward-gem");
+    ASSERT_TRUE(TickUntil([&] { return popup->GemVideoAd().nextAvailableAdText->GetText() == AdPresenter::WatchText; }));
+    EXPECT_EQ(popup->LuckyWheel().Message(), "چرخاندن");
+
+    // The player leaves for the link and stays away: nothing is claimed.
+    telegram->button->Click();
+    Platform::Loop::Main().Advance(0.1, 0.05);
+    EXPECT_EQ(Opened(), 0u) << "the link opens after 0.2 s";
+    Platform::Loop::Main().Advance(0.15, 0.05);
+    ASSERT_EQ(Opened(), 1u);
+    EXPECT_EQ(Platform::Vendor::VendorCallLog::Shared().CallsOf("Android", "OpenURL")[0].args["url"], "tg://resolve?domain=pardavel");
+    Platform::ApplicationFocus::RaiseFocus(false);
+    Platform::Loop::Main().Advance(5, 0.1);
+    telegram->button->Click();  // pressed again while away
+    Platform::Loop::Main().Advance(1, 0.1);
+    EXPECT_EQ(server->RequestCount("/api/media_link/1/reward"), 0);
+    EXPECT_EQ(Opened(), 1u);
+    // Back in the game: one claim, shown and marked.
+    Platform::ApplicationFocus::RaiseFocus(true);
+    ASSERT_TRUE(TickUntil([&] { return telegram->IsClaimed(); }));
+    EXPECT_EQ(server->RequestCount("/api/media_link/1/reward"), 1);
+    EXPECT_FALSE(server->LastHeaders("/api/media_link/1/reward")["idempotency-key"].empty());
+    EXPECT_TRUE(telegram->done->ActiveSelf());
+    EXPECT_FALSE(telegram->IsClickable());
+    EXPECT_TRUE(data->GetFieldOfType<Foundation::DataFields::ClaimedTelegramSubReward>().value);
+    EXPECT_EQ(recorder.Count("FreeRewardTelegramClicked"), 1);
+    EXPECT_EQ(recorder.Count("FreeRewardTelegramClaimSuccess"), 1);
+    EXPECT_NE(Open<Engagement::Popup_RewardResult>(), nullptr);
+    ASSERT_TRUE(TickUntil([&] { return Amount("coin") == 20; }));
+    // A claimed row raises its click event and asks nothing.
+    telegram->button->Click();
+    Platform::Loop::Main().Advance(3, 0.1);
+    EXPECT_EQ(recorder.Count("FreeRewardTelegramClicked"), 2);
+    EXPECT_EQ(server->RequestCount("/api/media_link/1/reward"), 1);
+}
+
+TEST_F(SocialLinksPopup, AFailedClaimSaysSoAndTheRowStaysClickable) {
+    auto* popup = OpenLinks();
+    ASSERT_NE(popup, nullptr);
+    auto* telegram = popup->Row(1);
+    server->SetReply("/api/media_link/1/reward", {500, R"({"code":"server_error"})", 0, 1});
+    telegram->button->Click();
+    ASSERT_TRUE(TickUntil([&] { return Open<Popup_Message>() != nullptr; }));
+    EXPECT_EQ(Open<Popup_Message>()->ContentText().GetText(), Links::SocialLinkView::ClaimFailedText);
+    EXPECT_TRUE(telegram->IsClickable());
+    EXPECT_FALSE(telegram->done->ActiveSelf());
+    EXPECT_EQ(recorder.Count("FreeRewardTelegramClaimSuccess"), 0);
+    EXPECT_EQ(Open<Engagement::Popup_RewardResult>(), nullptr);
+    EXPECT_FALSE(overlay->HolderCount() > 0);
+}
+
+TEST(SocialLinkRows, UnknownKindsAreLeftOutAndANegativeAmountLeavesTheText) {
+    namespace R = Features::Economy::Rewards;
+    const std::vector<R::MediaLink> reply = {{1, "Telegram", "tg://a", {{"COIN", 5}}, false},
+                                             {2, "youtube", "https://y", {{"coin", 5}}, false},
+                                             {3, "instagram", "https://i", {{"ticket", 5}}, false},
+                                             {4, "instagram", "https://i", {}, false},
+                                             {5, "INSTAGRAM", "https://i", {{"Gem", -1}}, true}};
+    const auto links = Links::ReadLinks(reply);
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[0].name, "telegram");
+    EXPECT_EQ(links[0].type, Links::RewardType::Coin);
+    EXPECT_EQ(links[1].id, 5);
+    EXPECT_EQ(links[1].type, Links::RewardType::Gem);
+    EXPECT_TRUE(links[1].alreadyClaimed);
+    Platform::Loop::Main().Reset();
+    Foundation::ServiceLocator::Clear();
+    Links::SocialLinkView row("SocialLink_5");
+    row.amount->SetText("as the editor left it");
+    row.Setup(5, links[1].name, links[1].type, links[1].amount, links[1].alreadyClaimed, links[1].url);
+    EXPECT_EQ(row.amount->GetText(), "as the editor left it");
+    EXPECT_TRUE(row.done->ActiveSelf());
+    EXPECT_FALSE(row.IsClickable());
+    row.SetRewardIcon("COIN");
+    EXPECT_EQ(row.rewardIcon->spriteId, "Images/Reward-coin");
 }
 
 }  // namespace
