@@ -1,6 +1,8 @@
 #include "meta/economy/Rewards.h"
 
 #include <cctype>
+#include <fstream>
+#include <sstream>
 
 #include "foundation/DataFields.h"
 #include "foundation/DataManager.h"
@@ -208,8 +210,39 @@ void VideoRewards::SetAdsCount(int count) {
 
 // ---- links ----
 
+std::string LinkSettings::DefaultFile() {
+#ifdef PARDAVEL_META_ASSETS_DIR
+    return std::string(PARDAVEL_META_ASSETS_DIR) + "/LinkSettings.json";
+#else
+    return "meta/startup/assets/LinkSettings.json";
+#endif
+}
+
+LinkSettings LinkSettings::Load(const std::string& file) {
+    LinkSettings settings;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Platform::Debug::LogWarning("[Links]: no settings at " + file + "; the defaults hold");
+        return settings;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto json = Foundation::JsonNode::ParseJsonString(text.str());
+    if (!json.IsObject()) {
+        Platform::Debug::LogError("[Links]: cannot read " + file + "; the defaults hold");
+        return settings;
+    }
+    if (json["allowed_schemes"].IsArray()) {
+        settings.allowedSchemes.clear();
+        for (const auto& scheme : json["allowed_schemes"])
+            if (scheme.IsString()) settings.allowedSchemes.push_back(scheme.Value());
+    }
+    settings.videoTutorialLink = json.GetString("video_tutorial_link", "");
+    return settings;
+}
+
 std::vector<std::string>& LinkOpener::AllowedSchemes() {
-    static std::vector<std::string> schemes{"tg"};
+    static std::vector<std::string> schemes = LinkSettings::Load().allowedSchemes;
     return schemes;
 }
 

@@ -99,6 +99,16 @@ private:
     int adsCount_ = 0;
 };
 
+// The links' settings (an asset): the schemes besides "https" that the link opener takes, and
+// the video tutorial's page of the menu (empty by default: the row then opens nothing).
+struct LinkSettings {
+    std::vector<std::string> allowedSchemes{"tg"};
+    std::string videoTutorialLink;
+    static std::string DefaultFile();
+    // A missing or unreadable file gives the defaults, logged.
+    static LinkSettings Load(const std::string& file = DefaultFile());
+};
+
 // Opens links of the server: "https" and the schemes of a setting ("tg" by default); any other
 // is refused and logged.
 class LinkOpener {

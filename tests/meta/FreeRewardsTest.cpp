@@ -3,6 +3,9 @@
 // button, and the social links popup with its claim when the game's focus comes back.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "meta/economy/AdManager.h"
 #include "meta/economy/SocialMediaLinks.h"
 #include "meta/engagement/EngagementInstallers.h"
@@ -348,6 +351,26 @@ TEST(SocialLinkRows, UnknownKindsAreLeftOutAndANegativeAmountLeavesTheText) {
     EXPECT_FALSE(row.IsClickable());
     row.SetRewardIcon("COIN");
     EXPECT_EQ(row.rewardIcon->spriteId, "Images/Reward-coin");
+}
+
+TEST(LinkSettings, TheShippedDefaultsAFileOfOurOwnAndAnUnreadableOne) {
+    namespace R = Features::Economy::Rewards;
+    const auto shipped = R::LinkSettings::Load();
+    EXPECT_EQ(shipped.allowedSchemes, std::vector<std::string>{"tg"});
+    EXPECT_EQ(shipped.videoTutorialLink, "") << "no video row link until one is set";
+    const auto dir = std::filesystem::temp_directory_path() / ("pv-link-settings-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "set.json") << R"({"allowed_schemes": ["tg", "market", 7], "video_tutorial_link": "https://video.example/t"})";
+    std::ofstream(dir / "bad.json") << "{not json";
+    const auto set = R::LinkSettings::Load((dir / "set.json").string());
+    EXPECT_EQ(set.allowedSchemes, (std::vector<std::string>{"tg", "market"}));
+    EXPECT_EQ(set.videoTutorialLink, "https://video.example/t");
+    for (const char* name : {"bad.json", "missing.json"}) {
+        const auto fallback = R::LinkSettings::Load((dir / name).string());
+        EXPECT_EQ(fallback.allowedSchemes, std::vector<std::string>{"tg"}) << name;
+        EXPECT_TRUE(fallback.videoTutorialLink.empty()) << name;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "foundation/GameEvents.h"
 #include "foundation/GlobalActionRunner.h"
 #include "match/engine/MatchServices.h"
+#include "meta/economy/Rewards.h"
 #include "meta/economy/WalletServices.h"
 #include "meta/engagement/report/ReportManager.h"
 #include "meta/engagement/giftcode/Popup_GiftCode.h"
@@ -450,7 +451,7 @@ void HamburgerMenu::LogoutButton() {
 }
 
 std::string& HamburgerMenu::VideoTutorialUrl() {
-    static std::string url;
+    static std::string url = Features::Economy::Rewards::LinkSettings::Load().videoTutorialLink;
     return url;
 }
 

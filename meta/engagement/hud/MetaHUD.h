@@ -173,7 +173,8 @@ public:
     void OnRulesButtonPressed();
     void LogoutButton();
 
-    // The video page the video row opens; empty (the default) opens nothing.
+    // The video page the video row opens: the setting "video_tutorial_link" (LinkSettings);
+    // empty (the default) opens nothing.
     static std::string& VideoTutorialUrl();
 
     bool IsAnimation() const { return isAnimation; }
