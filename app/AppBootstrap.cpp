@@ -135,8 +135,10 @@ protected:
         LiveMetaScene() = {navigator.get(), home.get(), matchJoinFlowPage.get(), leaderboard.get(), hud.get()};
         if (home) {
             navigator->Navigate(int(GamePages::HOME));
-            home->Start();
+            // The daily reward first: the main page's start-up popups (the age consent and the
+            // tutorial choice first among them) open over it, so they are answered before it.
             Features::DailyRewardFeature::Scripts::Presentation::DailyRewardFeatureControllerImplementation().Start();
+            home->Start();
         }
     }
     void OnDestroy() override {

@@ -136,6 +136,7 @@ public:
     std::vector<AdImages> dynamicImagesInDisableAndEnableModes;
     Platform::Ui::Widget* adsCountBadge;
     Platform::Ui::Text* adsCountTextComponent;
+    // Tiles whose countdown text mirrors this one; they live as long as this tile (one popup).
     std::vector<AdPresenter*> siblingPresenters;
 
     Platform::Ui::Button& TileButton() const { return *button_; }

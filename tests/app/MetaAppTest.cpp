@@ -133,16 +133,16 @@ TEST_F(MetaScriptTest, APersonSignsUpReachesTheMainPageAndLeavesThroughTheExitPr
         "avatar 1\n"
         "name Sara\n"
         "accept-rules\n"
+        "# the age question over the daily reward, which the main page's popups open over\n"
         "expect بالای 60\n"
-        "# the daily reward opens over the main page's popups; back closes it\n"
         "expect روز اول 20\n"
-        "back\n"
-        "wait 0.5\n"
         "click بله\n"
         "expect گرداننده 20\n"
         "click بدون گرداننده\n"
-        "# the seeded mandatory mail; back closes it\n"
+        "# the seeded mandatory mail; back closes it, then the text tutorial, then the daily reward\n"
         "expect خوش آمدید 20\n"
+        "back\n"
+        "wait 0.5\n"
         "back\n"
         "wait 0.5\n"
         "back\n"
@@ -168,6 +168,7 @@ TEST_F(MetaScriptTest, APersonSignsUpReachesTheMainPageAndLeavesThroughTheExitPr
         " (disabled)\n",  // the play button's first three seconds
         "  text Canvas/Popup_AgeConsent/Content/Question \"آیا بالای ۱۸ سال سن دارید؟\"",
         "  button Canvas/Popup_AgeConsent/Content/FirstButton [بله]",
+        " Popup_AgeConsent Popup_DailyReward\n",  // the age question over the daily reward
         "popups: Popup_Message",
         "  button Canvas/Popup_Message/Content/Buttons/ConfirmButton [انصراف]",
         "  button Canvas/Popup_Message/Content/Buttons/CancelButton [خروج]",
