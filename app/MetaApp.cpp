@@ -30,6 +30,7 @@
 #include "foundation/DataFields.h"
 #include "foundation/DataManager.h"
 #include "foundation/FlagsHolder.h"
+#include "foundation/Utility.h"
 #include "foundation/GeneralPurposePopupAndStateManager.h"
 #include "foundation/GlobalActionRunner.h"
 #include "foundation/ServiceLocator.h"
@@ -660,6 +661,8 @@ int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err
     }
     GameClock clock(o.speed);
     Platform::UtcClock::Set([&clock] { return clock.Now(); });
+    // Every reading of the server's time (the start-up's config too) on the sped-up clock.
+    Foundation::Utility::SetServerReadingFilter([&clock](int64_t server) { return clock.ServerReading(server); });
     // The match types' seats, the sped-up clock and the scene change of the join flow, as the
     // bot clients set them.
     std::optional<BoardGame::Logic::RulesAssets> assets = BoardGame::Logic::RulesAssets::Load(AssetsFolder(""));
@@ -672,7 +675,6 @@ int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err
             const auto seats = flow->MatchTypeSeatsFor(id);
             return EssentialServices::Network::MatchTypeSeats{seats.minPlayer, seats.maxPlayer};
         };
-        port->serverTimeReading = [&clock](int64_t server) { return clock.ServerReading(server); };
         flow->changeSceneToGameplay = [&startGameplay] { startGameplay = true; };
     }
     Platform::SceneManager::Load(manager->Settings().firstScene);
@@ -710,6 +712,7 @@ int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err
     }
     popupLines.Poll();
     Platform::UtcClock::UseSystem();
+    Foundation::Utility::SetServerReadingFilter(nullptr);
     if (reader.joinable()) {
         // Quit before input closed: the reader stays blocked on the terminal; let it go.
         if (*readerDone) reader.join();

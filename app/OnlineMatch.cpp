@@ -640,6 +640,7 @@ int Client::Run()
     deadline_ = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(options_.timeoutSeconds));
     // One clock for the whole client: the UTC clock reads it, the loop ticks by it.
     Platform::UtcClock::Set([clock = clock_] { return clock.Now(); });
+    Foundation::Utility::SetServerReadingFilter([clock = clock_](int64_t server) { return clock.ServerReading(server); });
     if (!SignIn()) return 2;
     // The seats a type is matched with (the bootstrap's hooks, here on this run's assets).
     flow_->supportedSeatCounts = [this](const std::string& rules) { return SupportedSeatCounts(*assets_, rules != "nightday"); };
@@ -647,7 +648,6 @@ int Client::Run()
         const auto seats = flow->MatchTypeSeatsFor(id);
         return EssentialServices::Network::MatchTypeSeats{seats.minPlayer, seats.maxPlayer};
     };
-    port_->serverTimeReading = [this](int64_t server) { return clock_.ServerReading(server); };
     flow_->changeSceneToGameplay = [this] { startGameplay_ = true; };
     // The socket closed while matchmaking: the flow ends the search and goes back.
     flow_->changeSceneToMeta = [this] {
@@ -738,6 +738,7 @@ int PlayOnlineMatch(const OnlineMatchOptions& given, std::ostream& out, std::ost
     Foundation::ServiceLocator::Clear();
     Platform::Loop::Main().Reset();
     Platform::UtcClock::UseSystem();
+    Foundation::Utility::SetServerReadingFilter(nullptr);
     Platform::Debug::SetEnabled(true);
     return code;
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <atomic>
+#include <memory>
+#include <mutex>
 
 #include "platform/core/Debug.h"
 #include "platform/core/LocalTimeZone.h"
@@ -26,6 +28,16 @@ ServerTimeStore& Store() {
     return store;
 }
 
+struct ReadingFilter {
+    std::mutex mutex;
+    std::shared_ptr<const Utility::ServerReadingFilter> filter;
+};
+
+ReadingFilter& Filter() {
+    static ReadingFilter filter;
+    return filter;
+}
+
 std::string PersianDigits(const std::string& ascii) {
     static const char* digits[] = {"۰", "۱", "۲", "۳", "۴", "۵", "۶", "۷", "۸", "۹"};
     std::string out;
@@ -38,7 +50,33 @@ std::string PersianDigits(const std::string& ascii) {
 
 }  // namespace
 
+void Utility::SetServerReadingFilter(ServerReadingFilter filter) {
+    auto& f = Filter();
+    std::lock_guard lock(f.mutex);
+    f.filter = filter ? std::make_shared<const ServerReadingFilter>(std::move(filter)) : nullptr;
+}
+
 void Utility::SetServerTime(int64_t serverTimeUtc) {
+    std::shared_ptr<const ServerReadingFilter> filter;
+    {
+        auto& f = Filter();
+        std::lock_guard lock(f.mutex);
+        filter = f.filter;
+    }
+    if (filter) {
+        const std::optional<int64_t> onClock = (*filter)(serverTimeUtc);
+        if (!onClock) {
+            // The clocks agree: no offset, and the server's time is known.
+            const DateTime deviceUtc = Platform::UtcClock::Now();
+            auto& s = Store();
+            s.offset.store(0);
+            s.localDifference.store((Platform::LocalTimeZone::ToLocal(deviceUtc) - deviceUtc).count());
+            s.known.store(true);
+            Platform::Debug::Log("ServerClientTimeDifference: 0");
+            return;
+        }
+        serverTimeUtc = *onClock;
+    }
     if (!IsRepresentableUnixTime(serverTimeUtc)) {
         // Milliseconds sent as seconds, say: an offset of centuries would skew every clock.
         Platform::Debug::LogError("[Utility]: Server time " + std::to_string(serverTimeUtc) +

@@ -4,6 +4,8 @@
 // unknown and the corrected clock is the device clock.
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +25,12 @@ public:
     // Stores the offset from the server's UTC time (Unix seconds) and logs
     // "ServerClientTimeDifference: <seconds>". A time beyond MaxUnixSeconds is refused (logged).
     static void SetServerTime(int64_t serverTimeUtc);
+    // How a server's reading (Unix seconds, real time) reads on this process's clock, or none
+    // when the two agree within the reading's resolution (the offset is then zero). Unset, a
+    // reading is taken as it is; a sped-up clock sets it, so that every reading of the server's
+    // time (the start-up's config, the game server's) lands on the same clock.
+    using ServerReadingFilter = std::function<std::optional<int64_t>(int64_t serverUnixSeconds)>;
+    static void SetServerReadingFilter(ServerReadingFilter filter);
     static bool IsServerTimeKnown();
     // Device minus server, zero while unknown.
     static TimeSpan ServerClientTimeSpan();

@@ -396,7 +396,7 @@ void KovraMetaGameplayPort::SyncClientServerTime(std::function<void(bool)> done)
         return;
     }
     std::weak_ptr<bool> alive = alive_;
-    manager_->GetCurrentUTCTimeFromServer([alive, done, reading = serverTimeReading](Platform::Result<std::string> result) {
+    manager_->GetCurrentUTCTimeFromServer([alive, done](Platform::Result<std::string> result) {
         if (alive.expired()) return;
         std::optional<int64_t> time;
         if (result.IsOk()) time = ParseServerTime(result.Value());
@@ -404,14 +404,6 @@ void KovraMetaGameplayPort::SyncClientServerTime(std::function<void(bool)> done)
             Debug::LogError("[KovraMetaGameplayPort]: no server time: " + (result.IsOk() ? result.Value() : result.Error()));
             if (done) done(false);
             return;
-        }
-        if (reading) {
-            time = reading(*time);
-            if (!time) {
-                Debug::Log("[KovraMetaGameplayPort]: the server's clock agrees with this one");
-                if (done) done(true);
-                return;
-            }
         }
         Foundation::Utility::SetServerTime(*time);
         if (done) done(true);

@@ -89,9 +89,6 @@ public:
     double roomDataWaitSeconds = 60.0;
     // Replaces the device id of the game-server sign-in (several players on one machine).
     std::function<std::string()> deviceIdProvider;
-    // Maps the server's "get_utc_time" reading onto this client's clock (a sped-up client's);
-    // none: the clocks agree within the reading's resolution and no offset is applied.
-    std::function<std::optional<int64_t>(int64_t serverUnixSeconds)> serverTimeReading;
     // The voice providers' clients and the microphone permission of this device; local
     // stand-ins unless replaced.
     std::function<std::shared_ptr<IVivoxClient>()> vivoxClientFactory;

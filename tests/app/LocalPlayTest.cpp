@@ -52,12 +52,13 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // Runs the script through play-local; the output, both streams, in `out`.
-    int Run(const std::string& script, bool fresh, std::string& out, const std::string& options = "") {
+    int Run(const std::string& script, bool fresh, std::string& out, const std::string& options = "",
+            const std::string& metaOptions = "") {
         const fs::path file = dir / "script.txt";
         std::ofstream(file) << script;
         const std::string command = "PARDAVEL_BUILD='" + std::string(PARDAVEL_BINARY_DIR) + "' PARDAVEL_DATA_DIR='" + (dir / "data").string() +
                                     "' timeout 240 bash '" + PARDAVEL_SOURCE_DIR + "/scripts/play-local' " + (fresh ? "--fresh " : "") +
-                                    "--speed 20 " + options + " -- --fast --script '" + file.string() + "' 2>&1 </dev/null";
+                                    "--speed 20 " + options + " -- --fast " + metaOptions + " --script '" + file.string() + "' 2>&1 </dev/null";
         FILE* pipe = ::popen(command.c_str(), "r");
         if (!pipe) return -1;
         out.clear();
@@ -106,15 +107,20 @@ TEST_F(LocalPlayTest, TwoRunsInARowSignUpOnceKeepTheDatabaseAndLeaveNothingRunni
     ExpectNothingLeft(out);
 }
 
+// The person's seat is played through the match screen by the scripted person: its steps wait
+// on the screen's own timers, which run on the start-up's reading of the server's time.
 TEST_F(LocalPlayTest, ARandomMatchIsPlayedToItsEndAndThePersonComesBackWithTheWalletChanged) {
     std::string out;
     ASSERT_EQ(Run("phone 09127651002\ncode\navatar 1\nname Sara\naccept-rules\nexpect بالای 600\n"
                   "click Canvas/Popup_AgeConsent/Content/FirstButton\nplay\n"
                   "click Canvas/Popup_StepGuide/Content/CloseButton\n"
                   "expect-scene Gameplay 3000\nexpect-scene Meta 20000\nwait 5\nshow\nquit\n",
-                  true, out, "--players 5 --speed 40"),
+                  true, out, "--players 5 --speed 40", "--person auto"),
               0)
         << out;
+    const size_t seat = out.find("played through the match screen");
+    ASSERT_NE(seat, std::string::npos) << out;
+    EXPECT_NE(out.find("\nperson: ", seat), std::string::npos) << out;  // prompts answered on the screen
     const size_t result = out.find("match: result: ");
     ASSERT_NE(result, std::string::npos) << out;
     const size_t back = out.find("scene: Meta", result);

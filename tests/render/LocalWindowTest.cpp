@@ -1,8 +1,8 @@
 // The whole game in one window under the test's own Xvfb: scripts/play-local --window signs a
 // person up with the outbox code, the play button is pressed by a real pointer click where it
 // is drawn, and the same window goes on into the random match with bot clients, the person's
-// seat answering its prompts through the match screen. The test reads the printed widget
-// trees, not pixels.
+// seat answering its prompts through the match screen, to the match's end and back to the main
+// page with the reward in the wallet. The test reads the printed widget trees, not pixels.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -40,7 +40,7 @@ TEST(LocalWindowTest, SignUpAndPlayARandomMatchOnTheScreenInOneWindow)
                              "where State_Main/PlayButton/RandomMatchmakingEntry/Free/Button\n"
                              "click Canvas/Popup_StepGuide/Content/CloseButton\n"
                              "expect-scene Gameplay 3000\n"
-                             "wait 400\nshow\nquit\n";
+                             "expect-scene Meta 20000\nwait 5\nshow\nquit\n";
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     const std::string command = "DISPLAY='" + x.display + "' SDL_VIDEODRIVER=x11 PARDAVEL_BUILD='" + PARDAVEL_BINARY_DIR +
@@ -53,7 +53,7 @@ TEST(LocalWindowTest, SignUpAndPlayARandomMatchOnTheScreenInOneWindow)
 
     // The play button is clicked by the pointer where the program says it is drawn.
     std::string out, buffered, line, window;
-    const auto deadline = Clock::now() + std::chrono::seconds(110);
+    const auto deadline = Clock::now() + std::chrono::seconds(170);
     bool clicked = false;
     while (ReadLine(fds[0], buffered, line, deadline)) {
         out += line + "\n";
@@ -79,6 +79,14 @@ TEST(LocalWindowTest, SignUpAndPlayARandomMatchOnTheScreenInOneWindow)
     ASSERT_NE(seat, std::string::npos) << out;
     EXPECT_NE(out.find("scene: Gameplay", seat), std::string::npos) << out;
     EXPECT_NE(out.find("\nperson: ", seat), std::string::npos) << out;  // prompts answered on the screen
+    // The match to its end, and back on the main page of the same window with its reward.
+    const size_t result = out.find("match: result: ", seat);
+    ASSERT_NE(result, std::string::npos) << out;
+    const size_t back = out.find("scene: Meta", result);
+    ASSERT_NE(back, std::string::npos) << out;
+    const bool lost = out.find("status: Sara | coins 1010 | gems 0", back) != std::string::npos;
+    const bool won = out.find("status: Sara | coins 1040 | gems 1", back) != std::string::npos;
+    EXPECT_TRUE(lost || won) << out;
     // One window for the whole run.
     EXPECT_EQ(out.find("window: ", out.find("window: ") + 1), std::string::npos) << out;
     fs::remove_all(dir);
