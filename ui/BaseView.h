@@ -23,11 +23,7 @@ public:
         return StartRoutine(LazyLoadListRoutine<T>(std::move(list), std::move(action), partion, asceding));
     }
 
-private:
-    static Platform::Routine WaitUntillRoutine(std::function<bool()> predicate, std::function<void()> done) {
-        co_await Platform::WaitUntil(std::move(predicate));
-        if (done) done();
-    }
+    // The routine LazyLoadList runs, for views that own their routines themselves.
     template <class T>
     static Platform::Routine LazyLoadListRoutine(std::vector<T> list, std::function<void(const T&)> action,
                                                  int partion, bool asceding) {
@@ -38,5 +34,11 @@ private:
             if (action) action(list[index]);
             if (index % size_t(partion) == 0) co_await Platform::NextFrame{};
         }
+    }
+
+private:
+    static Platform::Routine WaitUntillRoutine(std::function<bool()> predicate, std::function<void()> done) {
+        co_await Platform::WaitUntil(std::move(predicate));
+        if (done) done();
     }
 };

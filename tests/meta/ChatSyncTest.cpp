@@ -19,6 +19,7 @@
 #include "foundation/DataManager.h"
 #include "foundation/GameEvents.h"
 #include "match/engine/MatchServices.h"
+#include "meta/social/ChatScreens.h"
 #include "meta/social/InitializeChatList.h"
 #include "meta/social/SocialManager.h"
 #include "meta/social/SocialServerManager.h"
@@ -324,6 +325,91 @@ TEST_F(ChatSyncTest, LiveMessagesAreStoredOnceInOrderAndAStoppedDeviceCatchesUp)
     EXPECT_EQ(Stored().size(), 1u);
     EXPECT_FALSE(log.Contains("while away"));
     EXPECT_FALSE(log.Contains("theirs 3"));
+    handles.clear();
+    peer->Quit();
+}
+
+TEST_F(ChatSyncTest, TheConversationViewSendsConfirmsAndReadsAgainstTheServers) {
+    Platform::LogCapture log;
+    Player a = NewPlayer(), b = NewPlayer();
+    Befriend(a, b);
+    const auto earlier = Seed(b, a, 4);  // two from b, unread
+    StartDevice(a);
+    ASSERT_NE(Record(b), nullptr);
+    ASSERT_EQ(Record(b)->notSeenMessages.size(), 2u);
+    std::vector<ListenerHandle> handles;
+    bool peerUp = false;
+    int peerGot = 0;
+    auto peer = Peer(b, handles, peerUp);
+    handles.push_back(peer->AddOnGetChat("PeerChat", "OnGetChat", [&](const SocketChatMessageModel&, const std::string&) { ++peerGot; }));
+    ASSERT_TRUE(Pump([&] { return peerUp && socket_->Connected(); }));
+    // The peer's socket manager wrote its own id into the class-wide one of this process.
+    ChatItemModel::myId = a.Id();
+    // What the social page wires once the social manager exists.
+    ChatItemModel::readChat = [this](const std::string& id, const std::vector<std::string>& ids) { Chats().ReadChat(id, ids); };
+    struct Unwire {
+        ~Unwire() { ChatItemModel::readChat = nullptr; }
+    } unwire;
+
+    auto& area = Platform::Ui::UiRoot::Create("ChatArea");
+    struct Remove {
+        ~Remove() { Platform::Ui::UiRoot::Destroy("ChatArea"); }
+    } removeArea;
+    auto& view = area.Add<ChatView>("ChatView");
+    view.Setup(*Record(b), nullptr);
+    ASSERT_TRUE(Pump([&] { return ChatView::isFriend; })) << "the friend check did not answer";
+    EXPECT_TRUE(view.SendButton().ActiveSelf());
+    // Opening read b's two messages here and on the server.
+    EXPECT_TRUE(Record(b)->notSeenMessages.empty());
+    auto summaryOf = [&](const Player& p) {
+        auto r = http_->Get("/api/social/chat/summary/", httplib::Headers{{"Authorization", "Bearer " + p.access}});
+        return r ? json::parse(r->body, nullptr, false) : json();
+    };
+    ASSERT_TRUE(Pump([&] { return summaryOf(a).is_array() && summaryOf(a).empty(); })) << summaryOf(a).dump();
+
+    // Five quick messages: each confirmed in its own view, in order, stored once each.
+    for (int i = 1; i <= 5; ++i) {
+        view.Input().SetText("quick " + std::to_string(i));
+        view.OnSend();
+    }
+    ASSERT_TRUE(Pump([&] { return view.PendingMessages().empty() && peerGot == 5; }));
+    std::vector<std::string> shown;
+    for (auto* m : view.MessageViews())
+        if (m->IsMine() && m->MessageText().GetText().starts_with("quick")) {
+            shown.insert(shown.begin(), m->MessageText().GetText());
+            EXPECT_FALSE(m->ConflictMark().ActiveSelf());
+            EXPECT_FALSE(m->MessageId().empty());
+        }
+    EXPECT_EQ(shown, (std::vector<std::string>{"quick 1", "quick 2", "quick 3", "quick 4", "quick 5"}));
+    std::vector<std::string> stored;
+    const auto storedList = Stored();
+    ASSERT_EQ(storedList.size(), 1u);
+    for (const auto& m : storedList[0].messages)
+        if (m.message.starts_with("quick")) stored.push_back(m.message);
+    EXPECT_EQ(stored, shown);
+
+    // b answers while the view is open: shown once, and read in the stored list.
+    Say(*peer, a, "answer", "b-1");
+    ASSERT_TRUE(Pump([&] { return view.MessageViews().size() == 4 + 5 + 1; }));
+    PeerTesting::PumpRealFor(0.3);
+    EXPECT_EQ(view.MessageViews().front()->MessageText().GetText(), "answer");
+    EXPECT_TRUE(Record(b)->notSeenMessages.empty());
+    Platform::Ui::UiRoot::Destroy("ChatArea");
+    EXPECT_EQ(ChatView::Current(), nullptr);
+    EXPECT_FALSE(log.Contains("quick 3"));
+    EXPECT_FALSE(log.Contains("answer"));
+
+    // After a restart the marks hold: the server's summary has nothing unread for a.
+    StopDevice();
+    StartDevice(a);
+    ASSERT_NE(Record(b), nullptr);
+    EXPECT_TRUE(Record(b)->notSeenMessages.empty());
+    EXPECT_EQ(Record(b)->messages.size(), 4u + 5u + 1u);
+    EXPECT_EQ(summaryOf(a), json::array());
+    // Only a's incoming were marked: b has a's seven messages still unread.
+    ASSERT_TRUE(summaryOf(b).is_array() && summaryOf(b).size() == 1u) << summaryOf(b).dump();
+    EXPECT_EQ(summaryOf(b)[0]["count"], 7);
+    (void)earlier;
     handles.clear();
     peer->Quit();
 }
