@@ -77,6 +77,7 @@ public:
     [[nodiscard]] ListenerHandle RegisterSpecificOpcodesCallback(MatchStateListener listener);
     [[nodiscard]] ListenerHandle RegisterLobbyStateCallback(MatchStateListener listener);
     [[nodiscard]] ListenerHandle RegisterChatStateCallback(MatchStateListener listener);
+    size_t ChatStateCallbackCount() const { return recievedChatStateCallbacks.size(); }
     void RegisterFriendlyMatchStateCallback(FriendlyMatchStateListener listener) { receivedFriendlyMatchStateCallbacks = std::move(listener); }
     void RegisterMatchPresenceUpdateMessageCallback(std::function<void(const std::string&)> l) { matchPresencesUpdatedCallback = std::move(l); }
     void RegisterMatchDataRetrieveCallback(std::function<void(const std::string&)> l) { matchDataRetrievedCallback = std::move(l); }

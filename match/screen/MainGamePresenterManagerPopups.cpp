@@ -380,6 +380,14 @@ void MainGamePresenterManagerPopups::OpenMatchResultPopup() {
     };
     dto.SendMessageToServer = manager_.ChatMessageSender();
     dto.SendHistoryRecToServer = manager_.ChatHistoryRequester();
+    dto.SeatServerId = [this, alive = Alive()](int logicalId) -> std::optional<int64_t> {
+        if (alive.expired()) return std::nullopt;
+        const auto* seat = manager_.playerInfoPresenterController.GetPlayerData(logicalId);
+        if (!seat || seat->serverId.empty() || seat->serverId.size() > 18 ||
+            seat->serverId.find_first_not_of("0123456789") != std::string::npos)
+            return std::nullopt;
+        return std::stoll(seat->serverId);
+    };
     dto.IsKovraWin = manager_.HasKovraWon();
     std::string seasonPassImage;
     if (auto seasonPass = Foundation::ServiceLocator::TryFind<Foundation::ISeasonPassUIDataRetriever>())

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "foundation/ApplicationSeams.h"
+#include "meta/social/Popup_FriendlyChat.h"
 #include "meta/social/SocialPopups.h"
 #include "meta/social/SocialSocketRecords.h"
 #include "meta/social/SocialManager.h"
@@ -419,6 +420,7 @@ void RegisterSocialInstallers() {
                                                    [] { return std::make_unique<SocialServerManager_ServiceInstaller>(); });
     Foundation::SocialServiceFactories::Current().createSocketIOManager = [] { return std::make_shared<SocketIOManager>(); };
     Foundation::SocialServiceFactories::Current().createAndRegisterSocialManager = LayerThree::Social::CreateAndRegisterSocialManager;
+    LayerTwo::ChatPage::InstallAfterMatchChat();
 }
 
 }  // namespace Features::Social

@@ -31,9 +31,13 @@ Popup_MatchResult::Popup_MatchResult(std::string name) : MatchPopup(std::move(na
     friendly_ = &c.Add("FriendlyReward");
     friendly_->SetActive(false);
     c.Add<Platform::Ui::Button>("Continue").onClick.AddListener([this] { OnContinueButtonPressed(); });
-    c.Add<Platform::Ui::Button>("Chat").onClick.AddListener([this] { OnChatButtonPressed(); });
-    // The after-match chat is not part of this build.
-    c.Find("Chat")->SetActive(false);
+    // The chat button opens the after-match chat and closes the result.
+    c.Add<Platform::Ui::Button>("Chat").onClick.AddListener([this] {
+        StartChat();
+        Close(nullptr, ManagerCloseDelay);
+    });
+    // Shown only where the after-match chat is installed.
+    c.Find("Chat")->SetActive(static_cast<bool>(openAfterMatchChat));
 }
 
 void Popup_MatchResult::Setup(MatchResultPopupDTO dto, bool isFriendly, std::string seasonPassImageUrl) {
@@ -121,6 +125,7 @@ void Popup_MatchResult::StartChat() {
     request.MyLogicalId = dto_.MyLogicalId;
     request.MyRoleName = dto_.MyRoleName;
     request.MyRole = dto_.MyRole;
+    request.SeatServerId = dto_.SeatServerId;
     if (isPhoton) {
         request.SendMessageToServer = dto_.SendMessageToServer;
         request.SendHistoryRecToServer = dto_.SendHistoryRecToServer;

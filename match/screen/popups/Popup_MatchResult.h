@@ -5,6 +5,7 @@
 //   Content/Rewards/StarAmount/Star, Content/Rewards/SeasonPass/Amount (+ Image),
 //   Content/FriendlyReward, Content/Continue, Content/Chat
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,6 +35,8 @@ struct MatchResultPopupDTO {
     // The in-match chat's message sender (message kind, text) and history requester.
     std::function<void(int, const std::string&)> SendMessageToServer;
     std::function<void()> SendHistoryRecToServer;
+    // The main-server id of the finished match's seat with a logical id (none without a seat).
+    std::function<std::optional<int64_t>(int logicalId)> SeatServerId;
     // 0 liberal side won, 1 fascist side, 2 radical.
     int IsKovraWin = -1;
 };
@@ -47,6 +50,7 @@ struct AfterMatchChatRequest {
     // Present only when both senders are.
     std::function<void(int, const std::string&)> SendMessageToServer;
     std::function<void()> SendHistoryRecToServer;
+    std::function<std::optional<int64_t>(int logicalId)> SeatServerId;
 };
 
 // The record keeps the win and the lose amounts; the manager picks one side by IsWin.
