@@ -1,5 +1,6 @@
 #include "meta/economy/EconomyInstallers.h"
 
+#include "meta/economy/AdvancedOfferShopPage.h"
 #include "meta/economy/AdvancedOffers.h"
 #include "meta/economy/ClaimPackagePopup.h"
 #include "meta/economy/LimitedOffers.h"
@@ -55,6 +56,7 @@ void InstallShopFeatures() {
         Shop::LimitedOffer::LimitedOfferManager_ServiceInstaller().Install();
     if (!Foundation::ServiceLocator::TryFind<Shop::AdvancedLimitedOffer::AdvancedLimitedOfferManager>())
         Shop::AdvancedLimitedOffer::AdvancedLimitedOfferManager_ServiceInstaller().Install();
+    Shop::AdvancedLimitedOffer::InstallShopPageAdvancedOffers();
     if (!Foundation::ServiceLocator::TryFind<Shop::GamePlayCurrencyShopHandler>()) Shop::GamePlayCurrencyShopHandler_Installer().Install();
     Shop::PurchaseCoordinator::Installed()->Resume();
     Offer::FillMainPageOfferSlots();

@@ -1,6 +1,7 @@
 #include "meta/economy/ShopManager.h"
 
 #include "foundation/ApplicationSeams.h"
+#include "meta/economy/AdvancedOffers.h"
 #include "foundation/BasicEventManager.h"
 #include "foundation/DataFields.h"
 #include "foundation/DataManager.h"
@@ -206,6 +207,14 @@ void ShopManager::RequestToPurchaseAShopPackage(const ShopPackage& package, std:
     if (!purchaseFlowHandler) PreparePurchaseFlowHandler();
     purchaseFlowHandler->Purchase(std::make_shared<PaymentVerification::DefaultPurchaseVerifierRequest>(), package.sku(), package.price(),
                                   std::move(onSuccess), std::move(onFail), package.id());
+}
+
+void ShopManager::RequestToPurchaseAdvancedLimitedOffer(const AdvancedLimitedOffer::AdvancedOfferShopPackage& targetPackage,
+                                                        std::function<void(const std::string&)> onSuccess, Action onFail) {
+    if (!purchaseFlowHandler) PreparePurchaseFlowHandler();
+    const double price = std::clamp<double>(targetPackage.DisplayPrice, 0, INT32_MAX);
+    purchaseFlowHandler->Purchase(std::make_shared<PaymentVerification::AdvancedLimitedOfferPurchaseVerifierRequest>(), targetPackage.Sku,
+                                  static_cast<int>(price), std::move(onSuccess), std::move(onFail), targetPackage.Id);
 }
 
 void ShopManager::PurchaseWithoutCash(std::shared_ptr<PurchaseWithoutCashRequest> request, std::function<void(int)> onComplete,

@@ -18,6 +18,10 @@
 
 namespace Features::LayerThree::Shop {
 
+namespace AdvancedLimitedOffer {
+struct AdvancedOfferShopPackage;
+}
+
 using Action = std::function<void()>;
 
 class ShopDataGetterRequest : public Features::Economy::Rewards::EconomyRequest {
@@ -79,6 +83,9 @@ public:
     void RestPurchaseFlowHandlerConfigs();
     ShopPurchaseFlowHandler* PurchaseFlow() { return purchaseFlowHandler.get(); }
     void RequestToPurchaseAShopPackage(const ShopPackage& package, std::function<void(const std::string& sku)> onSuccess, Action onFail);
+    // A real-money advanced offer: verified by the offers' own route, charged its display price truncated.
+    void RequestToPurchaseAdvancedLimitedOffer(const AdvancedLimitedOffer::AdvancedOfferShopPackage& targetPackage,
+                                               std::function<void(const std::string& sku)> OnPurchaseSuccess, Action OnPurchaseFail);
 
     void PurchaseWithoutCash(std::shared_ptr<PurchaseWithoutCashRequest> request, std::function<void(int id)> onComplete, Action onFail,
                              int packageId, bool mustShowLoadOverlay);

@@ -427,9 +427,13 @@ void Shop_Page::OnPurchaseSuccess(const std::string& sku) {
         return;
     }
     if (_shopManager) _shopManager->HandlePackageAnalyticsEvents(*bought);
+    ShowPackageReward(*bought);
+}
+
+void ShowPackageReward(const ShopPackage& bought) {
     Engagement::RewardPackage reward;
-    for (const auto& item : bought->items()) reward.items.push_back({item.itemName(), item.amount()});
-    const std::string& image = bought->imageId();
+    for (const auto& item : bought.items()) reward.items.push_back({item.itemName(), item.amount()});
+    const std::string& image = bought.imageId();
     if (!image.empty() && std::all_of(image.begin(), image.end(), [](unsigned char c) { return std::isdigit(c); }) && image.size() < 10)
         reward.imageId = std::stoi(image);
     auto* popups = Popups();

@@ -223,6 +223,9 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
+// The reward result popup of a bought package.
+void ShowPackageReward(const ShopPackage& package);
+
 // A button that opens the shop at its section from anywhere in the menus.
 class NavigateToShopSection : public Platform::Ui::Button {
 public:

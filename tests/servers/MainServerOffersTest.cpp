@@ -168,9 +168,9 @@ TEST_F(OffersServer, InGamePurchaseChecksComeInTheirOrder) {
     }
     // The limit is the player's: the free coins once each.
     SetPlayer(alice.id, rich);
-    ASSERT_EQ(BuyAdvanced(alice.access, 212, "free-1").status, 200);
-    EXPECT_EQ(BuyAdvanced(alice.access, 212, "free-2").body.value("code", ""), "player_usage_limit");
-    EXPECT_EQ(BuyAdvanced(bob.access, 212, "free-b").status, 200);
+    ASSERT_EQ(BuyAdvanced(alice.access, 21, "free-1").status, 200);
+    EXPECT_EQ(BuyAdvanced(alice.access, 21, "free-2").body.value("code", ""), "player_usage_limit");
+    EXPECT_EQ(BuyAdvanced(bob.access, 21, "free-b").status, 200);
     EXPECT_TRUE(Clean());
 }
 
@@ -212,9 +212,9 @@ TEST_F(OffersServer, TheLastUnitIsSoldOnceAndADoubleTapGrantsOnce) {
     EXPECT_EQ(Amount(alice.access, "coin") + Amount(bob.access, "coin"), 2000);
 
     // Two taps of the free offer, one key each: one grant, the second refused.
-    const auto first = BuyAdvanced(bob.access, 212, "free-tap-1");
-    const auto again = BuyAdvanced(bob.access, 212, "free-tap-1");
-    const auto second = BuyAdvanced(bob.access, 212, "free-tap-2");
+    const auto first = BuyAdvanced(bob.access, 21, "free-tap-1");
+    const auto again = BuyAdvanced(bob.access, 21, "free-tap-1");
+    const auto second = BuyAdvanced(bob.access, 21, "free-tap-2");
     EXPECT_EQ(first.status, 200);
     EXPECT_EQ(again.body, first.body);
     EXPECT_EQ(second.body.value("code", ""), "player_usage_limit");
