@@ -63,6 +63,15 @@ std::string Section(const Shop::ShopPackage& p) {
     return "other";
 }
 
+int MarketCode(const std::string& market) {
+    if (market == "myket") return Shop::MyketMarket;
+    if (market == "hillapay") return Shop::HillapayMarket;
+    if (market == "zarinpal") return Shop::ZarinPalMarket;
+    return Shop::BazaarMarket;
+}
+
+}  // namespace
+
 // The market stand-in of the server's control interface: where the store stand-ins are paid.
 void PayAtTheServersMarket(const std::string& mainServer, std::shared_ptr<Platform::HttpClient> http) {
     auto post = [mainServer, http](const std::string& path, const nlohmann::json& body,
@@ -92,15 +101,6 @@ void PayAtTheServersMarket(const std::string& mainServer, std::shared_ptr<Platfo
         post("/test/market/" + market + "/consume", {{"token", token}}, [done](std::optional<nlohmann::json> j) { done(j.has_value()); });
     };
 }
-
-int MarketCode(const std::string& market) {
-    if (market == "myket") return Shop::MyketMarket;
-    if (market == "hillapay") return Shop::HillapayMarket;
-    if (market == "zarinpal") return Shop::ZarinPalMarket;
-    return Shop::BazaarMarket;
-}
-
-}  // namespace
 
 int RunShopRoad(const std::string& mainServer, const ShopRoadOptions& o, std::ostream& out, std::ostream& err) {
     int failures = 0;

@@ -6,6 +6,7 @@
 #include "app/MetaEngagement.h"
 #include "app/MetaMatch.h"
 #include "app/MetaSeasonPass.h"
+#include "app/MetaOffers.h"
 #include "app/MetaShop.h"
 #include "app/MetaLeaderboard.h"
 #include "app/MetaWallet.h"
@@ -68,13 +69,14 @@ constexpr const char* Usage =
     "       pardavel meta referral --main-server URL [--player NAME | --data DIR] [--phone N] [--use CODE]\n"
     "       pardavel meta shop --main-server URL [--player NAME | --data DIR] [--phone N]\n"
     "                          [--buy SKU --market bazaar|myket|hillapay|zarinpal] [--buy-with-currency ID]\n"
+    "       pardavel meta offers --main-server URL [--player NAME | --data DIR] [--phone N] [--buy ID]\n"
     "       pardavel meta leaderboard --main-server URL [--player NAME | --data DIR] [--phone N] [--type Daily|Weekly|Monthly|Alltime] [--history]\n"
     "       pardavel meta liveops --main-server URL [--player NAME | --data DIR] [--phone N] [--event ID]\n";
 
 struct MetaOptions {
     std::string mainServer, player, data, phone, type, road, code;
     bool match = false, refresh = false, seasonPass = false, claim = false, wallet = false, shop = false, history = false;
-    int eventId = 0;
+    int eventId = 0, offerToBuy = 0;
     std::optional<std::string> to, say, read;
     SocialAction social;
     SeasonPassRoadOptions season;
@@ -245,10 +247,10 @@ int SignIn(const MetaOptions& o, std::istream& in, std::ostream& out, std::ostre
 int RunMetaCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
     if (args.empty() || (args[0] != "signin" && args[0] != "match" && args[0] != "send-log" && args[0] != "season-pass" &&
                          args[0] != "daily" && args[0] != "gift-code" && args[0] != "chat" && args[0] != "social" &&
-                         args[0] != "wallet" && args[0] != "shop" && !IsEngagementRoad(args[0]) &&
+                         args[0] != "wallet" && args[0] != "shop" && args[0] != "offers" && !IsEngagementRoad(args[0]) &&
                          args[0] != "leaderboard" && args[0] != "liveops")) {
         err << "pardavel: meta takes a road: signin, match, send-log, season-pass, daily, gift-code, chat, social, wallet, shop,"
-               " inbox, report, lucky-wheel, referral, leaderboard or liveops\n" << Usage;
+               " offers, inbox, report, lucky-wheel, referral, leaderboard or liveops\n" << Usage;
         return 2;
     }
     MetaOptions o;
@@ -282,6 +284,7 @@ int RunMetaCommand(const std::vector<std::string>& args, std::istream& in, std::
                  (v = value()) && !v->empty())
             o.social = {a.substr(2), *v};
         else if (o.shop && a == "--buy" && (v = value())) o.shopRoad.buySku = *v;
+        else if (o.road == "offers" && a == "--buy" && (v = value()) && std::atoi(v->c_str()) > 0) o.offerToBuy = std::atoi(v->c_str());
         else if (o.shop && a == "--market" && (v = value()) &&
                  (*v == "bazaar" || *v == "myket" || *v == "hillapay" || *v == "zarinpal"))
             o.shopRoad.market = *v;
@@ -340,6 +343,7 @@ int RunMetaCommand(const std::vector<std::string>& args, std::istream& in, std::
     if (code == 0 && o.road == "lucky-wheel") code = RunLuckyWheelRoad(o.engagement, out, err);
     if (code == 0 && o.road == "referral") code = RunReferralRoad(o.engagement, out, err);
     if (code == 0 && o.shop) code = RunShopRoad(o.mainServer, o.shopRoad, out, err);
+    if (code == 0 && o.road == "offers") code = RunOffersRoad(o.mainServer, o.offerToBuy, out, err);
     if (code == 0 && o.road == "leaderboard") code = RunLeaderboardRoad(o.type, o.history, out, err);
     if (code == 0 && o.road == "liveops") code = RunLiveOpsRoad(o.eventId, out, err);
     Platform::SceneManager::DestroyAll();

@@ -17,6 +17,9 @@
 #include "app/ScreenMatch.h"
 #include "meta/economy/Wallet.h"
 #include "platform/io/PreferenceStore.h"
+#ifdef PARDAVEL_DEV_OPTIONS
+#include "meta/economy/dev/ALOModelJsonCreator.h"
+#endif
 
 namespace {
 
@@ -90,6 +93,8 @@ void PrintHelp()
                  "  meta shop --main-server URL [--player NAME | --data DIR] [--buy SKU --market bazaar|myket|hillapay|zarinpal]\n"
                  "       [--buy-with-currency ID]\n"
                  "             the shop's sections and tiles; then each step of a purchase and the wallet after it\n"
+                 "  meta offers --main-server URL [--player NAME | --data DIR] [--buy ID]\n"
+                 "             each offer card's state, price, quantity and countdown; then one offer bought and the wallet\n"
                  "  replay FILE [--quiet]\n"
                  "             replay a written history through a fresh client and print the same transcript\n"
                  "  --help     show this text\n"
@@ -269,10 +274,14 @@ int main(int argc, char** argv)
     }
     if (command == "devtools") return App::RunDevtools(rest, std::cin, std::cout, std::cerr);
     if (command == "meta") {
+#ifdef PARDAVEL_DEV_OPTIONS
+        if (!rest.empty() && rest[0] == "alo-json")
+            return Features::LayerThree::Shop::AdvancedLimitedOffer::Dev::RunAloJson(rest, std::cout, std::cerr);
+#endif
         if (!rest.empty() && (rest[0] == "signin" || rest[0] == "match" || rest[0] == "send-log" || rest[0] == "season-pass" ||
                               rest[0] == "daily" || rest[0] == "gift-code" ||
                                rest[0] == "chat" || rest[0] == "social" ||
-                               rest[0] == "wallet" || rest[0] == "shop" || rest[0] == "inbox" || rest[0] == "report" ||
+                               rest[0] == "wallet" || rest[0] == "shop" || rest[0] == "offers" || rest[0] == "inbox" || rest[0] == "report" ||
                                rest[0] == "lucky-wheel" || rest[0] == "referral" ||
                                rest[0] == "leaderboard" || rest[0] == "liveops"))
             return App::RunMetaCommand(rest, std::cin, std::cout, std::cerr);

@@ -3,6 +3,7 @@
 #include "meta/economy/AdvancedOfferShopPage.h"
 #include "meta/economy/AdvancedOffers.h"
 #include "meta/economy/ClaimPackagePopup.h"
+#include "meta/economy/LimitedOfferCards.h"
 #include "meta/economy/LimitedOffers.h"
 #include "meta/economy/MatchItemFeature.h"
 #include "meta/economy/ShopManager.h"
@@ -57,6 +58,7 @@ void InstallShopFeatures() {
     if (!Foundation::ServiceLocator::TryFind<Shop::AdvancedLimitedOffer::AdvancedLimitedOfferManager>())
         Shop::AdvancedLimitedOffer::AdvancedLimitedOfferManager_ServiceInstaller().Install();
     Shop::AdvancedLimitedOffer::InstallShopPageAdvancedOffers();
+    Shop::LimitedOffer::InstallShopPageLimitedOffers();
     if (!Foundation::ServiceLocator::TryFind<Shop::GamePlayCurrencyShopHandler>()) Shop::GamePlayCurrencyShopHandler_Installer().Install();
     Shop::PurchaseCoordinator::Installed()->Resume();
     Offer::FillMainPageOfferSlots();

@@ -139,7 +139,7 @@ TEST_F(OffersServer, InGamePurchaseChecksComeInTheirOrder) {
     };
     const json none = json::object();
     const json rich = {{"balances", {{"coin", 5000}, {"Gem", 500}}}};
-    const json owner = {{"assets", {1001, 3001}}};
+    const json owner = {{"assets", {1001, 4001}}};
     for (const Row& r : {
              Row{"unknown", false, 9999, rich, 0, "not_found"},
              Row{"a turn not on sale", false, 203, rich, 0, "not_found"},
