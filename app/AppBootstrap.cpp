@@ -28,6 +28,7 @@
 #include "ui/PagesHolderAndNavigator.h"
 #include "meta/economy/ShopPage.h"
 #include "meta/engagement/leaderboard/LeaderboardPage.h"
+#include "meta/social/SocialPage.h"
 
 namespace App {
 
@@ -108,6 +109,7 @@ public:
     std::unique_ptr<Features::LayerThree::Leaderboard::LeaderboardPanelController> leaderboard;
     std::unique_ptr<Features::LayerThree::Shop::Shop_Page> shop;
     std::unique_ptr<Engagement::MetaHUDController> hud;
+    std::unique_ptr<Features::Social::SocialPageController> social;
 
 protected:
     void Awake() override {
@@ -131,8 +133,11 @@ protected:
             navigator->SetBars(hud.get(), nullptr);
             hud->Start();
             hud->UpdateHUDData();
+            social = std::make_unique<Features::Social::SocialPageController>();
+            navigator->SetPage(GamePages::SOCIAL, social.get());
+            social->Start();
         }
-        LiveMetaScene() = {navigator.get(), home.get(), matchJoinFlowPage.get(), leaderboard.get(), hud.get()};
+        LiveMetaScene() = {navigator.get(), home.get(), matchJoinFlowPage.get(), leaderboard.get(), hud.get(), social.get()};
         if (home) {
             navigator->Navigate(int(GamePages::HOME));
             // The daily reward first: the main page's start-up popups (the age consent and the
@@ -148,6 +153,7 @@ protected:
         home.reset();
         leaderboard.reset();
         shop.reset();
+        social.reset();
         matchJoinFlowPage.reset();
     }
 };

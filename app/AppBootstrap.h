@@ -27,6 +27,7 @@ struct MetaScenePages {
     SinglePageController* leaderboard = nullptr;
     // The head-up display over the pages (with the main page only).
     Engagement::MetaHUDController* hud = nullptr;
+    SinglePageController* social = nullptr;
 };
 const MetaScenePages& CurrentMetaScene();
 

@@ -1,6 +1,8 @@
 #include "meta/engagement/EngagementInstallers.h"
 
 #include "foundation/AbstractSingleServiceInstaller.h"
+#include "foundation/GeneralPurposePopupAndStateManager.h"
+#include "foundation/GlobalActionRunner.h"
 #include "foundation/ServiceLocator.h"
 #include "meta/economy/Rewards.h"
 #include "meta/economy/SocialMediaLinks.h"
@@ -8,6 +10,8 @@
 #include "meta/engagement/luckywheel/LuckyWheel.h"
 #include "meta/engagement/referral/Referral.h"
 #include "meta/engagement/report/ReportManager.h"
+#include "meta/social/ProfileNameAndHistory.h"
+#include "meta/social/ProfileTabs.h"
 #include "meta/startup/GameStartupFlowHandler.h"
 #include "meta/startup/MainMenuPopups.h"
 
@@ -99,6 +103,22 @@ void EngagementMenuScreens::OpenLink(const std::string& url) {
 void EngagementMenuScreens::OpenSocialMediaLinks() {
     calls.push_back("social_media_links");
     Features::Economy::SocialLinks::Popup_SocialMediaLinks::Open();
+}
+
+void EngagementMenuScreens::SendMatchHistoryRequest(int itemsCount, std::function<void(const std::string&)> onSuccess,
+                                                    std::function<void(const std::string&)> onFailure) {
+    calls.push_back("match_history_request:" + std::to_string(itemsCount));
+    Features::Social::SendMatchHistoryRequest(itemsCount, std::move(onSuccess), std::move(onFailure));
+}
+
+void EngagementMenuScreens::OpenMatchHistoryPopup(const std::string& reply) {
+    calls.push_back("match_history_popup");
+    Features::Social::OpenMatchHistoryPopup(reply);
+}
+
+void EngagementMenuScreens::OpenRules() {
+    calls.push_back("rules");
+    if (auto* popups = Foundation::PrimitiveGameManager::PopupAndStateManagerInstance) popups->OpenPopup<Features::Social::Popup_Rules>();
 }
 
 void EngagementMenuScreens::InstallIfMissing() {

@@ -20,6 +20,10 @@ public:
     void OpenReportReasonsInformation() override;
     void OpenLink(const std::string& url) override;
     void OpenSocialMediaLinks() override;
+    void SendMatchHistoryRequest(int itemsCount, std::function<void(const std::string&)> onSuccess,
+                                 std::function<void(const std::string&)> onFailure) override;
+    void OpenMatchHistoryPopup(const std::string& reply) override;
+    void OpenRules() override;
     // Registers one as the menu's screens unless another is there.
     static void InstallIfMissing();
 };

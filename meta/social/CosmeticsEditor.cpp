@@ -8,6 +8,8 @@
 #include "meta/social/SocialData.h"
 #include "meta/startup/UserAccountManager.h"
 #include "platform/core/Debug.h"
+#include "platform/ui/TweenRunner.h"
+#include "ui/MetaNavigationEvents.h"
 #include "ui/Popup_Message.h"
 
 namespace Features::Social {
@@ -142,8 +144,13 @@ CosmeticProviderPresenter::CosmeticProviderPresenter(std::string name, CosmeticP
     picture_ = &Add<Image>("Picture", std::to_string(item_.assetModel.id));
     tick_ = &Add<Widget>("Tick");
     selectText_ = &Add<Text>("SelectText", "انتخاب");
+    infoBackground_ = &Add<Widget>("InfoBackground");
+    infoBackgroundAfterClick_ = &Add<Widget>("InfoBackgroundAfterClick");
+    infoBackgroundAfterClick_->SetActive(false);
+    buyInfoSection_ = &Add<Widget>("BuyInfoSection");
+    buyInfoSection_->Rect().anchoredPosition.y = BuyInfoStartY;
     buySection_ = &Add<Widget>("BuySection");
-    buySection_->Add<Button>("BuyButton");
+    buySection_->Add<Button>("BuyButton").onClick.AddListener([] { GoToShop(); });
     price_ = &Add<Text>("Price");
     tick_->SetActive(false);
     buySection_->SetActive(false);
@@ -159,7 +166,22 @@ void CosmeticProviderPresenter::Select() {
     background_->spriteId = "selectedCardColor";
     const std::string provider = item_.Provider ? item_.Provider->TypeName() : "";
     if (provider == "InventoryCosmeticProvider") tick_->SetActive(true), selectText_->SetActive(false);
-    else if (provider == "ShopCosmeticProvider") buySection_->SetActive(true);
+    else if (provider == "ShopCosmeticProvider") ShowBuyButton(true);
+}
+
+void CosmeticProviderPresenter::ShowBuyButton(bool show) {
+    infoBackground_->SetActive(!show);
+    infoBackgroundAfterClick_->SetActive(show);
+    const auto to = Platform::Ui::Vector2{buyInfoSection_->Rect().anchoredPosition.x, show ? BuyInfoEndY : BuyInfoStartY};
+    Platform::Ui::TweenRunner::Main().Kill(*buyInfoSection_);
+    Platform::Ui::TweenRunner::Main().Move(*buyInfoSection_, to, 0.3);
+    buySection_->SetActive(show);
+    isShowingBuyButton_ = show;
+}
+
+void GoToShop() {
+    if (auto* popups = Foundation::PrimitiveGameManager::PopupAndStateManagerInstance) popups->CloseAllPopups();
+    Foundation::EventManager::PropagateIfRegistered(GoToShopEvent(4), nullptr);
 }
 
 void CosmeticProviderPresenter::Deselect() {
@@ -167,7 +189,7 @@ void CosmeticProviderPresenter::Deselect() {
     background_->spriteId = "normalCardColor";
     const std::string provider = item_.Provider ? item_.Provider->TypeName() : "";
     if (provider == "InventoryCosmeticProvider") tick_->SetActive(false), selectText_->SetActive(true);
-    else if (provider == "ShopCosmeticProvider") buySection_->SetActive(false);
+    else if (provider == "ShopCosmeticProvider" && isShowingBuyButton_) ShowBuyButton(false);
 }
 
 void CosmeticProviderPresenter::OnPreviewButtonClicked() {
@@ -300,6 +322,13 @@ Popup_EditProfile::Popup_EditProfile(std::string name, EditProfileController::Co
         panel.Setup(active[kind], providers, repository, current);
         panels_[kind] = &panel;
     }
+    auto& tabController = c.Add<ProfileTabController>("TabController");
+    auto& tabs = c.Add<Widget>("Tabs");
+    for (const auto& [kind, label] : kinds) {
+        tabController.tabModels.push_back({int(kind), panels_[kind]});
+        tabs_[kind] = &tabs.Add<TabController>(label, int(kind), &tabController);
+    }
+    tabs_[AssetKind::Avatar]->Execute();
     RefreshSaveButton();
 }
 

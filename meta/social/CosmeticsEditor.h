@@ -4,9 +4,10 @@
 // then on sale, then unavailable. A preview changes the working copy only; saving sends it when
 // every worn item is owned, without waiting for the reply.
 //
-//   Popup_EditProfile/Content/{ConfirmChanges, CloseButton}
+//   Popup_EditProfile/Content/{ConfirmChanges, CloseButton, Tabs/<Avatar|Frame|Plaque>, TabController}
 //   Popup_EditProfile/Content/Panels/<Avatar|Frame|Plaque>/{Container/<card>, ErrorMessage}
-//   <card> = <template name>/{Picture, Tick, SelectText, Price, BuySection/BuyButton}
+//   <card> = <template name>/{Picture, Tick, SelectText, Price, InfoBackground, InfoBackgroundAfterClick,
+//            BuyInfoSection, BuySection/BuyButton}
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -21,6 +22,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Widget.h"
+#include "meta/social/ProfileTabs.h"
 #include "ui/BasePopup.h"
 
 namespace Features::Social {
@@ -142,17 +144,28 @@ public:
     Platform::Ui::Widget& BuySection() const { return *buySection_; }
     Platform::Ui::Text& Price() const { return *price_; }
     Platform::Ui::Image& CardBackGround() const { return *background_; }
+    // A shop card's buy section: raised to the end marker with the buy button, or lowered.
+    static constexpr float BuyInfoStartY = 0, BuyInfoEndY = 60;
+    void ShowBuyButton(bool show);
+    bool IsShowingBuyButton() const { return isShowingBuyButton_; }
+    Platform::Ui::Widget& BuyInfoSection() const { return *buyInfoSection_; }
+    Platform::Ui::Widget& InfoBackground() const { return *infoBackground_; }
+    Platform::Ui::Widget& InfoBackgroundAfterClick() const { return *infoBackgroundAfterClick_; }
 
 private:
     CosmeticPanelController& panel_;
     CosmeticItem item_;
     bool isThisItemSelected_ = false;
+    bool isShowingBuyButton_ = false;
     Platform::Ui::Image *picture_, *background_;
-    Platform::Ui::Widget *tick_, *selectText_, *buySection_;
+    Platform::Ui::Widget *tick_, *selectText_, *buySection_, *buyInfoSection_, *infoBackground_, *infoBackgroundAfterClick_;
     Platform::Ui::Text* price_;
 };
 
 class EditProfileController;
+
+// The buy button of a shop card: every popup closes and the shop opens at its cosmetic offers.
+void GoToShop();
 
 // One panel per kind: builds, orders and selects its cards.
 class CosmeticPanelController : public Platform::Ui::Widget {
@@ -209,6 +222,8 @@ public:
     void OnCloseWithoutSavingClicked();
     void RefreshSaveButton();
     CosmeticPanelController& Panel(AssetKind kind) const;
+    // The tab of a kind's panel (tab type = the kind's number).
+    TabController& Tab(AssetKind kind) const { return *tabs_.at(kind); }
     EditProfileController& Controller() { return controller_; }
     Platform::Ui::Button& ConfirmChanges() const { return *confirm_; }
 
@@ -216,6 +231,7 @@ private:
     EditProfileController controller_;
     Platform::Ui::Button* confirm_;
     std::map<AssetKind, CosmeticPanelController*> panels_;
+    std::map<AssetKind, TabController*> tabs_;
 };
 
 // Opens the editor over the player's worn look, his owned models and the server's active ones.

@@ -115,7 +115,7 @@ SetupFriendTabItem::SetupFriendTabItem(std::string name, CreateFriendsTab& tab) 
     accept_ = &acceptIgnore_->Add<Button>("Accept");
     ignore_ = &acceptIgnore_->Add<Button>("Ignore");
     cancel_ = &Add<Button>("CancelFriendship");
-    friendRequest_ = &Add<Button>("FriendRequest");
+    friendRequest_ = &Add<FriendRequestPresenter>("FriendRequest");
     privateChat_ = &Add<Button>("PrivateChat");
     viewMore_ = &Add<Widget>("ViewMore");
     row_ = &Add<Button>("Row");
@@ -148,7 +148,12 @@ void SetupFriendTabItem::Execute(const FriendTabItemInfo& item, int siblingIndex
         stateImage_->spriteId = StateSprites[look.index];
     }
     acceptIgnore_->SetActive(item.Type == FriendTabItemType::requests);
-    friendRequest_->SetActive(item.Type == FriendTabItemType::playMate);
+    friendRequest_->SetActive(false);
+    if (item.Type == FriendTabItemType::playMate) {
+        friendRequest_->SetPlayerId(std::to_string(item.Id));
+        friendRequest_->SetProfileDataStructure(item.ProfileDataStructure);
+        friendRequest_->ActivateSendFriendRequest();
+    }
 }
 
 void SetupFriendTabItem::SetPinned(bool on) {

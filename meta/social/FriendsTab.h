@@ -77,6 +77,26 @@ class CreateFriendsTab;
 class SetupSocialPart;
 class ViewMoreFriendBtn;
 
+// The request button of a recent playmate's row: opens the friendship popup with his card,
+// which sends the request.
+class FriendRequestPresenter : public Platform::Ui::Button {
+public:
+    explicit FriendRequestPresenter(std::string name);
+    void SetTarveskId(std::string id) { tarveskId_ = std::move(id); }
+    void SetPlayerPhoneNumber(std::string number) { playerPhoneNumber_ = std::move(number); }
+    void SetPlayerId(std::string id) { playerId_ = std::move(id); }
+    void SetPlayerName(std::string name) { playerName_ = std::move(name); }
+    void SetAvatarId(std::string id) { avatarId_ = std::move(id); }
+    void SetProfileDataStructure(FriendProfile profile) { profileDataStructure_ = std::move(profile); }
+    void ActivateSendFriendRequest() { SetActive(true); }
+    void SendFriendRequest();
+    const std::string& PlayerId() const { return playerId_; }
+
+private:
+    std::string tarveskId_, playerPhoneNumber_, playerId_, playerName_, avatarId_;
+    FriendProfile profileDataStructure_;
+};
+
 class SetupFriendTabItem : public Platform::Ui::Widget {
 public:
     static constexpr double TapIntervalSeconds = 3;
@@ -103,7 +123,7 @@ public:
     Platform::Ui::Button& AcceptButton() const { return *accept_; }
     Platform::Ui::Button& IgnoreButton() const { return *ignore_; }
     Platform::Ui::Button& CancelFriendship() const { return *cancel_; }
-    Platform::Ui::Button& FriendRequest() const { return *friendRequest_; }
+    FriendRequestPresenter& FriendRequest() const { return *friendRequest_; }
     Platform::Ui::Button& PrivateChat() const { return *privateChat_; }
     Platform::Ui::Button& RowButton() const { return *row_; }
 
@@ -115,7 +135,8 @@ private:
     Platform::Ui::Text *profileName_, *state_;
     Platform::Ui::Image *stateImage_, *avatar_;
     Platform::Ui::Widget *pinMark_, *acceptIgnore_, *viewMore_;
-    Platform::Ui::Button *accept_, *ignore_, *cancel_, *friendRequest_, *privateChat_, *row_;
+    Platform::Ui::Button *accept_, *ignore_, *cancel_, *privateChat_, *row_;
+    FriendRequestPresenter* friendRequest_;
 };
 
 class CreateFriendsTab : public Platform::Ui::Widget {

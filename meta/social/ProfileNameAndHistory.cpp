@@ -256,6 +256,38 @@ void MatchHistoryRequest::ManageSucceedResponse(const Foundation::JsonNode& resp
     Succeed(ReadMatchHistory(response.IsValid() ? response.ToJson() : Json(), SocialData::Read<Fields::UUID>()));
 }
 
+void MatchHistoryTextRequest::ManageSucceedResponse(const Foundation::JsonNode& response) {
+    Succeed(response.IsValid() ? response.ToJson().dump() : std::string("null"));
+}
+
+void SendMatchHistoryRequest(int itemsCount, std::function<void(const std::string&)> onSuccess,
+                             std::function<void(const std::string&)> onFailure) {
+    auto request = std::make_shared<MatchHistoryTextRequest>(itemsCount);
+    request->SendRequest(
+        [onSuccess](const std::string& text) {
+            if (onSuccess) onSuccess(text);
+        },
+        [onFailure](const std::string& text) {
+            if (onFailure) onFailure(text);
+        });
+}
+
+bool OpenMatchHistoryPopup(const std::string& replyText) {
+    const Json reply = Json::parse(replyText, nullptr, false);
+    MatchHistoryResponseData data;
+    try {
+        data = ReadMatchHistory(reply, SocialData::Read<Fields::UUID>());
+    } catch (const std::exception& e) {
+        Platform::Debug::LogError(std::string("[MatchHistoryPopup]: unreadable history: ") + e.what());
+        return false;
+    }
+    auto* popups = Foundation::PrimitiveGameManager::PopupAndStateManagerInstance;
+    auto* popup = popups ? popups->OpenPopup<MatchHistoryPopup>() : nullptr;
+    if (!popup) return false;
+    popup->Setup(data);
+    return true;
+}
+
 MatchHistoryRowTexts FormatMatchHistoryRow(const MatchHistoryResponse& m) {
     using namespace std::chrono;
     auto local = [](int64_t seconds) { return Platform::LocalTimeZone::ToLocal(system_clock::time_point(std::chrono::seconds(seconds))); };

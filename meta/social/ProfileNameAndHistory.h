@@ -86,6 +86,24 @@ private:
     int itemsCount_;
 };
 
+// The history reply as JSON text, for the main menu's match-history row.
+class MatchHistoryTextRequest : public GeneralPurposeMainServerRequest<std::string> {
+public:
+    explicit MatchHistoryTextRequest(int itemsCount) : GeneralPurposeMainServerRequest(true), itemsCount_(itemsCount) {}
+    std::string GetLink() override { return "/api/match/result/history/?limit=" + std::to_string(itemsCount_); }
+    HTTPRequestType GetRequestType() override { return HTTPRequestType::GET; }
+    void ManageSucceedResponse(const Foundation::JsonNode& response) override;
+
+private:
+    int itemsCount_;
+};
+
+// The main menu's match history: the last matches as JSON text, and the popup over such a text
+// (false, logged, when the text is not a list of matches).
+void SendMatchHistoryRequest(int itemsCount, std::function<void(const std::string&)> onSuccess,
+                             std::function<void(const std::string&)> onFailure);
+bool OpenMatchHistoryPopup(const std::string& replyText);
+
 // "شروع:  {minute} : {hour}" style texts and the Persian date, in the device's time zone.
 struct MatchHistoryRowTexts {
     std::string startTime, endTime, cup, coin, date;

@@ -187,6 +187,11 @@ void SocialPageController::InitializeChatsTab(std::function<void()> endInitializ
 
 void SocialPageController::PrepareState(std::function<void()> done) {
     isFocused = true;
+    // The friends tab's first showing: it listens to the socket's friendship news and builds.
+    if (!friendsTabStarted_) {
+        friendsTabStarted_ = true;
+        createFriendsTab_->Start();
+    }
     Propagate(Global::MicroEvents::VisitSocialPage{}, this);
     if (done) done();
 }

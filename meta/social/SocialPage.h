@@ -95,6 +95,7 @@ private:
     std::vector<SocialUsersDataStructure> friends_;
     int waitHook_ = -1;
     bool subscribed_ = false;
+    bool friendsTabStarted_ = false;
 };
 
 // A press on a friends-tab row: friend rows go through the press menu (a long press opens the

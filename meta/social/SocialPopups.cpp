@@ -285,9 +285,17 @@ void Popup_NewFriend::Closing() {
 void Popup_NewFriend::ShowError(Text& error, const std::string& message) {
     for (Text* t : {error1_, error2_, error3_}) t->SetActive(false);
     error.SetText(message);
+    auto& tweens = Platform::Ui::TweenRunner::Main();
+    tweens.Kill(error, true);
     error.color.a = 0;
+    error.Rect().localScale = {1, 1, 1};
     error.SetActive(true);
-    Platform::Ui::TweenRunner::Main().Fade(error, 1, 0.1);
+    tweens.Fade(error, 1, 0.1);
+    std::weak_ptr<void> alive = error.LifeToken();
+    Text* shaken = &error;
+    tweens.DelayedCall(0.1, [alive, shaken] {
+        if (!alive.expired()) Platform::Ui::TweenRunner::Main().ShakePosition(*shaken, 0.25, 5, 20, 90, true);
+    });
     Play(SoundType::HardError);
 }
 
@@ -305,12 +313,10 @@ void Popup_NewFriend::SendFriendRequest() {
         return overlay->Hide();
     case Outcome::Oneself:
         if (!defaultError_) defaultError_ = errorText_->GetText();
-        errorText_->SetText(InvalidRequest);
-        errorText_->SetActive(true);
+        ShowError(*errorText_, InvalidRequest);
         return overlay->Hide();
     case Outcome::Invalid:
-        if (defaultError_) errorText_->SetText(*defaultError_);
-        errorText_->SetActive(true);
+        ShowError(*errorText_, defaultError_ ? *defaultError_ : errorText_->GetText());
         return overlay->Hide();
     default: break;
     }

@@ -267,7 +267,7 @@ void UserAccountManager::SendProfileNameChange(const std::string& profileName, A
         [onFail](const std::string& text) {
             if (onFail) onFail(text);
         });
-    authenticationStatus = AuthenticationStatus::NotLoggedIn;
+    // A signed-in player stays signed in while he renames himself.
 }
 
 void UserAccountManager::FetchNameChangeCost(std::function<void(int)> onSuccess, Action onFail) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "meta/social/CosmeticsEditor.h"
+#include "ui/MetaNavigationEvents.h"
 #include "tests/meta/DailyRewardFixture.h"
 
 namespace CosmeticsTest {
@@ -59,6 +60,66 @@ TEST_F(Cosmetics, EachModelHasOneCardOwnedFirstThenOnSaleThenUnavailable) {
     EXPECT_TRUE(editor.ConfirmChanges().interactable);
     avatars.Cards()[1]->OnPreviewButtonClicked();  // back to the worn one
     EXPECT_FALSE(editor.Controller().IsChanged());
+}
+
+struct ShopListener : Foundation::EventListener {
+    void OnEvent(const Foundation::GameEvent& e, const void*) override {
+        if (auto* shop = e.As<GoToShopEvent>()) sections.push_back(shop->targetSection);
+    }
+    std::vector<std::string> sections;
+};
+
+TEST_F(Cosmetics, AShopCardsBuySectionRisesAndFallsAndItsButtonOpensTheShopsCosmeticOffers) {
+    const std::vector<AssetModel> owned = {M(AssetKind::Avatar, 1), M(AssetKind::Frame, 1), M(AssetKind::Plaque, 1)};
+    std::map<AssetKind, std::vector<AssetModel>> active = {{AssetKind::Avatar, {M(AssetKind::Avatar, 1), M(AssetKind::Avatar, 2)}}};
+    popups->RegisterTemplate<Popup_EditProfile>([&] {
+        return std::make_unique<Popup_EditProfile>("Popup_EditProfile", EditProfileController::Cosmetics{"Me", "1", "1", "1"}, owned,
+                                                   active, std::vector<CosmeticShopPackage>{{"Avatar Pack", "2", 300}});
+    });
+    auto* editor = popups->OpenPopup<Popup_EditProfile>();
+    ASSERT_NE(editor, nullptr);
+    auto& avatars = editor->Panel(AssetKind::Avatar);
+    auto* shopCard = avatars.Cards()[1];
+    ASSERT_EQ(shopCard->Item().Provider->TypeName(), "ShopCosmeticProvider");
+    shopCard->OnPreviewButtonClicked();
+    EXPECT_TRUE(shopCard->IsShowingBuyButton());
+    EXPECT_FALSE(shopCard->InfoBackground().ActiveSelf());
+    EXPECT_TRUE(shopCard->InfoBackgroundAfterClick().ActiveSelf());
+    Advance(0.4);
+    EXPECT_EQ(shopCard->BuyInfoSection().Rect().anchoredPosition.y, CosmeticProviderPresenter::BuyInfoEndY);
+    avatars.Cards()[0]->OnPreviewButtonClicked();
+    EXPECT_FALSE(shopCard->IsShowingBuyButton());
+    EXPECT_TRUE(shopCard->InfoBackground().ActiveSelf());
+    Advance(0.4);
+    EXPECT_EQ(shopCard->BuyInfoSection().Rect().anchoredPosition.y, CosmeticProviderPresenter::BuyInfoStartY);
+
+    ShopListener shop;
+    events->Register(&shop);
+    shopCard->OnPreviewButtonClicked();
+    ASSERT_TRUE(shopCard->Find<Platform::Ui::Button>("BuySection/BuyButton")->Click());
+    EXPECT_EQ(shop.sections, std::vector<std::string>{"CosmeticOffer"});
+    Advance(1);
+    EXPECT_EQ(OpenCount<Popup_EditProfile>(), 0);
+    events->UnRegister(&shop);
+}
+
+TEST_F(Cosmetics, TheTabsShowOnePanelAndTheSelectedTabIgnoresAPress) {
+    Popup_EditProfile editor("Popup_EditProfile", {"Me", "1", "1", "1"}, {}, {}, {});
+    EXPECT_TRUE(editor.Tab(AssetKind::Avatar).IsSelected());
+    EXPECT_TRUE(editor.Panel(AssetKind::Avatar).ActiveSelf());
+    EXPECT_FALSE(editor.Panel(AssetKind::Frame).ActiveSelf());
+    editor.Tab(AssetKind::Frame).Click();
+    EXPECT_TRUE(editor.Tab(AssetKind::Frame).IsSelected());
+    EXPECT_FALSE(editor.Tab(AssetKind::Avatar).IsSelected());
+    EXPECT_EQ(editor.Tab(AssetKind::Avatar).Tab().spriteId, TabController::DeselectSprite);
+    EXPECT_EQ(editor.Tab(AssetKind::Frame).Tab().spriteId, TabController::SelectSprite);
+    EXPECT_TRUE(editor.Panel(AssetKind::Frame).ActiveSelf());
+    EXPECT_FALSE(editor.Panel(AssetKind::Avatar).ActiveSelf());
+    // Pressing the selected tab changes nothing, even after its panel was hidden by hand.
+    editor.Panel(AssetKind::Frame).SetActive(false);
+    editor.Tab(AssetKind::Frame).Click();
+    EXPECT_FALSE(editor.Panel(AssetKind::Frame).ActiveSelf());
+    EXPECT_TRUE(editor.Tab(AssetKind::Frame).IsSelected());
 }
 
 TEST_F(Cosmetics, ClosingSendsOnlyAnOwnedChangedLook) {

@@ -14,6 +14,8 @@
 #include <string>
 
 #include "foundation/DataManager.h"
+#include "foundation/GeneralPurposePopupAndStateManager.h"
+#include "meta/social/FriendRequestButtons.h"
 #include "meta/social/FriendsTab.h"
 #include "meta/social/SocialPopups.h"
 #include "servers/mainserver/MainServer.h"
@@ -153,6 +155,36 @@ TEST_F(FriendsServer, RemovingAFriendWhoseFriendshipIsGoneStillDeletesTheConvers
     ASSERT_TRUE(TickUntil([&] { return closed; }));
     EXPECT_TRUE(removed);
     EXPECT_TRUE(Call("GET", "/api/social/chat/conversations/", {}, me.access).empty());
+}
+
+TEST_F(FriendsServer, TheSearchBoxAndAPlaymatesButtonSendRequestsTheOtherPlayerReceives) {
+    Credentials me = NewPlayer(), found = NewPlayer(), mate = NewPlayer();
+    SignIn(me);
+    Foundation::GeneralPurposePopupAndStateManager popups;
+    Foundation::PrimitiveGameManager::PopupAndStateManagerInstance = &popups;
+    auto pending = [&](const Credentials& p) { return Call("GET", "/api/social/friendship/request/", {}, p.access).size(); };
+
+    const std::string id = Call("GET", "/api/player/" + std::to_string(found.id) + "/", {}, me.access).value("tarvesk_id", "");
+    ASSERT_EQ(id.rfind("TRV", 0), 0u) << id;
+    auto& search = Platform::Ui::UiRoot::Create<SearchFriendPresenter>("Search");
+    search.SearchBox().SetText(id);
+    search.SendFriendRequest();
+    EXPECT_EQ(search.SearchBox().GetText(), "");  // emptied at once
+    ASSERT_TRUE(TickUntil([&] { return pending(found) == 1; }));
+    // A text that passes neither prefix test sends nothing.
+    search.SearchBox().SetText("hello");
+    search.SendFriendRequest();
+    EXPECT_TRUE(search.Error().ActiveSelf());
+
+    auto& row = Platform::Ui::UiRoot::Create<FriendRequestPresenter>("FriendRequest");
+    row.SetPlayerId(std::to_string(mate.id));
+    row.Click();
+    auto* card = dynamic_cast<Popup_FriendShipMessageWithAvatar*>(popups.OpenPages().empty() ? nullptr : popups.OpenPages().back());
+    ASSERT_NE(card, nullptr);
+    card->SendFriendRequest();
+    EXPECT_TRUE(TickUntil([&] { return pending(mate) == 1; }));
+    Platform::Ui::UiRoot::Clear();
+    Foundation::PrimitiveGameManager::PopupAndStateManagerInstance = nullptr;
 }
 
 }  // namespace

@@ -3,10 +3,16 @@
 // the view-more row, and the glow.
 #include <gtest/gtest.h>
 
+#include "meta/engagement/EngagementInstallers.h"
+#include "meta/social/FriendRequestButtons.h"
+#include "meta/social/ProfileNameAndHistory.h"
+#include "meta/social/ProfileTabs.h"
 #include "meta/social/FriendsTabSections.h"
 #include "meta/social/SocialData.h"
 #include "meta/social/SocialManager.h"
 #include "meta/social/SocialPage.h"
+#include "meta/social/SocialPopups.h"
+#include "platform/vendor/VendorCallLog.h"
 #include "tests/meta/DailyRewardFixture.h"
 #include "ui/MetaNavigationEvents.h"
 #include "ui/ToastController.h"
@@ -155,6 +161,16 @@ TEST_F(SocialPage, TabsSwitchPanelsAndLooksAndTheFriendsTabRebuildsOneFrameLater
     Frames(2);
     EXPECT_EQ(requests.size(), 3u);
     EXPECT_TRUE(Logged("onselect item 0"));
+}
+
+TEST_F(SocialPage, TheFirstShowingBuildsTheFriendsTabOnce) {
+    page->PrepareState(nullptr);
+    EXPECT_TRUE(page->isFocused);
+    EXPECT_EQ(requests.size(), 3u);
+    page->OnBeforeStateChange(nullptr);
+    EXPECT_FALSE(page->isFocused);
+    page->PrepareState(nullptr);
+    EXPECT_EQ(requests.size(), 3u);
 }
 
 TEST_F(SocialPage, BackClosesAnOpenConversationFirstAndThenLeavesThePage) {
@@ -365,6 +381,96 @@ TEST_F(SocialPage, SmallButtonsHideWhatTheyStandFor) {
     EXPECT_FALSE(menu.ActiveSelf());
     EXPECT_FALSE(arrow.ActiveSelf());
     EXPECT_EQ(Plays(*audio, "close"), 1);
+}
+
+TEST_F(SocialPage, ANewFriendErrorFadesInShakesAndSoundsTheHardError) {
+    audio->SetClips(SoundType::HardError, {Platform::Ui::AudioClip::Create("hard", 0.2)});
+    auto* popup = popups->OpenPopup<Popup_NewFriend>();
+    ASSERT_NE(popup, nullptr);
+    popup->SendFriendRequest();  // nothing entered
+    auto& error = popup->Error3();
+    EXPECT_TRUE(error.ActiveSelf());
+    EXPECT_EQ(error.color.a, 0);
+    EXPECT_EQ(Plays(*audio, "hard"), 1);
+    Advance(0.15);
+    EXPECT_NEAR(error.color.a, 1, 0.01);
+    const auto rest = Platform::Ui::Vector2{0, 0};
+    bool moved = false;
+    for (int i = 0; i < 10; ++i) {
+        Frames(1);
+        moved = moved || !(error.Rect().anchoredPosition == rest);
+    }
+    EXPECT_TRUE(moved);
+    Advance(0.5);
+    EXPECT_EQ(error.Rect().anchoredPosition, rest);  // the shake ends where it started
+    EXPECT_FALSE(overlay->IsShown());
+
+    // The own id: the request to oneself is refused with the same display.
+    data->SetValueForFieldOfType<Fields::TarveskID>(std::string("TRV-ABC123"));
+    popup->IdInput().SetText("TRV-ABC123");
+    popup->SendFriendRequest();
+    EXPECT_TRUE(popup->ErrorText().ActiveSelf());
+    EXPECT_EQ(popup->ErrorText().GetText(), Popup_NewFriend::InvalidRequest);
+    EXPECT_FALSE(error.ActiveSelf());
+    EXPECT_EQ(Plays(*audio, "hard"), 2);
+}
+
+TEST_F(SocialPage, TheTooltipButtonTogglesItsTooltip) {
+    NewFriendTooltipBtn tip;
+    tip.Execute();
+    EXPECT_TRUE(tip.Tooltip().ActiveSelf());
+    EXPECT_TRUE(tip.Trigger());
+    tip.Execute();
+    EXPECT_FALSE(tip.Tooltip().ActiveSelf());
+    EXPECT_FALSE(tip.Trigger());
+    EXPECT_EQ(Plays(*audio, "open"), 1);
+    EXPECT_EQ(Plays(*audio, "close"), 1);
+    tip.Execute();
+    tip.CloseTooltip();
+    EXPECT_FALSE(tip.Tooltip().ActiveSelf());
+}
+
+TEST_F(SocialPage, ASocialMediaRowOpensItsLinkThroughTheSchemeRule) {
+    auto& log = Platform::Vendor::VendorCallLog::Shared();
+    log.Clear();
+    SetSocialMediaItems row;
+    row.Execute({"Channel", "https://example.org/c", ""});
+    EXPECT_EQ(row.Name(), "Link Channel");
+    EXPECT_EQ(row.Title().GetText(), "Channel");
+    EXPECT_TRUE(row.Button().OnClick());
+    ASSERT_EQ(log.CallsOf("Android", "OpenURL").size(), 1u);
+    EXPECT_EQ(log.CallsOf("Android", "OpenURL")[0].args["url"], "https://example.org/c");
+    row.Execute({"Bad", "javascript:alert(1)", ""});
+    EXPECT_FALSE(row.Button().OnClick());
+    EXPECT_EQ(log.CallsOf("Android", "OpenURL").size(), 1u);
+    log.Clear();
+}
+
+TEST_F(SocialPage, TheMenusRulesAndMatchHistoryRowsOpenTheirPopups) {
+    Engagement::EngagementMenuScreens screens;
+    screens.OpenRules();
+    auto* rules = dynamic_cast<Popup_Rules*>(Open().empty() ? nullptr : Open().back());
+    ASSERT_NE(rules, nullptr);
+    rules->ClosePopup();
+    Advance(1);
+    EXPECT_EQ(OpenCount<Popup_Rules>(), 0);
+
+    data->SetValueForFieldOfType<Fields::UUID>(std::string("me"));
+    const std::string reply = R"([{"result":{"players":[{"uuid":"me","won":true,"role":4,"profile_name":"Me"}],
+        "match":{"start_time":"2027-01-01T10:00:00+00:00","end_time":1798797600,
+                 "match_type":{"win_cup":12,"lose_cup":1,"entry_cost":{"amount":20},
+                               "winner_package":{"items":{"amount":50}},"loser_package":{"items":{"amount":5}}}}}},
+        {"result":{"players":[]}}])";
+    screens.OpenMatchHistoryPopup(reply);
+    auto* history = dynamic_cast<MatchHistoryPopup*>(Open().empty() ? nullptr : Open().back());
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history->Rows().ChildCount(), 1u);  // the element without the own entry is skipped
+    popups->CloseAllPopups();
+    Advance(1);
+    // A reply that is not a list opens nothing.
+    EXPECT_FALSE(OpenMatchHistoryPopup("{\"detail\":\"x\"}"));
+    EXPECT_FALSE(OpenMatchHistoryPopup("not json"));
+    EXPECT_EQ(OpenCount<MatchHistoryPopup>(), 0);
 }
 
 }  // namespace

@@ -73,6 +73,7 @@ TEST_F(UserAccounts, SignUpStoresTheAccountAndAProfileReadKeepsTheSignInTokens) 
     accounts->SendProfileNameChange("Reza", [&] { changed = true; }, [&](const std::string&) { changed = true; });
     ASSERT_TRUE(TickUntil([&] { return changed; }));
     EXPECT_EQ(Get<Fields::ProfileName>(), "Reza");
+    EXPECT_TRUE(accounts->IsLoggedIn());
     EXPECT_EQ(wallet->RetrieveCurrencyWithReadAccess("coin")->amount, 0);
 
     for (const auto& line : capture->Lines())
