@@ -6,9 +6,11 @@
 #include "foundation/GeneralPurposePopupAndStateManager.h"
 #include "foundation/GlobalActionRunner.h"
 #include "meta/engagement/hud/MetaHUD.h"
+#include "meta/social/FriendRequestButtons.h"
 #include "meta/social/FriendsTabSections.h"
 #include "meta/social/Popup_Profile.h"
 #include "meta/social/SocialData.h"
+#include "meta/social/SocialPopups.h"
 #include "meta/startup/UserAccountManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Loop.h"
@@ -122,6 +124,7 @@ SetupFriendTabItem::SetupFriendTabItem(std::string name, CreateFriendsTab& tab) 
     for (Widget* w : {static_cast<Widget*>(state_), static_cast<Widget*>(stateImage_), pinMark_, acceptIgnore_,
                       static_cast<Widget*>(cancel_), static_cast<Widget*>(friendRequest_), static_cast<Widget*>(privateChat_), viewMore_})
         w->SetActive(false);
+    cancel_->onClick.AddListener([this] { RemoveFriend(); });
     accept_->onClick.AddListener([this] { tab_.AnswerRequest(*this, "Accept"); });
     ignore_->onClick.AddListener([this] { tab_.AnswerRequest(*this, "Ignore"); });
     row_->onClick.AddListener([this] {
@@ -159,6 +162,13 @@ void SetupFriendTabItem::Execute(const FriendTabItemInfo& item, int siblingIndex
 void SetupFriendTabItem::SetPinned(bool on) {
     item_.Pinned = on;
     pinMark_->SetActive(on);
+}
+
+void SetupFriendTabItem::RemoveFriend() {
+    if (auto* popup = OpenSocialPopup<Popup_CancelFriendShip>()) {
+        popup->Setup(item_.ProfileDataStructure, nullptr);
+        popup->SetPlayerId(item_.Id);
+    }
 }
 
 void SetupFriendTabItem::ActivateCancelFriendshipRequestBtn() { cancel_->SetActive(true); }
@@ -214,6 +224,19 @@ CreateFriendsTab::CreateFriendsTab(std::string name, FriendsTabServices s) : Wid
     search_ = &Add<Platform::Ui::InputField>("Search");
     search_->onValueChanged.AddListener([this](const std::string& text) { SearchPlayerForPlayer(text); });
     items_ = &Add<Widget>("Items");
+    auto& addFriend = Add<Widget>("AddFriend");
+    addFriend.Add<SearchFriendPresenter>("SearchFriendPresenter");
+    addFriend.Add<NewFriendBtn>("NewFriendBtn");
+    addFriend.Add<NewFriendTooltipBtn>("NewFriendTooltipBtn");
+    subViews_ = {items_, &addFriend};
+    auto& nav = Add<Widget>("NavBar");
+    for (int i = 0; i < SubTabCount; ++i) {
+        auto& tab = nav.Add<Button>("Tab" + std::to_string(i));
+        tab.Add<Image>("Sprite", i == 0 ? SubTabSelected : SubTabUnselected);
+        tab.onClick.AddListener([this, i] { OnFriendNavBarItemClick(i); });
+        subTabs_.push_back(&tab);
+    }
+    addFriend.SetActive(false);
     requestsHeader_ = &items_->Add<SetupSocialPart>("SetupSocialPart");
     requestsHeader_->Execute({FriendTabItemType::requests, "درخواست‌های دوستی", 10});
     requests_ = &items_->Add<Widget>("Requests");
@@ -401,8 +424,24 @@ SetupFriendTabItem* CreateFriendsTab::RowOf(int64_t userId) const {
     return nullptr;
 }
 
-void CreateFriendsTab::OnFriendNavBarItemClick(int index) {
+void CreateFriendsTab::DisableEditFriendsOnOtherNavBarTabs(int index) {
     if (index != 0) DisableEditingFriendMode();
+}
+
+void CreateFriendsTab::DestroyAllFriendsTab() {
+    for (auto* row : rows_)
+        if (row->Parent()) row->Parent()->DestroyChild(*row);
+    rows_.clear();
+    for (auto type : {FriendTabItemType::requests, FriendTabItemType::friend_, FriendTabItemType::playMate})
+        Header(type).ExpandCollapse().items.clear();
+}
+
+void CreateFriendsTab::OnFriendNavBarItemClick(int index) {
+    DisableEditFriendsOnOtherNavBarTabs(index);
+    for (size_t i = 0; i < subTabs_.size(); ++i) {
+        subTabs_[i]->Find<Image>("Sprite")->spriteId = int(i) == index ? SubTabSelected : SubTabUnselected;
+        subViews_[i]->SetActive(int(i) == index);
+    }
     search_->SetTextWithoutNotify("");
     SearchPlayerForPlayer("");
 }

@@ -9,7 +9,8 @@
 // filtered against this build's friends, and pins of players who are no longer friends are
 // dropped at each friends reply.
 //
-//   FriendsTab/{ErrorObject, NoRequests, Counter/Count, StartEditing, FinishEditing, Search}
+//   FriendsTab/{ErrorObject, NoRequests, Counter/Count, StartEditing, FinishEditing, Search,
+//               NavBar/Tab{0,1}/Sprite, AddFriend/{SearchFriendPresenter, NewFriendBtn, NewFriendTooltipBtn}}
 //   FriendsTab/Items/{requests, Requests, friend, Friends, playMate, Playmates}: a section header
 //   (FriendsTabSections.h) above each section's rows; a section longer than its header's limit
 //   shows the rest behind a view-more row
@@ -112,6 +113,8 @@ public:
     int64_t UserId() const { return item_.UserId; }
     bool Pinned() const { return item_.Pinned; }
     void SetPinned(bool on);
+    // Opens the cancel-friendship popup for this row's player.
+    void RemoveFriend();
     void ActivateCancelFriendshipRequestBtn();
     void DeactivateCancelFriendshipRequestBtn();
 
@@ -158,8 +161,17 @@ public:
     void Start();
     // Rebuilds the tab from the server; `ended` runs once when a build ends.
     void Execute(Ended ended = nullptr);
+    // Sub-tab 0 holds the three sections, 1 the ways to add a friend.
+    static constexpr int SubTabCount = 2;
+    static constexpr const char* SubTabSelected = "friends_nav_selected";
+    static constexpr const char* SubTabUnselected = "friends_nav_unselected";
     void OnFriendNavBarItemClick(int index);
+    void DisableEditFriendsOnOtherNavBarTabs(int index);
     void ResetTab();
+    // Destroys every row of the current build.
+    void DestroyAllFriendsTab();
+    Platform::Ui::Button& SubTab(int index) const { return *subTabs_.at(size_t(index)); }
+    Platform::Ui::Widget& SubView(int index) const { return *subViews_.at(size_t(index)); }
     void EnableEditingFriendMode();
     void DisableEditingFriendMode();
     void SearchPlayerForPlayer(const std::string& searchName);
@@ -217,6 +229,8 @@ private:
 
     Platform::Ui::Widget *error_, *noRequests_, *counter_, *items_, *requests_, *friends_, *playmates_;
     SetupSocialPart *requestsHeader_, *friendsHeader_, *playmatesHeader_;
+    std::vector<Platform::Ui::Button*> subTabs_;
+    std::vector<Platform::Ui::Widget*> subViews_;
     Platform::Ui::Text* counterText_;
     Platform::Ui::Button *startEditing_, *finishEditing_;
     Platform::Ui::InputField* search_;

@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "meta/social/SocialData.h"
+#include "platform/core/Debug.h"
 #include "platform/core/Loop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "ui/AudioManager.h"
+#include "ui/ToastController.h"
 
 namespace Features::Social {
 
@@ -75,6 +78,34 @@ void SetupMenu::ShowForFriend(int64_t userId) {
 void SetupMenu::OnItemClick(size_t index) {
     if (index >= last_.size()) return;
     if (last_[index].Identifier == Identidier_MenuItem::PinUnpin && pin) pin(pressedUserId_);
+    if (last_[index].Identifier == Identidier_MenuItem::PinUnpinChatRoom && pinChatRoom) pinChatRoom(pressedChatId_);
+}
+
+bool PinUnpinChatRoom(IChatRoomRows& rows, int64_t chatId, int limit) {
+    if (!rows.HasRow(chatId)) {
+        Platform::Debug::LogWarning("[PinUnpinPlayer]: no chat row of conversation " + std::to_string(chatId) + " to pin");
+        return false;
+    }
+    if (SocialData::Holds(SocialData::Read<Fields::PinnedChatRoom>(), chatId)) {
+        rows.MoveToLast(chatId);
+        rows.SetPinMark(chatId, false);
+        SocialData::RemoveAll<Fields::PinnedChatRoom>(chatId);
+        return true;
+    }
+    if (int(SocialData::Read<Fields::PinnedChatRoom>().size()) >= limit) {
+        if (auto toasts = ToastController::Find()) toasts->FireToast(CreateFriendsTab::PinLimitToast, 3);
+        return false;
+    }
+    rows.MoveToFirst(chatId);
+    rows.SetPinMark(chatId, true);
+    SocialData::AddOnce<Fields::PinnedChatRoom>(chatId);
+    return true;
+}
+
+void ChatMenuPopup_CloseBtn::Execute() {
+    if (auto audio = AudioManager::Find()) audio->PlaySound(SoundType::ClosePopup);
+    if (resetMenuButton_) resetMenuButton_(identifier_);
+    if (popup_ && !popupLife_.expired()) popup_->Close(nullptr, 0.1);
 }
 
 }  // namespace Features::Social

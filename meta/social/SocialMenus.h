@@ -60,17 +60,53 @@ public:
     void Execute(const std::vector<SetupMenuItemDto>* dto = nullptr);
     // The friend row's menu for this player: the pin entry named by his pin, first.
     void ShowForFriend(int64_t userId);
+    // The chat row's menu for this conversation.
+    void ShowForChatRoom(int64_t chatId) { pressedChatId_ = chatId; }
     const std::vector<SetupMenuItemDto>& LastSetupData() const { return last_; }
     int64_t PressedUserId() const { return pressedUserId_; }
-    // A tap on the entry at this index (the pin acts on the pressed player).
+    int64_t PressedChatId() const { return pressedChatId_; }
+    // A tap on the entry at this index (a pin acts on the pressed player or conversation).
     void OnItemClick(size_t index);
 
     std::function<void(int64_t userId)> pin;
+    std::function<void(int64_t chatId)> pinChatRoom;
 
 private:
     Identifier_Menu identifier_;
     std::vector<SetupMenuItemDto> last_;
-    int64_t pressedUserId_ = -1;
+    int64_t pressedUserId_ = -1, pressedChatId_ = -1;
+};
+
+// The chat rows as the pinner sees them (the chat screens supply them).
+class IChatRoomRows {
+public:
+    virtual ~IChatRoomRows() = default;
+    // Whether a row of that conversation stands in the list now.
+    virtual bool HasRow(int64_t chatId) const = 0;
+    virtual void MoveToFirst(int64_t chatId) = 0;
+    virtual void MoveToLast(int64_t chatId) = 0;
+    virtual void SetPinMark(int64_t chatId, bool pinned) = 0;
+};
+
+// Pins a conversation's row first or unpins it to the end; at most `limit` pins (the toast
+// otherwise), kept in PinnedChatRoom. A row gone since the press pins nothing (logged).
+// Returns whether anything changed.
+bool PinUnpinChatRoom(IChatRoomRows& rows, int64_t chatId, int limit = 5);
+
+// The close button of the chat action menu's confirmations: resets the menu button that opened
+// it (the chat screens give that step) and closes the popup.
+class ChatMenuPopup_CloseBtn {
+public:
+    ChatMenuPopup_CloseBtn(Identidier_MenuItem identifier, BasePopup* popup, std::function<void(Identidier_MenuItem)> resetMenuButton)
+        : identifier_(identifier), popup_(popup), popupLife_(popup ? popup->LifeToken() : std::weak_ptr<void>()),
+          resetMenuButton_(std::move(resetMenuButton)) {}
+    void Execute();
+
+private:
+    Identidier_MenuItem identifier_;
+    BasePopup* popup_;
+    std::weak_ptr<void> popupLife_;
+    std::function<void(Identidier_MenuItem)> resetMenuButton_;
 };
 
 }  // namespace Features::Social

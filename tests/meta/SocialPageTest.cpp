@@ -3,6 +3,9 @@
 // the view-more row, and the glow.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "meta/engagement/EngagementInstallers.h"
 #include "meta/social/FriendRequestButtons.h"
 #include "meta/social/ProfileNameAndHistory.h"
@@ -471,6 +474,89 @@ TEST_F(SocialPage, TheMenusRulesAndMatchHistoryRowsOpenTheirPopups) {
     EXPECT_FALSE(OpenMatchHistoryPopup("{\"detail\":\"x\"}"));
     EXPECT_FALSE(OpenMatchHistoryPopup("not json"));
     EXPECT_EQ(OpenCount<MatchHistoryPopup>(), 0);
+}
+
+// Chat rows by conversation id, in order, with their pin marks.
+struct ChatRows : IChatRoomRows {
+    bool HasRow(int64_t id) const override { return std::find(order.begin(), order.end(), id) != order.end(); }
+    void MoveToFirst(int64_t id) override {
+        std::erase(order, id);
+        order.insert(order.begin(), id);
+    }
+    void MoveToLast(int64_t id) override {
+        std::erase(order, id);
+        order.push_back(id);
+    }
+    void SetPinMark(int64_t id, bool on) override { marks[id] = on; }
+    std::vector<int64_t> order;
+    std::map<int64_t, bool> marks;
+};
+
+TEST_F(SocialPage, ChatRoomsPinFirstUpToTheLimitAndAGoneRowPinsNothing) {
+    ChatRows rows;
+    rows.order = {1, 2, 3, 4, 5, 6, 7};
+    SetupMenu menu("ChatRoomMenu", Identifier_Menu::ChatRoom);
+    menu.pinChatRoom = [&](int64_t id) { PinUnpinChatRoom(rows, id); };
+    for (int64_t id : {3, 4, 5, 6, 7}) {
+        menu.ShowForChatRoom(id);
+        menu.OnItemClick(0);
+    }
+    EXPECT_EQ(rows.order, (std::vector<int64_t>{7, 6, 5, 4, 3, 1, 2}));
+    EXPECT_EQ(data->GetFieldOfType<Fields::PinnedChatRoom>().value, (std::vector<int>{3, 4, 5, 6, 7}));
+    // A sixth: the toast, nothing moves.
+    EXPECT_FALSE(PinUnpinChatRoom(rows, 1));
+    EXPECT_EQ(rows.order.back(), 2);
+    // Unpinning moves the row to the end; then there is room again.
+    EXPECT_TRUE(PinUnpinChatRoom(rows, 5));
+    EXPECT_EQ(rows.order.back(), 5);
+    EXPECT_FALSE(rows.marks[5]);
+    EXPECT_TRUE(PinUnpinChatRoom(rows, 1));
+    EXPECT_EQ(rows.order.front(), 1);
+    // The row of the pressed conversation is gone by the time of the tap.
+    menu.ShowForChatRoom(42);
+    menu.OnItemClick(0);
+    EXPECT_FALSE(SocialData::Holds(data->GetFieldOfType<Fields::PinnedChatRoom>().value, 42));
+    EXPECT_TRUE(Logged("no chat row of conversation 42"));
+}
+
+TEST_F(SocialPage, TheChatMenuCloseButtonResetsItsMenuButtonAndCloses) {
+    auto* popup = popups->OpenPopup<Popup_SocialMessage>();
+    ASSERT_NE(popup, nullptr);
+    std::vector<Identidier_MenuItem> reset;
+    ChatMenuPopup_CloseBtn close(Identidier_MenuItem::RemoveHistory, popup, [&](Identidier_MenuItem id) { reset.push_back(id); });
+    close.Execute();
+    EXPECT_EQ(reset, std::vector<Identidier_MenuItem>{Identidier_MenuItem::RemoveHistory});
+    Advance(1);
+    EXPECT_EQ(OpenCount<Popup_SocialMessage>(), 0);
+    EXPECT_EQ(Plays(*audio, "close"), 1);
+}
+
+TEST_F(SocialPage, AFriendRowsCancelButtonAsksToEndThatFriendship) {
+    Build({}, {Record(10, "Ali")}, {});
+    tab->EnableEditingFriendMode();
+    ASSERT_TRUE(tab->RowOf(10)->CancelFriendship().Click());
+    auto* popup = dynamic_cast<Popup_CancelFriendShip*>(Open().empty() ? nullptr : Open().back());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_NE(popup->Header().GetText().find("Ali"), std::string::npos);
+}
+
+TEST_F(SocialPage, SubTabsShowOneViewEndEditingAndClearTheFilter) {
+    Build({}, {Record(10, "Ali")}, {});
+    tab->EnableEditingFriendMode();
+    tab->Search().SetText("x");
+    ASSERT_TRUE(tab->SubTab(1).Click());
+    EXPECT_FALSE(tab->EditMode());
+    EXPECT_FALSE(tab->SubView(0).ActiveSelf());
+    EXPECT_TRUE(tab->SubView(1).ActiveSelf());
+    EXPECT_EQ(tab->SubTab(1).Find<Platform::Ui::Image>("Sprite")->spriteId, CreateFriendsTab::SubTabSelected);
+    EXPECT_EQ(tab->SubTab(0).Find<Platform::Ui::Image>("Sprite")->spriteId, CreateFriendsTab::SubTabUnselected);
+    EXPECT_EQ(tab->Search().GetText(), "");
+    EXPECT_TRUE(tab->RowOf(10)->ActiveSelf());
+    tab->ResetTab();
+    EXPECT_TRUE(tab->SubView(0).ActiveSelf());
+    tab->DestroyAllFriendsTab();
+    EXPECT_TRUE(tab->Rows().empty());
+    EXPECT_EQ(tab->RowOf(10), nullptr);
 }
 
 }  // namespace
