@@ -628,7 +628,18 @@ void SocialLeaderboardRow::Setup(const LeaderboardRowDataSocial& row) {
     cups_->SetText(std::to_string(row.CupAmount));
 }
 
+namespace {
+CreateSocialLeaderboard* currentLeaderboard = nullptr;
+}
+
+CreateSocialLeaderboard* CreateSocialLeaderboard::Current() { return currentLeaderboard; }
+
+CreateSocialLeaderboard::~CreateSocialLeaderboard() {
+    if (currentLeaderboard == this) currentLeaderboard = nullptr;
+}
+
 CreateSocialLeaderboard::CreateSocialLeaderboard(std::string name, FriendsTabServices s) : Widget(std::move(name)), services(std::move(s)) {
+    currentLeaderboard = this;
     rows_ = &Add<Widget>("Rows");
     ownRow_ = &Add<SocialLeaderboardRow>("OwnRow", nullptr);
 }

@@ -300,6 +300,9 @@ private:
 class CreateSocialLeaderboard : public Platform::Ui::Widget {
 public:
     explicit CreateSocialLeaderboard(std::string name = "SocialLeaderboard", FriendsTabServices services = {});
+    ~CreateSocialLeaderboard() override;
+    // The live friends leaderboard, if any.
+    static CreateSocialLeaderboard* Current();
     // Rebuilds from the friends list (or, when it cannot be read, the last kept friends).
     void Execute(std::function<void()> ended = nullptr);
     int MyRank() const { return myRank_; }

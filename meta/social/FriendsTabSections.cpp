@@ -168,10 +168,13 @@ ExpandCollapseListBtn* ViewMoreFriendBtn::Section() const { return ExpandCollaps
 void ViewMoreFriendBtn::Start() {
     avatar_->interactable = false;
     // The section's control may come later than the row: it registers once the control exists.
-    Platform::StartRoutine(this, [](ViewMoreFriendBtn* self, std::weak_ptr<void> alive) -> Platform::Routine {
-        co_await Platform::WaitUntil([self, alive] { return alive.expired() || self->Section() != nullptr; });
-        if (!alive.expired()) self->Section()->viewMore = self;
-    }(this, LifeToken()));
+    Platform::StartRoutine(this, RegisterWithSection());
+}
+
+Platform::Routine ViewMoreFriendBtn::RegisterWithSection() {
+    // Stopped with the row, so `this` outlives every wait.
+    co_await Platform::WaitUntil([this] { return Section() != nullptr; });
+    Section()->viewMore = this;
 }
 
 void ViewMoreFriendBtn::OnViewMoreClick() {

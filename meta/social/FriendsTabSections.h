@@ -116,6 +116,7 @@ public:
 
 private:
     Platform::Routine ShowMore(std::weak_ptr<void> alive);
+    Platform::Routine RegisterWithSection();
     Identifier_ExpandCollapseListBtn identifier_;
     CustomScrollRect* scroll_;
     Platform::Ui::Button *tap_, *avatar_;

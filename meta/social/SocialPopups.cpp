@@ -202,6 +202,7 @@ void Popup_RemoveFriend::OkBtn() {
             RefreshFriendTab([this, alive, overlay, id](bool) {
                 SocialData::RemoveAll<Fields::Friends>(id);
                 SocialData::RemoveAll<Fields::PinnedPlayer>(id);
+                if (auto* board = CreateSocialLeaderboard::Current()) board->Execute();
                 overlay->Hide();
                 if (alive.expired()) return;
                 if (profile_ && !profileLife_.expired()) profile_->Close(nullptr, CloseDelay);

@@ -187,4 +187,27 @@ TEST_F(FriendsServer, TheSearchBoxAndAPlaymatesButtonSendRequestsTheOtherPlayerR
     Foundation::PrimitiveGameManager::PopupAndStateManagerInstance = nullptr;
 }
 
+TEST_F(FriendsServer, RemovingAFriendWithTheMessageRebuildsTheFriendsLeaderboardAndCloses) {
+    Credentials me = NewPlayer(), other = NewPlayer();
+    SignIn(me);
+    ASSERT_TRUE(Call("POST", ControlPath("friendship"), {{"a", me.id}, {"b", other.id}}).is_object());
+    Foundation::GeneralPurposePopupAndStateManager popups;
+    Foundation::PrimitiveGameManager::PopupAndStateManagerInstance = &popups;
+    auto& board = Platform::Ui::UiRoot::Create<CreateSocialLeaderboard>("SocialLeaderboard");
+    bool shown = false;
+    board.Execute([&] { shown = true; });
+    ASSERT_TRUE(TickUntil([&] { return shown; }));
+    ASSERT_EQ(board.Rows().size(), 2u);
+
+    auto* popup = popups.OpenPopup<Popup_RemoveFriend>();
+    ASSERT_NE(popup, nullptr);
+    popup->Execute(other.id, "Ali", nullptr);
+    popup->OkBtn();
+    ASSERT_TRUE(TickUntil([&] { return popups.OpenPages().empty() && board.Rows().size() == 1u; }));
+    EXPECT_EQ(board.Rows()[0]->Data().ID, me.id);
+    EXPECT_TRUE(Call("GET", "/api/social/friendship/", {}, me.access).empty());
+    Platform::Ui::UiRoot::Clear();
+    Foundation::PrimitiveGameManager::PopupAndStateManagerInstance = nullptr;
+}
+
 }  // namespace

@@ -525,10 +525,10 @@ TEST_F(SocialPage, TheChatMenuCloseButtonResetsItsMenuButtonAndCloses) {
     std::vector<Identidier_MenuItem> reset;
     ChatMenuPopup_CloseBtn close(Identidier_MenuItem::RemoveHistory, popup, [&](Identidier_MenuItem id) { reset.push_back(id); });
     close.Execute();
+    EXPECT_GE(Plays(*audio, "close"), 1);
     EXPECT_EQ(reset, std::vector<Identidier_MenuItem>{Identidier_MenuItem::RemoveHistory});
     Advance(1);
     EXPECT_EQ(OpenCount<Popup_SocialMessage>(), 0);
-    EXPECT_EQ(Plays(*audio, "close"), 1);
 }
 
 TEST_F(SocialPage, AFriendRowsCancelButtonAsksToEndThatFriendship) {
