@@ -66,6 +66,38 @@ void InstallShopFeatures() {
 
 }  // namespace
 
+void RegisterShopStartupTasks() {
+    namespace Shop = Features::LayerThree::Shop;
+    namespace Offer = Features::LayerThree::SpecialOffer;
+    // No overlay; the starter pack's slot asks only while the pack's window runs.
+    using Features::Core::Startup::GameStartupSequentialTaskExecutor;
+    GameStartupSequentialTaskExecutor::SetTask("GetShopData", [](auto onComplete, auto onFail) {
+        auto shop = Foundation::ServiceLocator::TryFind<Shop::ShopManager>();
+        if (!shop) return onFail();
+        shop->GetShopPackagesRequest(onComplete, onFail, false);
+    });
+    GameStartupSequentialTaskExecutor::SetTask("GetShopPackagesConfiguration", [](auto onComplete, auto onFail) {
+        auto shop = Foundation::ServiceLocator::TryFind<Shop::ShopManager>();
+        if (!shop) return onFail();
+        shop->GetShopConfigurationRequest(onComplete, onFail, false);
+    });
+    GameStartupSequentialTaskExecutor::SetTask("GetSpecialOfferData", [](auto onComplete, auto onFail) {
+        auto offers = Foundation::ServiceLocator::TryFind<Offer::SpecialOfferManager>();
+        if (!offers) return onFail();
+        offers->GetSpecialOfferItemsRequest(onComplete, onFail, false);
+    });
+    Features::Core::Startup::StarterPackItemsRequest() = [](auto onComplete, auto onFail) {
+        auto offers = Foundation::ServiceLocator::TryFind<Offer::SpecialOfferManager>();
+        if (!offers) return onFail();
+        offers->GetStarterPackItemsRequest(onComplete, onFail, false);
+    };
+    GameStartupSequentialTaskExecutor::SetTask("GetInGameShopPackages", [](auto onComplete, auto onFail) {
+        auto inMatch = Foundation::ServiceLocator::TryFind<Shop::GamePlayCurrencyShopHandler>();
+        if (!inMatch) return onFail();
+        inMatch->GetGamePlayShopPackagesData(onComplete, onFail);
+    });
+}
+
 void InstallEconomyFeatures() {
     auto wallet = Features::PlayerAssets::Wallet::WalletFeatureInitializer::Installed();
     if (Foundation::ServiceLocator::TryFind<MatchItemFeatureInitializer>()) return;

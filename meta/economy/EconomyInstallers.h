@@ -5,5 +5,8 @@
 namespace Economy {
 
 void InstallEconomyFeatures();
+// Fills the shop's start-up data slots (packages, configuration, the occasional offer, the
+// starter pack, the in-match packages); each finds its service when it runs.
+void RegisterShopStartupTasks();
 
 }  // namespace Economy

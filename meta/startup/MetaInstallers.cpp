@@ -9,6 +9,7 @@
 #include "meta/matchmaking/Cohort_Service.h"
 #include "meta/matchmaking/FriendlyMatchMetaManager.h"
 #include "meta/matchmaking/MatchmakingInstallers.h"
+#include "meta/economy/EconomyInstallers.h"
 #include "meta/engagement/EngagementInstallers.h"
 #include "meta/engagement/leaderboard/LeaderboardManager.h"
 #include "meta/engagement/tutorial/StepGuides.h"
@@ -59,6 +60,7 @@ void FillStartupTasks() {
         }
         wallet->SendInventoryDataGetterRequest(onComplete, onFail);
     });
+    ::Economy::RegisterShopStartupTasks();
     GameStartupSequentialTaskExecutor::SetTask("GetStarterPackData", [](auto onComplete, auto) {
         // Only while the starter pack runs; its request belongs to the offers feature.
         if (!Core::Startup::StarterPackWindow::CheckStarterPackTimer()) return onComplete();

@@ -139,8 +139,11 @@ TEST_F(MetaScriptTest, APersonSignsUpReachesTheMainPageAndLeavesThroughTheExitPr
         "click بله\n"
         "expect گرداننده 20\n"
         "click بدون گرداننده\n"
-        "# the seeded mandatory mail; back closes it, then the text tutorial, then the daily reward\n"
+        "# the seeded mandatory mail, the occasional offer, the text tutorial, then the daily reward; back closes each\n"
         "expect خوش آمدید 20\n"
+        "expect بسته ویژه 20\n"
+        "back\n"
+        "wait 0.5\n"
         "back\n"
         "wait 0.5\n"
         "back\n"
@@ -168,7 +171,7 @@ TEST_F(MetaScriptTest, APersonSignsUpReachesTheMainPageAndLeavesThroughTheExitPr
         " (disabled)\n",  // the play button's first three seconds
         "  text Canvas/Popup_AgeConsent/Content/Question \"آیا بالای ۱۸ سال سن دارید؟\"",
         "  button Canvas/Popup_AgeConsent/Content/FirstButton [بله]",
-        " Popup_AgeConsent Popup_DailyReward\n",  // the age question over the daily reward
+        " Popup_AgeConsent Popup_SpecialOffer Popup_DailyReward\n",  // the age question over the offer and the daily reward
         "popups: Popup_Message",
         "  button Canvas/Popup_Message/Content/Buttons/ConfirmButton [انصراف]",
         "  button Canvas/Popup_Message/Content/Buttons/CancelButton [خروج]",

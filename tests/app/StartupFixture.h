@@ -132,6 +132,12 @@ protected:
         server.routes["/api/reward/package/list_with_item/"] = {200, "[]"};
         server.routes["/api/reason/"] = {200, R"({"results":[]})"};
         server.routes["/api/inbox/summary/"] = {200, R"({"public":[],"private":[]})"};
+        // The shop's start-up fetches: no packages, no offer, no starter pack.
+        server.routes["/api/shop/package/shop/"] = {200, R"({"shop":[],"rotation":{}})"};
+        server.routes["/api/shop/configuration/"] = {200, R"({"starter_pack_duration":"7 00:00:00"})"};
+        server.routes["/api/shop/package/shop/in-game/"] = {200, "[]"};
+        server.routes["/v1/api/shop/package/occasional/"] = {200, "[]"};
+        server.routes["/v1/api/shop/package/starter_pack/"] = {404, R"({"code":"not_found","detail":"No starter pack."})"};
         // The cohort task's second step.
         server.routes["/api/match/type/"] = {200, R"([{"id":2,"name":"simple_6players","min_player":6,"max_player":6}])"};
         server.routes["/api/player/5/"] = {200, R"({"id":5,"mobile_number":"09120000005","cohort":{"name":"A"},"session_number":3})"};

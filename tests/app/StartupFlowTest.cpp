@@ -2,6 +2,9 @@
 // profile or sign-in, splash and its tasks, the main page.
 #include <gtest/gtest.h>
 
+#include "meta/economy/ShopManager.h"
+#include "meta/economy/ShopTiles.h"
+#include "meta/economy/SpecialOffers.h"
 #include "meta/matchmaking/Cohort_Service.h"
 #include "net/KovraMetaGameplayPort.h"
 #include "tests/app/StartupFixture.h"
@@ -26,6 +29,7 @@ TEST_F(StartupTest, StoredSignInReachesTheMainPageThroughProfileSplashAndSixteen
     EXPECT_EQ(outcomes, 16);
     EXPECT_EQ(server.hits["/api/player/5/"], 1);
     EXPECT_EQ(server.hits["/api/common/cohort"], 1);
+    EXPECT_EQ(server.hits["/v1/api/shop/package/starter_pack/"], 0);  // no join date: no starter-pack window
     EXPECT_EQ(Data()->GetFieldOfType<Fields::CohortName>().value, "A");
     EXPECT_EQ(Data()->GetFieldOfType<Fields::RandomMatchTypeName>().value, "simple_6players");
     EXPECT_TRUE(capture->Contains("[STARTUP]: Get Prof Req Succeeded"));
@@ -86,6 +90,35 @@ TEST_F(StartupTest, SetUpAnnouncedLateLetsTheFlowGoOn) {
     EXPECT_EQ(server.hits["/api/player/5/"], 0);
     manager->SendEventOfAboutSetupCompletion();
     EXPECT_TRUE(RunUntil([] { return Scene() == "Meta"; }));
+}
+
+TEST_F(StartupTest, TheShopsDataIsFetchedBeforeTheMainPageAndTheStarterPackOnlyInItsWindow) {
+    namespace Shop = Features::LayerThree::Shop;
+    const char* coin = R"({"id":11,"price":50000,"sku":"coin_pack_3","market":[%d],"priority":"9","image":{"id":"coin_3"},
+        "items":[{"currency":{"id":1,"name":"coin","image":{"id":"c"}},"amount":1000,"display_amount":800}]})";
+    char package[512];
+    std::snprintf(package, sizeof package, coin, Shop::ShopManager::MarketServerId());
+    server.routes["/api/shop/package/shop/"] = {200, std::string(R"({"shop":[)") + package + R"(],"rotation":{}})"};
+    server.routes["/api/shop/package/shop/in-game/"] = {200, std::string("[") + package + "]"};
+    // Joined an hour ago: the seven-day starter pack runs.
+    server.routes["/api/player/5/"] = {
+        200, R"({"id":5,"mobile_number":"09120000005","cohort":{"name":"A"},"session_number":3,"date_joined":"2025-12-31T23:00:00Z"})"};
+    StoreSignIn();
+    Register();
+    Boot();
+    ASSERT_TRUE(RunUntil([] { return Scene() == "Meta"; }));
+    for (const char* path : {"/api/shop/package/shop/", "/api/shop/configuration/", "/api/shop/package/shop/in-game/",
+                             "/v1/api/shop/package/occasional/", "/v1/api/shop/package/starter_pack/"})
+        EXPECT_EQ(server.hits[path], 1) << path;
+    auto shop = Foundation::ServiceLocator::TryFind<Shop::ShopManager>();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_EQ(shop->GetShopPackagesList().size(), 1u);
+    EXPECT_EQ(shop->GetShopPackagesList()[0].imageId(), "shopitem_coin_3");
+    EXPECT_EQ(shop->StarterPackDuration(), "7 00:00:00");
+    auto inMatch = Foundation::ServiceLocator::TryFind<Shop::GamePlayCurrencyShopHandler>();
+    ASSERT_NE(inMatch, nullptr);
+    EXPECT_EQ(inMatch->Packages().size(), 1u);
+    // The starter pack's 404 counts as done: the main page was reached above.
 }
 
 TEST_F(StartupTest, ConfigurationFailureOffersARetryThatGoesOnOnceTheServerIsBack) {

@@ -34,8 +34,8 @@ TEST(LocalWindowTest, SignUpAndPlayARandomMatchOnTheScreenInOneWindow)
                              "click Canvas/Popup_CheckTutorials/Content/SecondButton\n"
                              "click Canvas/Popup_Tutorial/Content/CloseButton\n"
                              "click Canvas/Popup_DailyReward/Background\n"
-                             // the seeded mandatory mail; back closes it
-                             "expect خوش آمدید 20\nback\nwait 0.5\n"
+                             // the seeded mandatory mail and the occasional offer; back closes each
+                             "expect خوش آمدید 20\nexpect بسته ویژه 20\nback\nwait 0.5\nback\nwait 0.5\n"
                              "wait 2\nshow\n"
                              "where State_Main/PlayButton/RandomMatchmakingEntry/Free/Button\n"
                              "click Canvas/Popup_StepGuide/Content/CloseButton\n"
