@@ -48,7 +48,8 @@ const std::vector<ShopTabDto>& DefaultShopTabs() {
                                                  {"Coin", "tab_coin", true},
                                                  {"Gem", "tab_gem", true},
                                                  {"Sticker", "tab_sticker", true},
-                                                 {"CosmeticOffer", "tab_cosmetic", true}};
+                                                 {"CosmeticOffer", "tab_cosmetic", true},
+                                                 {"SpecialReward", "tab_special_reward", true}};
     return tabs;
 }
 
@@ -139,11 +140,12 @@ SetupShopTabs::SetupShopTabs(std::string name, std::vector<ShopTabDto> tabs, Nav
     }
     if (navigate) navigate->SetShopTabs(shopTabs);
     selection_.Start();
-    if (auto events = Foundation::ServiceLocator::TryFind<Foundation::BasicEventManager>()) events->Register(this);
+    auto events = Foundation::ServiceLocator::TryFind<Foundation::BasicEventManager>();
+    if (events && events->Register(this)) events_ = events;
 }
 
 SetupShopTabs::~SetupShopTabs() {
-    if (auto events = Foundation::ServiceLocator::TryFind<Foundation::BasicEventManager>()) events->UnRegister(this);
+    if (auto events = events_.lock()) events->UnRegister(this);
 }
 
 void SetupShopTabs::OnEvent(const Foundation::GameEvent& gameEvent, const void*) {
@@ -209,8 +211,13 @@ Shop_Page::Shop_Page(std::string name) : SinglePageController(std::move(name)) {
     gemSection = AddSection("GemSection", &gemPackagesParent);
     stickerSection = AddSection("StickerSection", &stickerPackagesParent);
     avatarSection = AddSection("AvatarSection", &avatarPackagesParent);
+    specialRewardSection = &layoutGroupComponent->Add<Platform::Ui::HorizontalLayoutGroup>("SpecialRewardSection");
+    specialRewardSection->contentSizeFitter.verticalFit = Platform::Ui::FitMode::PreferredSize;
+    coinAdPresenter = &specialRewardSection->Add<Features::LayerOne::Advertisement::CoinAdPresenter>("CoinVideoAd");
+    gemAdPresenter = &specialRewardSection->Add<Features::LayerOne::Advertisement::GemAdPresenter>("GemVideoAd");
     NavigateShopPageSectionComponent = std::make_unique<NavigateShopPageSection>(scroll, layoutGroupComponent);
-    NavigateShopPageSectionComponent->panels = {limitedOfferSection, coinSection, gemSection, stickerSection, avatarSection};
+    NavigateShopPageSectionComponent->panels = {limitedOfferSection, coinSection, gemSection, stickerSection, avatarSection,
+                                                specialRewardSection};
     tabs = &Add<SetupShopTabs>("Tabs", DefaultShopTabs(), NavigateShopPageSectionComponent.get());
 }
 
@@ -260,6 +267,7 @@ void Shop_Page::OnBeforeStateChange(std::function<void()> ready) {
         aloShopPageAdapter->CleanUp();
         aloShopPageAdapter.reset();
     }
+    coinAdPresenter->Stop();
     if (ready) ready();
 }
 
@@ -380,6 +388,7 @@ void Shop_Page::OnGetShopPackagesRequestSucceed() {
         BuildPackageTile(package);
         SortCosmeticChildren();
     }
+    coinAdPresenter->Setup(Features::LayerTwo::LuckyWheel::AdPlacement::Shop, 0);
     StartLayoutRefresh();
     dataCached = true;
 }

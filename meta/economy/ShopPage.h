@@ -6,7 +6,8 @@
 //   Shop_Page/Scroll/Content/Layout/
 //       LimitedOfferSection/{ShopCategory, InfoButton, Packages, AdvancedOffers}
 //       CoinSection/Packages, GemSection/Packages, StickerSection/Packages,
-//       AvatarSection/Packages (avatar, frame and plaque tiles, in that order)
+//       AvatarSection/Packages (avatar, frame and plaque tiles, in that order),
+//       SpecialRewardSection/{CoinVideoAd, GemVideoAd}
 //
 // Tiles call back with the id of their package; the page looks it up in the list the tile was
 // made from (shop packages, limited offers or advanced offers), never across lists or by sku.
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "foundation/BasicEventManager.h"
+#include "meta/economy/AdManager.h"
 #include "meta/economy/ShopPreview.h"
 #include "meta/economy/ShopRecords.h"
 #include "meta/economy/ShopTiles.h"
@@ -126,6 +128,8 @@ public:
 
 private:
     HandleTabSelection selection_;
+    // The manager it registered with, unregistered from even once it has left the locator.
+    std::weak_ptr<Foundation::BasicEventManager> events_;
 };
 
 // ---- the page ----
@@ -199,6 +203,10 @@ public:
     ShopCategory* limitedOfferCategory;
     Platform::Ui::Widget *coinSection, *coinPackagesParent, *gemSection, *gemPackagesParent;
     Platform::Ui::Widget *stickerSection, *stickerPackagesParent, *avatarSection, *avatarPackagesParent;
+    // The rewarded-video tiles; the page sets up only the coin tile.
+    Platform::Ui::Widget* specialRewardSection;
+    Features::LayerOne::Advertisement::CoinAdPresenter* coinAdPresenter;
+    Features::LayerOne::Advertisement::GemAdPresenter* gemAdPresenter;
     SetupShopTabs* tabs;
     std::unique_ptr<NavigateShopPageSection> NavigateShopPageSectionComponent;
 

@@ -5,12 +5,17 @@
 #include "foundation/GameEvents.h"
 #include "foundation/GeneralPurposePopupAndStateManager.h"
 #include "foundation/GlobalActionRunner.h"
+#include "foundation/StickerItemPresenter.h"
 #include "foundation/Utility.h"
+#include "match/screen/InventoryStickerContainer.h"
 #include "meta/economy/ShopManager.h"
+#include "meta/engagement/hud/MetaHUD.h"
 #include "meta/matchmaking/MainPageServices.h"
 #include "meta/startup/AnalyticsEvents.h"
 #include "meta/startup/GameStartupFlowHandler.h"
 #include "platform/core/Debug.h"
+#include "platform/ui/TweenRunner.h"
+#include "server/ImageLoadManager.h"
 #include "ui/MessagePopupTitleAndContentContainer.h"
 #include "ui/Popup_Message.h"
 
@@ -49,35 +54,92 @@ std::shared_ptr<SpecialOfferManager> OfferManager() { return Foundation::Service
 // ---- item view ----
 
 SpecialOfferSingleItem::SpecialOfferSingleItem(std::string name) : Widget(std::move(name)) {
+    background_ = &Add<Platform::Ui::Image>("Background");
     count_ = &Add<Platform::Ui::Text>("Count");
     holder_ = &Add<Platform::Ui::Widget>("ItemsHolder");
 }
 
+namespace {
+Platform::Routine Carousel(std::vector<Platform::Ui::Widget*> views, std::weak_ptr<int> alive) {
+    using Item = SpecialOfferSingleItem;
+    auto& tweens = Platform::Ui::TweenRunner::Main();
+    for (;;)
+        for (auto* view : views) {
+            if (alive.expired()) co_return;
+            view->Rect().anchoredPosition = {0, -Item::CarouselDistance};
+            tweens.Move(*view, {0, 0}, Item::SlideSeconds);
+            co_await Platform::WaitForSeconds(Item::ShowSeconds);
+            if (alive.expired()) co_return;
+            view->Rect().anchoredPosition = {0, 0};
+            tweens.Move(*view, {0, Item::CarouselDistance}, Item::SlideSeconds);
+            co_await Platform::WaitForSeconds(Item::SlideSeconds);
+            if (alive.expired()) co_return;
+            view->Rect().anchoredPosition = {0, -Item::CarouselDistance};
+        }
+}
+}  // namespace
+
 void SpecialOfferSingleItem::Setup(const SpecialOfferSingleItemData& data) {
+    StopAllRoutines();
     singleItemData = data;
-    background_ = data.itemType == SpecialOfferItemType::Coin ? "GoldBackArt" : "BlueBackArt";
+    background_->spriteId = data.itemType == SpecialOfferItemType::Coin ? "GoldBackArt" : "BlueBackArt";
     holder_->DestroyChildren();
+    views_.clear();
+    const Platform::Ui::Vector2 below{0, -CarouselDistance};
     switch (data.itemType) {
         case SpecialOfferItemType::Gem:
-        case SpecialOfferItemType::Coin:
-            holder_->Add<Platform::Ui::Widget>(data.itemType == SpecialOfferItemType::Gem ? "GemArt" : "CoinArt");
+        case SpecialOfferItemType::Coin: {
+            const bool gem = data.itemType == SpecialOfferItemType::Gem;
+            auto& icon = holder_->Add<Platform::Ui::Image>("CurrencyItem", gem ? "gemArt" : "coinArt");
+            icon.Rect().anchoredPosition = {0, 35};
             break;
-        case SpecialOfferItemType::Sticker:
+        }
+        case SpecialOfferItemType::Sticker: {
+            auto stickers = Foundation::ServiceLocator::TryFind<BoardGame::Kovra::Screen::InventoryStickerContainer>();
+            int n = 0;
+            for (const auto& id : data.nonCurrencyIds) {
+                auto sticker = stickers ? stickers->GetSticker(id) : std::nullopt;
+                const auto kind = sticker ? sticker->GetSuitableType() : Foundation::StickerTypes::Default;
+                Foundation::StickerItemPresenter* view = nullptr;
+                const std::string name = "Sticker" + std::to_string(n++);
+                if (kind == Foundation::StickerTypes::Spine) view = &holder_->Add<Foundation::StickerSpineItemPresenter>(name);
+                else if (kind == Foundation::StickerTypes::Sprite) view = &holder_->Add<Foundation::StickerSpriteItemPresenter>(name);
+                if (!view) {
+                    Debug::LogWarning("[special offer]: no sticker " + id + "; left out");
+                    continue;
+                }
+                view->ShowStickerAsset(*sticker);
+                view->ApplyItemLayout();
+                view->Rect().anchoredPosition = below;
+                views_.push_back(view);
+            }
+            break;
+        }
         case SpecialOfferItemType::Avatar: {
             int n = 0;
-            for (const auto& id : data.nonCurrencyIds)
-                holder_->Add<Platform::Ui::Text>((data.itemType == SpecialOfferItemType::Avatar ? "Avatar" : "Sticker") + std::to_string(n++), id);
+            for (const auto& id : data.nonCurrencyIds) {
+                auto& view = holder_->Add<Engagement::ProfilePresenter>("ProfilePicture" + std::to_string(n++));
+                view.Rect().anchoredPosition = below;
+                view.Rect().localScale = {0.4f, 0.4f, 1};
+                Engagement::OwnProfileData look;
+                look.avatar = id;
+                view.Setup(look, false, false);
+                views_.push_back(&view);
+            }
             break;
         }
         case SpecialOfferItemType::Default: return;  // nothing, and no count
     }
     count_->SetText("X" + std::to_string(data.count));
+    if (views_.size() == 1) views_.front()->Rect().anchoredPosition = {0, 0};
+    else if (views_.size() > 1) StartRoutine(Carousel(views_, alive_));
 }
 
 // ---- popup ----
 
 Popup_SpecialOffer::Popup_SpecialOffer(std::string name, bool starterPack) : BasePopup(std::move(name)), starterPack_(starterPack) {
     auto& root = ContentRoot();
+    background = &root.Add<Platform::Ui::Image>("OfferBackground");
     popupTitle = &root.Add<Platform::Ui::Text>("PopupTitle");
     itemsParent = &root.Add<Platform::Ui::Widget>("ItemsParent");
     itemsDivider = &root.Add<Platform::Ui::Widget>("ItemsDivider");
@@ -155,6 +217,17 @@ void Popup_SpecialOffer::BuildItems(const SpecialOfferData& d) {
 }
 
 void Popup_SpecialOffer::Fill(const SpecialOfferData& d) {
+    // The offer's picture when it has one; a failed load leaves the image as it was.
+    if (auto loader = ImageLoadManager::Find(); loader && !d.backgroundUrl.empty()) {
+        std::weak_ptr<void> life = background->LifeToken();
+        auto* image = background;
+        loader->LoadImage(
+            d.backgroundUrl,
+            [life, image](ImageLoadManager::Texture texture) {
+                if (!life.expired() && texture) image->texture = std::move(texture);
+            },
+            false);
+    }
     if (!d.popupTitle.empty()) popupTitle->SetText(d.popupTitle);
     if (!d.popupMiddleDiscription.empty()) middleDescriptionText->SetText(d.popupMiddleDiscription);
     realValue->SetText(std::to_string(static_cast<int64_t>(d.realValue)) + " تومان");

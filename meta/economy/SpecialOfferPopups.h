@@ -3,7 +3,8 @@
 // views with dividers, the prices, a countdown, and the purchase through the store flow. The
 // starter pack is the twin with its own fetch, window and event.
 //
-//   <Popup>/Content/PopupTitle, ItemsParent/SpecialOfferSingleItem<n>/{Background, Count},
+//   <Popup>/Content/OfferBackground, PopupTitle,
+//   ItemsParent/SpecialOfferSingleItem<n>/{Background, Count, ItemsHolder/<icon or views>},
 //   ItemsDivider/Divider<n>, Days, Hours, Minutes, RealValue, DiscountedValue, BuyButton
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "meta/economy/SpecialOffers.h"
 #include "platform/core/Routine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "ui/BasePopup.h"
 
@@ -26,20 +28,29 @@ struct SpecialOfferSingleItemData {
     std::vector<std::string> nonCurrencyIds;
 };
 
-class SpecialOfferSingleItem : public Platform::Ui::Widget {
+// One content line: a currency icon, or one small view per avatar or sticker, which take turns
+// sliding up through the view when there are several.
+class SpecialOfferSingleItem : public Platform::Ui::Widget, public Platform::RoutineHost {
 public:
+    static constexpr float CarouselDistance = 200;
+    static constexpr double SlideSeconds = 0.4, ShowSeconds = 5.2;
     explicit SpecialOfferSingleItem(std::string name);
     void Setup(const SpecialOfferSingleItemData& data);
     const SpecialOfferSingleItemData& Data() const { return singleItemData; }
     Platform::Ui::Text& CountText() const { return *count_; }
+    Platform::Ui::Widget& ItemsHolder() const { return *holder_; }
     // The background's name: "GoldBackArt" for coins, "BlueBackArt" for the others.
-    const std::string& BackgroundArt() const { return background_; }
+    const std::string& BackgroundArt() const { return background_->spriteId; }
+    // The avatar or sticker views in carousel order.
+    const std::vector<Platform::Ui::Widget*>& Views() const { return views_; }
 
 private:
+    Platform::Ui::Image* background_;
     Platform::Ui::Text* count_;
     Platform::Ui::Widget* holder_;
-    std::string background_;
+    std::vector<Platform::Ui::Widget*> views_;
     SpecialOfferSingleItemData singleItemData;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 class Popup_SpecialOffer : public BasePopup, public Platform::RoutineHost {
@@ -63,6 +74,7 @@ public:
     Platform::Ui::Text &Minutes() const { return *minutes; }
     Platform::Ui::Text& RealValue() const { return *realValue; }
     Platform::Ui::Text& DiscountedValue() const { return *discountedValue; }
+    Platform::Ui::Image& Background() const { return *background; }
 
 private:
     void OnFetched();
@@ -73,6 +85,7 @@ private:
     bool starterPack_;
     Platform::Ui::Text *popupTitle, *days, *hours, *minutes, *realValue, *discountedValue, *middleDescriptionText;
     Platform::Ui::Widget *itemsParent, *itemsDivider;
+    Platform::Ui::Image* background;
     Platform::Ui::Button* buyButton;
     std::optional<SpecialOfferData> specialOfferData;
     std::unique_ptr<Features::LayerThree::Shop::ShopPurchaseFlowHandler> purchaseFlowHandler;

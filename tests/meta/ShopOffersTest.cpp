@@ -5,6 +5,7 @@
 #include "foundation/FlagsHolder.h"
 #include "foundation/GeneralPurposePopupAndStateManager.h"
 #include "foundation/GlobalActionRunner.h"
+#include "match/screen/InventoryStickerContainer.h"
 #include "meta/economy/ShopTiles.h"
 #include "meta/economy/SpecialOfferPopups.h"
 #include "meta/matchmaking/MainPageServices.h"
@@ -39,6 +40,55 @@ TEST(SpecialOfferRecords, ItemsPricesAndTheOfferId) {
     EXPECT_EQ(offer->OfferIdAsInt(), -1);  // not a number
     EXPECT_FALSE(Offer::SpecialOfferData::Read(Json::parse(R"({"price":-1})"), "expired_at"));
     EXPECT_FALSE(Offer::SpecialOfferData::Read(Json::parse("[1]"), "expired_at"));
+}
+
+TEST(SpecialOfferItemView, CurrenciesShowAnIconAndSeveralPicturesTakeTurns) {
+    Platform::Loop::Main().Reset();
+    auto stickers = std::make_shared<BoardGame::Kovra::Screen::InventoryStickerContainer>();
+    Foundation::ServiceLocator::Register(stickers);
+    stickers->Add(Foundation::StickerAsset("still", "spr_still"));
+    Foundation::StickerAsset dance("dance", "");
+    dance.skeletonData = "skel";
+    dance.animationName = "play";
+    stickers->Add(dance);
+    auto tick = [](double seconds) {
+        for (double t = 0; t < seconds - 1e-9; t += 0.05) Platform::Loop::Main().Tick(0.05);
+    };
+    Offer::SpecialOfferSingleItem coins("coins");
+    coins.Setup({Offer::SpecialOfferItemType::Coin, 2000, {}});
+    EXPECT_EQ(coins.BackgroundArt(), "GoldBackArt");
+    ASSERT_EQ(coins.ItemsHolder().ChildCount(), 1u);
+    EXPECT_EQ(coins.ItemsHolder().Child(0).Rect().anchoredPosition.y, 35);
+    EXPECT_TRUE(coins.Views().empty());
+    // Stickers: one view of the kind each known sticker needs; an unknown one is left out.
+    Offer::SpecialOfferSingleItem one("stickers");
+    one.Setup({Offer::SpecialOfferItemType::Sticker, 3, {"still", "gone", "dance"}});
+    EXPECT_EQ(one.BackgroundArt(), "BlueBackArt");
+    ASSERT_EQ(one.Views().size(), 2u);
+    EXPECT_NE(dynamic_cast<Foundation::StickerSpriteItemPresenter*>(one.Views()[0]), nullptr);
+    EXPECT_NE(dynamic_cast<Foundation::StickerSpineItemPresenter*>(one.Views()[1]), nullptr);
+    EXPECT_EQ(one.CountText().GetText(), "X3");
+    Offer::SpecialOfferSingleItem single("single");
+    single.Setup({Offer::SpecialOfferItemType::Sticker, 1, {"still"}});
+    tick(1);
+    EXPECT_EQ(single.Views()[0]->Rect().anchoredPosition.y, 0);  // one view stands still
+    // Two avatars: the first slides in, stays, slides out; then the second.
+    Offer::SpecialOfferSingleItem avatars("avatars");
+    avatars.Setup({Offer::SpecialOfferItemType::Avatar, 2, {"7", "8"}});
+    ASSERT_EQ(avatars.Views().size(), 2u);
+    auto* first = avatars.Views()[0];
+    auto* second = avatars.Views()[1];
+    EXPECT_FLOAT_EQ(first->Rect().localScale.x, 0.4f);
+    tick(1);
+    EXPECT_NEAR(first->Rect().anchoredPosition.y, 0, 1e-3);
+    EXPECT_NEAR(second->Rect().anchoredPosition.y, -200, 1e-3);
+    tick(4.4);  // 5.4 s: sliding out
+    EXPECT_GT(first->Rect().anchoredPosition.y, 0);
+    tick(2);  // 7.4 s: the second is in
+    EXPECT_NEAR(first->Rect().anchoredPosition.y, -200, 1e-3);
+    EXPECT_NEAR(second->Rect().anchoredPosition.y, 0, 1e-3);
+    Foundation::ServiceLocator::Clear();
+    Platform::Loop::Main().Reset();
 }
 
 TEST(ShopTile, BadgesPriceAndDiscount) {

@@ -225,7 +225,7 @@ protected:
         nav = page->NavigateShopPageSectionComponent.get();
         page->scroll->Rect().sizeDelta = {1080, 1000};
         page->layoutGroupComponent->spacing = 0;
-        const float heights[] = {400, 500, 500, 500, 500};
+        const float heights[] = {400, 500, 500, 500, 500, 300};
         for (size_t i = 0; i < nav->panels.size(); ++i) {
             nav->panels[i]->SetActive(true);
             nav->panels[i]->Rect().sizeDelta = {1080, heights[i]};
@@ -264,7 +264,7 @@ TEST_F(ShopTabsTest, SectionTopsGiveClampedTargetsAndHiddenPanelsCannotBeReached
 
 TEST_F(ShopTabsTest, TabsSelectScrollAndFollowTheLimitedOffers) {
     auto& selection = page->tabs->Selection();
-    ASSERT_EQ(selection.Tabs().size(), 5u);
+    ASSERT_EQ(selection.Tabs().size(), 6u);
     EXPECT_EQ(selection.Current(), selection.Tabs().front());
     EXPECT_TRUE(selection.Current()->IsSelected());
     EXPECT_EQ(page->tabs->content->Child(0).Name(), "DiscountTab");
