@@ -107,6 +107,10 @@ Loop& Loop::Main() {
         static const int key = 0;
         return scope->Own<Loop>(&key, [] { return std::make_shared<Loop>(); });
     }
+    return Process();
+}
+
+Loop& Loop::Process() {
     static Loop loop;
     return loop;
 }

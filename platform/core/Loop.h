@@ -18,6 +18,9 @@ public:
     Loop& operator=(const Loop&) = delete;
 
     static Loop& Main();
+    // The process's own loop, whatever the calling thread's scope: the one that threads
+    // without a scope (the network thread) post to.
+    static Loop& Process();
 
     // Advances the scaled clock by dt * timeScale and the unscaled clock by dt.
     // A negative or non-finite dt counts as 0.

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/core/Debug.h"
+#include "platform/core/Loop.h"
 
 namespace Platform::Net {
 
@@ -16,6 +17,9 @@ struct Runner {
 
     Runner()
     {
+        // Made first, so destroyed after this runner has joined its thread: a handler still
+        // running at exit posts into it.
+        Loop::Process();
         thread = std::thread([this] {
             for (;;) {
                 try {
