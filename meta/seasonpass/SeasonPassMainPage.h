@@ -14,6 +14,7 @@
 #include "meta/seasonpass/SeasonPassScreens.h"
 #include "platform/core/Routine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScrollList.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Widget.h"
 
@@ -32,6 +33,8 @@ public:
     Platform::Ui::Widget& Root() const { return *root_; }
     Platform::Ui::Button& SubscribeButton() const { return *subscribe_; }
     SeasonPassProgressBarPresentation& MainBar() const { return *mainBar_; }
+    // The ladder's layout: rows of one height in a vertical scroll view.
+    static constexpr float RowHeight = 150, ScrollWidth = 900, ScrollHeight = 600;
     struct Row {
         int step = 0;
         Platform::Ui::Widget* root = nullptr;
@@ -42,14 +45,25 @@ public:
     const Remaining& Countdown() const { return remaining_; }
     bool ReplayDone() const { return replayDone_; }
 
+    Platform::Ui::ScrollList& Scroll() const { return *scroll_; }
+    // Tweens the scroll view (0.5 s, out-cubic) so that the row's centre meets the viewport's.
+    // The target is left alone when a scroll axis has no room to move.
+    void UpdateScrollRect(const Platform::Ui::Widget* target);
+
 private:
     Platform::Routine CountdownRoutine(DateTime target);
-    Platform::Routine Replay();
+    // The main bar's chain from the last-seen amount to the score, one tier at a time: each
+    // tier crossed fills, pops and resets the bar and is stored as seen, so a page closed
+    // mid-way shows the rest when it opens again.
+    Platform::Routine ProcessTierUp();
+    // The rows from the one seen before to the one reached, each scrolled to and filled.
+    Platform::Routine ProcessSeasonPassTiers();
 
     Platform::Ui::Widget* root_;
     Platform::Ui::Button* subscribe_;
     Platform::Ui::Text *days_, *hours_, *minutes_;
     std::unique_ptr<SeasonPassProgressBarPresentation> mainBar_;
+    Platform::Ui::ScrollList* scroll_;
     Platform::Ui::Widget* content_;
     RewardViews views_;
     SeasonPassPageOpeners openers_;

@@ -145,7 +145,7 @@ ReplayPlan PlanReplay(const std::vector<ReplayRow>& rows, int lastSeen, int scor
         plan.bar.push_back({BarStep::Fill, row.completed, row.completed, 0});
         if (!lastRow) {
             plan.bar.push_back({BarStep::TierUp, 0, 0, int(index) + 2});
-            plan.bar.push_back({BarStep::Reset, 0, 0, 0});
+            plan.bar.push_back({BarStep::Reset, 0, 0, 0, row.completed});
         }
         seen = row.completed;
         if (target == row.completed || lastRow) {
@@ -281,8 +281,11 @@ std::shared_ptr<Platform::Ui::Tween> SeasonPassProgressionBar::Progress(int fill
             start = 0;
         }
         auto* label = label_;
-        TweenRunner::Main().To<int>([start] { return start; }, [label, max](int v) { label->SetText(std::to_string(v) + "/" + std::to_string(max)); },
-                                    fill, duration);
+        // Tied to the label: it stops when the bar's row or page is destroyed mid-count.
+        TweenRunner::Main()
+            .To<int>([start] { return start; }, [label, max](int v) { label->SetText(std::to_string(v) + "/" + std::to_string(max)); },
+                     fill, duration)
+            ->SetTarget(label->LifeToken());
     }
     auto tween = TweenRunner::Main().FillAmount(bar_, max <= 0 ? 1.0f : float(fill) / float(max), duration);
     tween->SetEase(Ease::OutQuad);

@@ -58,6 +58,7 @@ struct BarStep {
     enum Kind { Fill, TierUp, Reset } kind = Fill;
     int fill = 0, max = 0;  // Fill: fill of max
     int label = 0;          // TierUp: the new step label
+    int seen = 0;           // Reset: the amount stored as seen once the tier has popped
 };
 struct ReplayPlan {
     std::vector<BarStep> bar;
@@ -181,6 +182,10 @@ public:
     std::shared_ptr<Platform::Ui::Tween> AnimateProgress(int fill, int max) { return bar_.Progress(fill, max, 1.0); }
     void AnimateTierUp();
     void ResetFillAmount() { bar_.ResetFillAmount(); }
+    // The step marker of a reached tier.
+    void MarkTierCompleted() { step_->spriteId = CompletedTierSprite; }
+    const Platform::Ui::Image& StepMarker() const { return *step_; }
+    static constexpr const char* CompletedTierSprite = "completedTier";
     SeasonPassProgressionBar& Bar() { return bar_; }
     Platform::Ui::Text& StepText() const { return *stepText_; }
     int TierUps() const { return tierUps_; }

@@ -118,6 +118,8 @@ struct WaitFrames {
 
 // Does not wait when the predicate already holds; otherwise checks it once a frame.
 // A predicate that throws ends the wait and the exception is rethrown in the routine.
+// Name a predicate that captures by copy before awaiting: GCC 12 destroys a capturing lambda
+// written inside a co_await expression twice (a shared_ptr capture is then released too often).
 struct WaitUntil {
     std::function<bool()> predicate;
     Routine::Handle handle{};

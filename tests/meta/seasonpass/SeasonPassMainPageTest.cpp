@@ -11,6 +11,7 @@
 #include "meta/seasonpass/SeasonPassMainPage.h"
 #include "platform/core/Loop.h"
 #include "platform/io/PreferenceStore.h"
+#include "platform/ui/TweenRunner.h"
 #include "tests/meta/seasonpass/SeasonPassFixture.h"
 
 namespace SeasonPassTest {
@@ -46,17 +47,29 @@ protected:
         Platform::ResetDefaultStores();
         std::filesystem::remove_all(dir_);
     }
-    std::shared_ptr<SeasonPassMainData> Season(int score, std::vector<SubscriptionKind> kinds, int finishHours = 24 * 10) {
-        auto shape = MakeSeason({{0, true}, {100, true}, {200, true}}, score, kinds);
-        const auto now = Foundation::Utility::GetDateTimeUtc();
-        auto model = std::make_shared<SeasonPassModelImplementation>(1, "S1", kinds, shape->GetTiers(), score, now - std::chrono::hours(1),
-                                                                     now + std::chrono::hours(finishHours), 2);
+    std::shared_ptr<SeasonPassMainData> Season(int score, std::vector<SubscriptionKind> kinds, int finishHours = 24 * 10,
+                                               std::vector<Level> levels = {{0, true}, {100, true}, {200, true}}) {
+        auto shape = MakeSeason(levels, score, kinds);
+        // One season start for the whole test: a page opened again must see the same season
+        // finish (a finish a second later is a new season).
+        auto model = std::make_shared<SeasonPassModelImplementation>(1, "S1", kinds, shape->GetTiers(), score, now_ - std::chrono::hours(1),
+                                                                     now_ + std::chrono::hours(finishHours), int(levels.size()) - 1);
         feature->Container()->Initialize(model);
         return SeasonPassDataGeneratorImplementation().GenerateSeasonPassMainData(*model);
     }
+    static std::vector<Level> Levels(int count) {
+        std::vector<Level> levels;
+        for (int i = 0; i < count; ++i) levels.push_back({100 * i, false});
+        return levels;
+    }
+    std::unique_ptr<SeasonPassMainPagePresentation> Page() {
+        return std::make_unique<SeasonPassMainPagePresentation>(screen, RewardViews{&prefabs, &sprites}, SeasonPassPageOpeners{});
+    }
+    int LastSeen() { return data->GetFieldOfType<Fields::LastSeenSeasonPassProgressAmount>().value; }
     void Run(double seconds) {
         for (double t = 0; t < seconds; t += 0.05) Platform::Loop::Main().Tick(0.05);
     }
+    const DateTime now_ = Foundation::Utility::GetDateTimeUtc();
     std::filesystem::path dir_;
     std::shared_ptr<Foundation::DataManager> data;
     std::shared_ptr<RecordingWallet> wallet;
@@ -105,6 +118,79 @@ TEST_F(SeasonPassMainPageTest, APremiumPurchaseWhileOpenUnlocksTheItems) {
     Run(0.7);
     EXPECT_TRUE(page->Rows()[1].premium->ClaimButton().ActiveSelf());
     EXPECT_FALSE(page->Rows()[2].premium->ClaimButton().ActiveSelf());
+}
+
+TEST_F(SeasonPassMainPageTest, AGainAcrossTiersPopsTheBarOncePerTierAndStoresEachTierAsSeen) {
+    // Levels at 0, 100, 200, 300; seen 0, score 250: two tiers crossed, then 50 into the third.
+    auto page = Page();
+    page->Setup(Season(250, {SubscriptionKind::Free}, 240, Levels(4)), SeasonPassMainPageDto());
+    EXPECT_EQ(page->MainBar().StepText().GetText(), "2");
+    Run(1.3);  // the first fill (1 s) is done and its tier popped
+    EXPECT_EQ(page->MainBar().TierUps(), 1);
+    EXPECT_EQ(LastSeen(), 100);
+    // Closed now, opened again: it starts from the stored tier and replays only the rest.
+    page.reset();
+    page = Page();
+    page->Setup(Season(250, {SubscriptionKind::Free}, 240, Levels(4)), SeasonPassMainPageDto());
+    EXPECT_EQ(page->MainBar().StepText().GetText(), "3");
+    EXPECT_EQ(page->MainBar().Bar().Label()->GetText(), "0/200");
+    EXPECT_EQ(page->Rows()[1].bar->StepMarker().spriteId, SeasonPassProgressBarPresentation::CompletedTierSprite);
+    EXPECT_NE(page->Rows()[2].bar->StepMarker().spriteId, SeasonPassProgressBarPresentation::CompletedTierSprite);
+    Run(6);
+    ASSERT_TRUE(page->ReplayDone());
+    EXPECT_EQ(page->MainBar().TierUps(), 1);
+    EXPECT_EQ(page->MainBar().StepText().GetText(), "4");
+    EXPECT_EQ(page->MainBar().Bar().Label()->GetText(), "50/300");
+    EXPECT_EQ(LastSeen(), 250);
+    EXPECT_EQ(page->Rows()[2].bar->StepMarker().spriteId, SeasonPassProgressBarPresentation::CompletedTierSprite);
+    EXPECT_NE(page->Rows()[3].bar->StepMarker().spriteId, SeasonPassProgressBarPresentation::CompletedTierSprite);
+    EXPECT_EQ(page->Rows()[3].bar->Bar().Label()->GetText(), "50/300");
+}
+
+TEST_F(SeasonPassMainPageTest, TheLadderScrollsToCentreTheCurrentRow) {
+    // Ten rows of 150 in a view 600 high: 900 to scroll. Score 450 is in row 5, whose centre
+    // lies 675 above the content's bottom: centred at (675 - 300) / 900.
+    const float row5 = 375.0f / 900.0f;
+    auto first = Page();
+    first->Setup(Season(450, {SubscriptionKind::Free}, 240, Levels(10)), SeasonPassMainPageDto());
+    Run(12);
+    ASSERT_TRUE(first->ReplayDone());
+    EXPECT_NEAR(first->Scroll().NormalizedPosition().y, row5, 1e-4);  // the row replay ended on it
+    first.reset();
+    // Opened again with nothing to replay: the set-up scrolls there itself.
+    auto page = Page();
+    page->Setup(Season(450, {SubscriptionKind::Free}, 240, Levels(10)), SeasonPassMainPageDto());
+    EXPECT_FLOAT_EQ(page->Scroll().NormalizedPosition().y, 1.0f);  // tweened, not jumped
+    Run(1);
+    EXPECT_NEAR(page->Scroll().NormalizedPosition().y, row5, 1e-4);
+    // From there the first row asks for more than the top (clamped) and the last for the bottom.
+    page->UpdateScrollRect(page->Rows()[0].root);
+    Run(1);
+    EXPECT_FLOAT_EQ(page->Scroll().NormalizedPosition().y, 1.0f);
+    page->UpdateScrollRect(page->Rows()[9].root);
+    Run(1);
+    EXPECT_FLOAT_EQ(page->Scroll().NormalizedPosition().y, 0.0f);
+    page->UpdateScrollRect(nullptr);  // nothing to scroll to: nothing happens
+    Run(1);
+    EXPECT_FLOAT_EQ(page->Scroll().NormalizedPosition().y, 0.0f);
+    // Three rows fit in the view: the position stays.
+    page.reset();
+    auto small = Page();
+    small->Setup(Season(150, {SubscriptionKind::Free}), SeasonPassMainPageDto());
+    Run(6);
+    EXPECT_FLOAT_EQ(small->Scroll().NormalizedPosition().y, 1.0f);
+}
+
+TEST_F(SeasonPassMainPageTest, APageClosedMidReplayLeavesNoTweenRunning) {
+    auto page = std::make_unique<SeasonPassMainPagePresentation>(screen, RewardViews{&prefabs, &sprites}, SeasonPassPageOpeners{});
+    page->Setup(Season(150, {SubscriptionKind::Free}), SeasonPassMainPageDto());
+    Run(0.3);
+    EXPECT_GT(Platform::Ui::TweenRunner::Main().ActiveCount(), 0u);
+    page.reset();
+    Run(0.1);
+    // The bar's fill and its counting label both stop with their widgets.
+    EXPECT_EQ(Platform::Ui::TweenRunner::Main().ActiveCount(), 0u);
+    EXPECT_LT(data->GetFieldOfType<Fields::LastSeenSeasonPassProgressAmount>().value, 150);
 }
 
 TEST_F(SeasonPassMainPageTest, TheCountdownAfterTheFinishAndAPageThatIsGone) {
