@@ -146,23 +146,29 @@ void KovraNakamaModel::OnHostChanged(const MatchPresencesTableDataStructure& tab
     if (mine == AgentStatusChange::WasClientIsHost) {
         Debug::Log("after change host (new host)");
         NotifyBecameHost();
-        RaiseHostRejoinLeaveCallbacks(table);
+        RaiseHostRejoinLeaveCallbacks(*this, table);
     } else if (mine == AgentStatusChange::WasClientIsClient || mine == AgentStatusChange::WasHostIsClient) {
         Debug::Log("after change host (client)");
-        RaiseClientRejoinLeaveCallbacks(table);
+        RaiseClientRejoinLeaveCallbacks(*this, table);
     }
 }
 
 void KovraNakamaModel::OnHostUnchanged(const MatchPresencesTableDataStructure& table)
 {
-    switch (GetAgentStatusChange()) {
+    RaiseUnchangedHostCallbacks(*this, GetAgentStatusChange(), table);
+}
+
+void KovraNakamaModel::RaiseUnchangedHostCallbacks(MatchNetworkModelBase& model, AgentStatusChange mine,
+                                                   const MatchPresencesTableDataStructure& table)
+{
+    switch (mine) {
     case AgentStatusChange::WasHostIsHost:
         Debug::Log("I WAS AND AM The HOST");
-        RaiseHostRejoinLeaveCallbacks(table);
+        RaiseHostRejoinLeaveCallbacks(model, table);
         break;
     case AgentStatusChange::WasClientIsClient:
         Debug::Log("I WAS AND AM A CLIENT");
-        RaiseClientRejoinLeaveCallbacks(table);
+        RaiseClientRejoinLeaveCallbacks(model, table);
         break;
     case AgentStatusChange::WasOfflineIsClient:
         Debug::Log("I HAVE REJOINED");
@@ -172,7 +178,7 @@ void KovraNakamaModel::OnHostUnchanged(const MatchPresencesTableDataStructure& t
     }
 }
 
-void KovraNakamaModel::RaiseHostRejoinLeaveCallbacks(const MatchPresencesTableDataStructure& table)
+void KovraNakamaModel::RaiseHostRejoinLeaveCallbacks(MatchNetworkModelBase& model, const MatchPresencesTableDataStructure& table)
 {
     const auto& rows = table.presencesTable;
     for (int slot : table.tableIndexesWithChangedStats) {
@@ -182,15 +188,15 @@ void KovraNakamaModel::RaiseHostRejoinLeaveCallbacks(const MatchPresencesTableDa
         if (PresenceStatusRules::IsRowJustJoined(rows, slot)) Debug::Log("Just Joined");
         if (PresenceStatusRules::IsRowRejoined(rows, slot)) {
             Debug::Log("calling rejoin callback for host");
-            NotifyRejoinForHost(id);
+            model.NotifyRejoinForHost(id);
         } else if (PresenceStatusRules::IsRowLeft(rows, slot)) {
             Debug::Log("calling leave callback for host");
-            NotifyLeaveForHost(id);
+            model.NotifyLeaveForHost(id);
         }
     }
 }
 
-void KovraNakamaModel::RaiseClientRejoinLeaveCallbacks(const MatchPresencesTableDataStructure& table)
+void KovraNakamaModel::RaiseClientRejoinLeaveCallbacks(MatchNetworkModelBase& model, const MatchPresencesTableDataStructure& table)
 {
     const auto& rows = table.presencesTable;
     for (int slot : table.tableIndexesWithChangedStats) {
@@ -198,10 +204,10 @@ void KovraNakamaModel::RaiseClientRejoinLeaveCallbacks(const MatchPresencesTable
         int id = rows[size_t(slot)]->logicalId;
         if (PresenceStatusRules::IsRowRejoined(rows, slot)) {
             Debug::Log("calling rejoin callback for client");
-            NotifyRejoinForClient(id);
+            model.NotifyRejoinForClient(id);
         } else if (PresenceStatusRules::IsRowLeft(rows, slot)) {
             Debug::Log("calling leave callback for client");
-            NotifyLeaveForClient(id);
+            model.NotifyLeaveForClient(id);
         }
     }
 }

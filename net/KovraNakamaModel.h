@@ -45,6 +45,14 @@ public:
     std::function<void(bool wasHost, const std::string& customId)> onMatchTerminated; // 185
     std::function<void()> onHostChangedOverlay;                                      // host change
 
+    // The rejoin and leave callbacks of the changed rows, host side or client side (the lobby's
+    // model runs the same).
+    static void RaiseHostRejoinLeaveCallbacks(MatchNetworkModelBase& model, const MatchPresencesTableDataStructure& table);
+    static void RaiseClientRejoinLeaveCallbacks(MatchNetworkModelBase& model, const MatchPresencesTableDataStructure& table);
+    // The host did not change: the callbacks of this agent's side.
+    static void RaiseUnchangedHostCallbacks(MatchNetworkModelBase& model, AgentStatusChange mine,
+                                            const MatchPresencesTableDataStructure& table);
+
     // "1TimeInSession" ... "10OrMoreTimeInSession" for the n-th termination in this run.
     static std::string NextCancelMessageIndex();
     static std::string CancelMessageIndexFor(int n);
@@ -52,8 +60,6 @@ public:
 private:
     void OnHostChanged(const MatchPresencesTableDataStructure& table);
     void OnHostUnchanged(const MatchPresencesTableDataStructure& table);
-    void RaiseHostRejoinLeaveCallbacks(const MatchPresencesTableDataStructure& table);
-    void RaiseClientRejoinLeaveCallbacks(const MatchPresencesTableDataStructure& table);
 
     NakamaManager* manager_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

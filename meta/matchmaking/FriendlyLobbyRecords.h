@@ -112,7 +112,8 @@ struct FriendlyMatchTypeResponseDto : Record<FriendlyMatchTypeResponseDto> {
     std::string MatchmakingQuery, DcReliefTime;
     int MaxCoin = 0, MaxCup = 0;
     double SharedRatio = 0;
-    MatchTypeJsonConfig JsonConfig;
+    // The main server lists a type's configurations (veto, rules, roles) as an array.
+    std::vector<MatchTypeJsonConfig> JsonConfig;
     template <class V> void Visit(V&& v) {
         v("Id", Id); v("winner_package", WinnerPackage); v("loser_package", LoserPackage); v("entry_cost", EntryCost);
         v("Uuid", Uuid); v("is_active", IsActive); v("Name", Name); v("max_player", MaxPlayer);

@@ -7,6 +7,7 @@
 #include "foundation/ServiceLocator.h"
 #include "meta/economy/AdManager.h"
 #include "meta/matchmaking/Cohort_Service.h"
+#include "meta/matchmaking/FriendlyMatchJoinFlowHandlerService.h"
 #include "meta/matchmaking/FriendlyMatchMetaManager.h"
 #include "meta/matchmaking/MatchmakingInstallers.h"
 #include "meta/economy/EconomyInstallers.h"
@@ -34,6 +35,11 @@ void Register(const char* name) {
 }
 
 using Core::Startup::GameStartupSequentialTaskExecutor;
+
+class FriendlyJoinFlowInstaller : public Foundation::AbstractSingleServiceInstaller {
+public:
+    void Install() override { LayerTwo::FriendlyMatchJoinflow::FriendlyMatchJoinFlowHandlerService_ServiceInstaller::Install(); }
+};
 
 // The start-up tasks of the features that exist; the others keep their stand-ins.
 void FillStartupTasks() {
@@ -83,6 +89,7 @@ void RegisterMetaInstallers() {
     Register<Meta::FirstLogin::FirstDayLoginCheckerService_ServiceInstaller>("FirstDayLoginCheckerService_ServiceInstaller");
     Register<Core::DeepLink::DeepLinkManager_ServiceInstaller>("DeepLinkManager_ServiceInstaller");
     Register<LayerTwo::FriendlyMatch::FriendlyMatchMetaManager_ServiceInstaller>("FriendlyMatchMetaManager_ServiceInstaller");
+    Register<FriendlyJoinFlowInstaller>("FriendlyMatchJoinFlowHandlerService_ServiceInstaller");
     Register<Engagement::Tutorial::StepGuide_ServiceInstaller>("StepGuide_ServiceInstaller");
     Register<Engagement::Tutorial::TutorialFlow_ServiceInstaller>("TutorialFlow_ServiceInstaller");
     FillStartupTasks();
@@ -97,7 +104,8 @@ MetaLayerFeatures MetaFeaturesByLayer() {
     f.core = {"GameStartupFlowHandler_ServiceInstaller", "DeepLinkManager_ServiceInstaller"};
     f.global = {"FirstDayLoginCheckerService_ServiceInstaller"};
     f.layerOne = {"AdvertisementHandler_ServiceInstaller", "AdManager_ServiceInstaller", "Cohort_ServiceInstaller"};
-    f.layerTwo = {"FriendlyMatchMetaManager_ServiceInstaller", "StepGuide_ServiceInstaller", "TutorialFlow_ServiceInstaller",
+    f.layerTwo = {"FriendlyMatchMetaManager_ServiceInstaller", "FriendlyMatchJoinFlowHandlerService_ServiceInstaller",
+                  "StepGuide_ServiceInstaller", "TutorialFlow_ServiceInstaller",
                   "LeaderboardManager_ServiceInstaller"};
     for (auto& name : Engagement::EngagementInstallerNames()) f.layerTwo.push_back(name);
     f.layerThree = {"AnalyticsEventManager_ServiceInstaller", "RateAppHandler_ServiceInstaller"};
