@@ -22,6 +22,7 @@
 #include "app/AppBootstrap.h"
 #include "app/GameClock.h"
 #include "app/MetaGameplay.h"
+#include "app/MetaLobby.h"
 #include "app/MetaScreen.h"
 #include "app/ScreenPlayer.h"
 #include "app/OfflineMatch.h"
@@ -35,6 +36,7 @@
 #include "foundation/GlobalActionRunner.h"
 #include "foundation/ServiceLocator.h"
 #include "match/rules/RulesAssets.h"
+#include "meta/matchmaking/FriendlyMatchJoinFlowHandlerService.h"
 #include "meta/matchmaking/MatchJoinFlowHandlerService.h"
 #include "meta/matchmaking/MatchJoinFlowPage.h"
 #include "net/KovraMetaGameplayPort.h"
@@ -89,8 +91,8 @@ constexpr const char* CommandHelp =
     "  help                      this list\n"
     "sign-up: phone N, code [C] (without C: from the local server's outbox), avatar N, name TEXT, accept-rules\n"
     "main page: play, radical, friendly\n"
-    "friendly lobby: create [shared], invitations, accept N, invite-all, ready, start, leave\n"
-    "  (the lobby screens are not built yet: these print so and do nothing)\n"
+    "friendly lobby: create [shared], invitations, accept N, decline N, invite-all, ready, not-ready, start, leave\n"
+    "  (each prints its outcome and the lobby: host, guests with ready marks, count, start enabled or not)\n"
     "offline [--rules policy|nightday --players N --seed S]\n"
     "  a practice match against bots on this machine, then the main page again; the main page\n"
     "  itself has no button for it\n";
@@ -328,6 +330,7 @@ public:
     // Called each frame; sets exitCode when the run is over.
     // The screen again after each scene, page or popup change.
     void PrintChanges() {
+        lobby_.PrintChanges();
         if (const auto sig = ScreenPrinter::Signature(); sig != signature_) {
             signature_ = sig;
             out_ << ScreenPrinter::Describe() << std::flush;
@@ -353,7 +356,7 @@ public:
                 return;
             }
         }
-        if (pendingCode_) return;  // the outbox's answer comes first
+        if (pendingCode_ || lobby_.Busy()) return;  // the servers' answer comes first
         std::optional<std::string> line = retry_;
         if (!line) {
             bool closed = false;
@@ -558,9 +561,7 @@ private:
         else if (c == "play" && w.size() == 1) Play();
         else if (c == "radical" && w.size() == 1) Click("State_Main/RadicalScenarioButton");
         else if (c == "friendly" && w.size() == 1) Click("State_Main/FriendlyMatchButton");
-        else if ((c == "create" && w.size() <= 2) || (c == "accept" && w.size() == 2) ||
-                 ((c == "invitations" || c == "invite-all" || c == "ready" || c == "start" || c == "leave") && w.size() == 1))
-            out_ << c << ": the friendly lobby screens are not built yet" << std::endl;
+        else if (LobbyCommands::IsCommand(w)) lobby_.Execute(w);
         else if (c == "offline") Offline(w, exitCode);
         else Unknown(line, exitCode);
     }
@@ -576,6 +577,7 @@ private:
     bool expectScene_ = false;
     double expectUntil_ = 0;
     bool pendingCode_ = false;
+    LobbyCommands lobby_{out_};
     static constexpr int RetrySeconds = 30;
     std::optional<std::string> retry_;
     std::chrono::steady_clock::time_point retryUntil_;
@@ -677,6 +679,8 @@ int Run(const Options& o, std::istream& in, std::ostream& out, std::ostream& err
         };
         flow->changeSceneToGameplay = [&startGameplay] { startGameplay = true; };
     }
+    if (auto friendly = Foundation::ServiceLocator::TryFind<Features::LayerTwo::FriendlyMatchJoinflow::FriendlyMatchJoinFlowHandlerService>())
+        friendly->changeSceneToGameplay = [&startGameplay] { startGameplay = true; };
     Platform::SceneManager::Load(manager->Settings().firstScene);
 
     PopupLines popupLines(out);

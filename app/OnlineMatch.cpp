@@ -27,6 +27,7 @@
 #include "match/rules/RulesAssets.h"
 #include "net/GamePlayManager.h"
 #include "net/KovraGameplayEventHandler.h"
+#include "meta/matchmaking/FriendlyMatchJoinFlowHandlerService.h"
 #include "net/KovraMetaGameplayPort.h"
 #include "net/NakamaManager.h"
 #include "platform/core/Debug.h"
@@ -126,6 +127,7 @@ private:
     int ChooseMatchType();
     int PlayOne();
     void JoinRoad();
+    void LobbyRoad();
     void RejoinRoad();
     void FailToGameServer(const std::string& error);
     void StartGameplay();
@@ -316,6 +318,18 @@ void Client::JoinRoad()
     page_ = std::make_unique<MatchJoinFlowPage>();
     searching_ = true;
     page_->PrepareState(nullptr);
+}
+
+void Client::LobbyRoad()
+{
+    popups_->CloseAllPopups(0);
+    const int code = RunLobbyRoad(
+        options_.lobby, name_, [this](const std::function<bool()>& done, double seconds) { return WaitFor(done, seconds); },
+        [this] { return TimedOut(); }, out_, err_);
+    if (code != 0) {
+        PrintPopup(TopMessage());
+        exit_ = code;
+    }
 }
 
 void Client::RejoinRoad()
@@ -603,6 +617,8 @@ int Client::PlayOne()
     if (int code = ChooseMatchType(); code != 0) return code;
     if (port_->DoesUserHaveOngoingMatchIdCached())
         RejoinRoad();
+    else if (!options_.lobby.role.empty())
+        LobbyRoad();
     else
         JoinRoad();
     while (!exit_) {
@@ -649,6 +665,8 @@ int Client::Run()
         return EssentialServices::Network::MatchTypeSeats{seats.minPlayer, seats.maxPlayer};
     };
     flow_->changeSceneToGameplay = [this] { startGameplay_ = true; };
+    if (auto friendly = Foundation::ServiceLocator::TryFind<Features::LayerTwo::FriendlyMatchJoinflow::FriendlyMatchJoinFlowHandlerService>())
+        friendly->changeSceneToGameplay = [this] { startGameplay_ = true; };
     // The socket closed while matchmaking: the flow ends the search and goes back.
     flow_->changeSceneToMeta = [this] {
         if (!searching_) return;

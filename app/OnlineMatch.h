@@ -7,6 +7,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "app/OnlineLobby.h"
+
 namespace App {
 
 struct OnlineMatchOptions {
@@ -22,6 +24,7 @@ struct OnlineMatchOptions {
     std::string finalStateFile;      // the last match's final state, written at its end
     bool quiet = false;              // no transcript
     uint64_t seed = 0;
+    LobbyRoadOptions lobby;          // --lobby: a friendly lobby's match instead of a random one
 };
 
 // 0 the matches ended here; 1 no end in time, or the host's result was not confirmed; 2 bad

@@ -46,6 +46,9 @@ void PrintHelp()
                  "             --phone N                 sign up or in with this number (without a stored sign-in)\n"
                  "             --match-type NAME         the match type (default: the main page's choice)\n"
                  "             --matches N               matches in a row (default 1; 0: until stopped)\n"
+                 "             --lobby guest|owner       a friendly lobby's match: a guest accepts the first invitation and\n"
+                 "                                       readies; an owner creates, invites every friend and starts\n"
+                 "             --shared, --start-at N    the owner's: split the entry cost; start with N players (default 8)\n"
                  "             --bot                     play the seat with the bot (the only way yet)\n"
                  "             --speed X                 game seconds per real second, the same for every player\n"
                  "             --timeout S               give up after S real seconds (default 900)\n"
@@ -75,6 +78,9 @@ void PrintHelp()
                  "             the leaderboard tabs, one board's rows with rewards and the pinned own row\n"
                  "  meta liveops --main-server URL [--player NAME | --data DIR] [--event ID]\n"
                  "             the live-ops event buttons and one event's page by state\n"
+                 "  meta lobby --main-server URL [--player NAME | --data DIR] [--link URL]\n"
+                 "             a friendly lobby from standard input: create [shared], invitations, accept N, decline N,\n"
+                 "             invite-all, ready, not-ready, start, leave; the lobby as it changes, a started match played\n"
                  "  meta chat --main-server URL [--player NAME | --data DIR] [--to ID --say TEXT] [--read ID]\n"
                  "             the conversations and unseen counts, the stored chat list after its synchronisation\n"
                  "             (--read marks one conversation read), then social events until standard input closes\n"
@@ -241,11 +247,24 @@ int RunOnline(const std::vector<std::string>& args)
             options.finalStateFile = *v;
         } else if (a == "--quiet") {
             options.quiet = true;
+        } else if (a == "--lobby") {
+            auto v = value();
+            if (!v || (*v != "guest" && *v != "owner")) return Fail("--lobby takes guest or owner");
+            options.lobby.role = *v;
+        } else if (a == "--shared") {
+            options.lobby.shared = true;
+        } else if (a == "--start-at") {
+            auto v = value();
+            auto n = v ? Number(*v) : std::nullopt;
+            if (!n || *n < 2 || *n > 8) return Fail("--start-at takes the players of the match, 2 to 8");
+            options.lobby.startAt = int(*n);
         } else {
             return Fail("unknown option '" + a + "' for online (see --help)");
         }
     }
     if (!options.player.empty() && !options.dataFolder.empty()) return Fail("--player NAME or --data DIR, not both");
+    if (options.lobby.role != "owner" && (options.lobby.shared || options.lobby.startAt != 8))
+        return Fail("--shared and --start-at are the lobby owner's (--lobby owner)");
     return App::PlayOnlineMatch(options, std::cout, std::cerr);
 }
 
@@ -285,6 +304,9 @@ int main(int argc, char** argv)
                                rest[0] == "lucky-wheel" || rest[0] == "referral" ||
                                rest[0] == "leaderboard" || rest[0] == "liveops"))
             return App::RunMetaCommand(rest, std::cin, std::cout, std::cerr);
+        // The person's app, for a friendly lobby: the same commands, the lobby printed as it changes.
+        if (!rest.empty() && rest[0] == "lobby")
+            return App::RunMetaApp(std::vector<std::string>(rest.begin() + 1, rest.end()), std::cin, std::cout, std::cerr);
         return App::RunMetaApp(rest, std::cin, std::cout, std::cerr);
     }
     return Fail("unknown command '" + command + "' (see --help)");

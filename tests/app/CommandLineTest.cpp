@@ -91,8 +91,18 @@ TEST(CommandLine, RefusedOptionsAndOutputFilesExitTwoWithOneLine)
         {"replay", "needs a history file"},
         {"replay /no/such/history.json", "cannot read"},
         {"chess", "unknown command"},
+        {"online --main-server http://127.0.0.1:1 --lobby king", "--lobby takes guest or owner"},
+        {"online --main-server http://127.0.0.1:1 --lobby guest --shared", "are the lobby owner's"},
+        {"online --main-server http://127.0.0.1:1 --lobby owner --start-at 9", "--start-at takes"},
     };
     for (const auto& c : cases) ExpectRefused(Pardavel(c.args + " --quiet"), c.args, c.says);
+}
+
+TEST(CommandLine, TheLobbyRoadRefusesAnUnknownOption)
+{
+    const Result run = Pardavel("meta lobby --main-server http://127.0.0.1:1 --bogus");
+    EXPECT_EQ(run.code, 2) << run.err;
+    EXPECT_NE(run.err.find("bad option '--bogus'"), std::string::npos) << run.err;
 }
 
 TEST(CommandLine, EveryMatchCommandRefusesADataFolderInUse)

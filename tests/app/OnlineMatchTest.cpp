@@ -641,6 +641,52 @@ TEST_F(OnlineMatchTest, BadOnlineInputIsAOneLineErrorAtOnce)
     }
 }
 
+// A friendly lobby between processes: the guests are everyone's friends, the owner creates a
+// lobby, invites them all and starts once four are ready; the five play the match to one end.
+TEST_F(OnlineMatchTest, AFriendlyLobbysOwnerAndGuestsPlayItsMatchToOneEnd)
+{
+    StartServers(5);
+    auto lobbyClient = [&](int i, std::vector<std::string> more) -> Child& {
+        char phone[16];
+        std::snprintf(phone, sizeof phone, "0912%07d", 8000000 + i);
+        std::vector<std::string> args{Bin("pardavel").string(), "online", "--main-server", mainUrl_, "--data",
+                                      (dir_ / ("player-" + std::to_string(i))).string(), "--phone", phone, "--speed", "100",
+                                      "--timeout", "200", "--final-state", (dir_ / ("player-" + std::to_string(i) + ".state")).string()};
+        args.insert(args.end(), more.begin(), more.end());
+        clients_[i] = std::make_unique<Child>(args, dir_ / ("player-" + std::to_string(i) + ".log"));
+        return *clients_[i];
+    };
+    auto idOf = [&](int i) {
+        static const std::regex as(R"(lobby \w+ as player (\d+))");
+        std::smatch m;
+        const std::string out = clients_.at(i)->Output();
+        return std::regex_search(out, m, as) ? std::stoll(m[1].str()) : 0LL;
+    };
+    for (int i = 1; i <= 4; ++i) lobbyClient(i, {"--lobby", "guest"});
+    for (int i = 1; i <= 4; ++i) {
+        ASSERT_TRUE(WaitFor([&] { return idOf(i) > 0 || !clients_[i]->Running(); }, 60)) << clients_[i]->Output();
+        ASSERT_GT(idOf(i), 0) << clients_[i]->Output();
+        // A bot is a friend of every account, the owner's made later too; coins for a later share.
+        ASSERT_EQ(PostJson("/test/bot", {{"player", idOf(i)}}), 200);
+    }
+    lobbyClient(0, {"--lobby", "owner", "--start-at", "5"});
+    ASSERT_TRUE(AllEnded(200));
+    for (auto& [i, c] : clients_) EXPECT_EQ(c->Poll(), 0) << "player-" << i << ":\n" << c->Output();
+    const std::string owner = clients_[0]->Output();
+    EXPECT_NE(owner.find("invite-all: invited 4 of 4 friends"), std::string::npos) << owner;
+    EXPECT_NE(owner.find("start: not enabled"), std::string::npos) << owner;
+    EXPECT_NE(owner.find("| 8 / 5 |"), std::string::npos) << owner;
+    const size_t paid = owner.find("paid and started");
+    ASSERT_NE(paid, std::string::npos) << owner;
+    EXPECT_EQ(owner.find("paid and started", paid + 1), std::string::npos) << "one start";
+    for (int i = 1; i <= 4; ++i) {
+        const std::string out = clients_[i]->Output();
+        EXPECT_NE(out.find("accept: in lobby"), std::string::npos) << out;
+        EXPECT_NE(out.find("ready: sent"), std::string::npos) << out;
+    }
+    ExpectAgreement({0, 1, 2, 3, 4});
+}
+
 TEST_F(OnlineMatchTest, ASecondProcessOnTheSameDataFolderIsRefused)
 {
     StartServers(5);
