@@ -1,5 +1,6 @@
 #include "app/MetaGameplay.h"
 
+#include <functional>
 #include <iostream>
 
 #include "app/OfflineMatch.h"
@@ -22,6 +23,8 @@
 #include "match/screen/MainGamePresenterManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Loop.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Widget.h"
 
 namespace App {
 
@@ -35,6 +38,9 @@ namespace Fields = Foundation::DataFields;
 
 // How long (game seconds) the end waits for the server's or the host's word.
 constexpr double kEndWaitSeconds = 30;
+
+// The host's game data for a rejoining player.
+constexpr int kGameData = 39;
 
 // Waits and syncs are not a reader's business.
 bool IsStoredCommand(int opCode) { return opCode != 32 && opCode != 39 && opCode != 43; }
@@ -84,7 +90,7 @@ bool MetaGameplay::Build() {
         port->DataHolder());
     transcript_ = std::make_unique<MetaTranscript>();
     backToMeta_ = -1;
-    printedEnd_ = false;
+    printedEnd_ = printedRestore_ = false;
     ending_ = resultStored_ = false;
     endWatch_ = std::make_shared<EndWatch>();
     if (auto manager = port->Manager()) {
@@ -95,6 +101,10 @@ bool MetaGameplay::Build() {
     }
     gameplay_->changeToMetaScene = [this](bool wipe) { backToMeta_ = wipe ? 1 : 0; };
     gameplay_->onCommand = [this](const BoardGame::Command::ICommand& command) {
+        // The rejoin's game data applied (the pending mode ended with it): the screen is restored.
+        if (command.GetCommandOpCode() == kGameData && gameplay_ && gameplay_->IsRejoining() && !printedRestore_ &&
+            gameplay_->Model() && !gameplay_->Model()->IsInPendingMode())
+            PrintRestore();
         if (!IsStoredCommand(command.GetCommandOpCode()) || !gameplay_) return;
         const std::string text = command.ToString();
         if (!SeatMaySee(text, gameplay_->Agent()->PlayerId())) return;
@@ -149,6 +159,26 @@ void MetaGameplay::Frame() {
     auto scenes = Foundation::ServiceLocator::TryFind<Foundation::ApplicationManagerSceneController>();
     if (scenes) scenes->ChangeSceneToMetaAfterGameplaySession(wipe, false);
     else Platform::Debug::LogError("[MetaGameplay]: no scene controller to go back with");
+}
+
+void MetaGameplay::PrintRestore() {
+    printedRestore_ = true;
+    auto* root = ScreenRoot();
+    if (!root) return;
+    auto* day = root->Find<Platform::Ui::Text>("stage/hudPresenter/dayCounterPresenter/dayNumber");
+    int seats = 0;
+    std::function<void(Platform::Ui::Widget&)> count = [&](Platform::Ui::Widget& w) {
+        if (w.Name().rfind("Seat_", 0) == 0) {
+            // A seat that shows its player's name.
+            auto* name = w.Find<Platform::Ui::Text>("playerNameIdOption/right/content/nameBack/nameText");
+            seats += name && !name->GetText().empty() ? 1 : 0;
+            return;
+        }
+        for (size_t i = 0; i < w.ChildCount(); ++i) count(w.Child(i));
+    };
+    if (auto* table = root->Find("playerInfoPresenterController")) count(*table);
+    out_ << "match: screen restored: " << (day ? day->GetText() : std::string("no day")) << ", " << seats << " seats"
+         << std::endl;
 }
 
 void MetaGameplay::StepEnd() {

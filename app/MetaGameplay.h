@@ -39,6 +39,8 @@ public:
 
 private:
     void StepEnd();
+    // Once a rejoin's game data is applied: what the restored screen shows.
+    void PrintRestore();
     std::ostream& out_;
     std::unique_ptr<BoardGame::Logic::RulesAssets> assets_;
     std::unique_ptr<EssentialServices::Network::GamePlayManager> gameplay_;
@@ -55,6 +57,7 @@ private:
     std::string endHostUserId_;
     std::shared_ptr<class EndWatch> endWatch_;
     bool printedEnd_ = false;
+    bool printedRestore_ = false;
     bool policyCard_ = true;
 };
 

@@ -9,6 +9,8 @@
 #include "match/engine/CommandInvoker.h"
 #include "match/engine/GameModel.h"
 #include "match/engine/PackedGameData.h"
+#include "match/engine/PlayerController.h"
+#include "match/ports/ICommonPort.h"
 #include "platform/core/Debug.h"
 
 namespace BoardGame::Command {
@@ -61,6 +63,28 @@ bool SendGameDataCommand::Apply()
     return true;
 }
 
+void SendGameDataCommand::RestoreScreen()
+{
+    auto* port = gameModel->commonPort;
+    const auto* players = gameModel->playerController.get();
+    if (!port || !players) return;
+    const Logic::GameData gameData = gameModel->BackupData();
+    std::vector<Logic::PlayerData> seats;
+    for (const auto& player : players->players)
+        if (player) seats.push_back(player->data);
+    const std::vector<Logic::RoleList> outOfGame = players->outOfGameRoles;
+    Logic::GameModel* model = gameModel;
+    Debug::Log("Before Update UI");
+    port->RestoreGameScreen(
+        *gameModel, players->localPlayerId, gameData, gameData.gameState, nullptr, nullptr, nullptr, nullptr, nullptr,
+        [outOfGame] { return outOfGame; }, nullptr,
+        [model] {
+            if (model->commandFlow) model->commandFlow->RequestKill();
+        },
+        seats, players->GetPresidentId(), players->GetChancellorId(), nullptr, nullptr, nullptr, {},
+        gameModel->partyKnowledgeModel.zulmekKnowsOtherFascists);
+}
+
 void SendGameDataCommand::Execute()
 {
     Finish();
@@ -82,6 +106,7 @@ void SendGameDataCommand::Execute()
                 Debug::Log("[SendGameDataCommand] " + std::to_string(stale) + " parked commands already in the data dropped");
         }
         gameModel->EndPendingMode();
+        RestoreScreen();
         // The chat follows the restored match: on when it was on and the player may chat.
         if (auto* chat = Logic::FindMatchChatSwitch(); chat && gameModel->Rules()) {
             chat->SetMatchChatActive(chat->IsMatchChatActive() && gameModel->Rules()->IsChatActivationAllowed());

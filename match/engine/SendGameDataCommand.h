@@ -16,6 +16,9 @@ public:
     void Execute() override;
     // False (logged) when a packed part or the state is malformed; the model is left as it was.
     bool Apply();
+    // The applied data on the seat's screen (its port's restore): seats, the roles the player
+    // may see, boards, the HUD's day; without a port nothing is drawn.
+    void RestoreScreen();
     std::string GetCommandName() const override { return "SendGameDataCommand"; }
     bool HasHostTimeout() const override { return false; }
 };

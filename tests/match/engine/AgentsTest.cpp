@@ -12,6 +12,8 @@
 #include "match/engine/CommandFlow.h"
 #include "match/engine/GameplayControllers.h"
 #include "match/engine/SendGameDataCommand.h"
+#include "match/ports/AICommonPort.h"
+#include "match/screen/MainGamePresenterManager.h"
 #include "match/rules/MatchStatsData.h"
 #include "tests/match/engine/EngineTestCommands.h"
 #include "platform/core/Debug.h"
@@ -35,6 +37,37 @@ std::vector<PlayerData> Seats(int count)
     }
     return seats;
 }
+
+// A seat's common port that notes the screen restores it is asked for.
+struct RestoreRecorder : BoardGame::Kovra::Port::AICommonPort {
+    using AICommonPort::AICommonPort;
+    void RestoreGameScreen(BoardGame::Logic::GameModel& model, int myId, const GameData& data, BoardGame::Command::GameStates state,
+                           BoardGame::Kovra::Port::Action done, BoardGame::Kovra::Port::ReactAction react,
+                           BoardGame::Kovra::Port::ChallengeAction request, BoardGame::Kovra::Port::ChallengeAction accept,
+                           BoardGame::Kovra::Port::EmoteAction emote, BoardGame::Kovra::Port::SpectatorsRoleQuery roles,
+                           BoardGame::Kovra::Port::LastInquiryDateQuery inquiry, BoardGame::Kovra::Port::Action kill,
+                           const std::vector<PlayerData>& players, int president, int chancellor,
+                           BoardGame::Kovra::Port::Action reserve, BoardGame::Kovra::Port::RechargeAction recharge,
+                           BoardGame::Kovra::Port::Action cancel, const BoardGame::Kovra::Port::VoiceEntryMap& voices,
+                           bool zulmekKnows) override
+    {
+        ++restores;
+        restoredId = myId;
+        restoredState = state;
+        restoredSeats = players.size();
+        restoredPresident = president;
+        outOfGameRoles = roles ? roles() : std::vector<RoleList>{};
+        hasKillRequest = static_cast<bool>(kill);
+        AICommonPort::RestoreGameScreen(model, myId, data, state, done, react, request, accept, emote, roles, inquiry,
+                                        kill, players, president, chancellor, reserve, recharge, cancel, voices,
+                                        zulmekKnows);
+    }
+    int restores = 0, restoredId = -1, restoredPresident = -2;
+    size_t restoredSeats = 0;
+    BoardGame::Command::GameStates restoredState = BoardGame::Command::GameStates::NotStarted;
+    std::vector<RoleList> outOfGameRoles;
+    bool hasKillRequest = false;
+};
 
 struct TwoAgents : ::testing::Test {
     void SetUp() override
@@ -106,6 +139,9 @@ TEST_F(TwoAgents, RejoinedPlayerGetsTheStateAndTheBackupsAgree)
     hm.playerController->SetSpectatorState(0);
 
     auto& cm = *client->gameModel;
+    BoardGame::Kovra::Screen::MainGamePresenterManager presenter(nullptr, TimersConfig{});
+    RestoreRecorder port(presenter, nullptr);
+    cm.SetPorts(&port, nullptr, nullptr);
     int deckRedraws = 0, boardRefreshes = 0;
     DeckModel* liveDeck = &cm.deckModel;
     cm.deckModel.UpdateUi = [&] { ++deckRedraws; };
@@ -122,6 +158,13 @@ TEST_F(TwoAgents, RejoinedPlayerGetsTheStateAndTheBackupsAgree)
 
     EXPECT_FALSE(host->router->HasLogicalId(1)) << "served";
     EXPECT_FALSE(cm.IsInPendingMode());
+    // The seat's screen is restored once, from the applied data.
+    EXPECT_EQ(port.restores, 1);
+    EXPECT_EQ(port.restoredId, 1);
+    EXPECT_EQ(port.restoredState, BoardGame::Command::GameStates::Nomination);
+    EXPECT_EQ(port.restoredSeats, 2u);
+    EXPECT_EQ(port.restoredPresident, 1);
+    EXPECT_TRUE(port.hasKillRequest);
     ASSERT_EQ(cm.commandManager.GetHistory().size(), 1u) << "the parked older command is not run twice";
     EXPECT_EQ(cm.commandManager.GetHistory()[0]->GetOpCode(), OpCode::SendGameData);
     EXPECT_EQ(cm.commandManager.QueuedCount(), 0u);
@@ -145,6 +188,7 @@ TEST_F(TwoAgents, RejoinedPlayerGetsTheStateAndTheBackupsAgree)
     const std::string once = cm.gameStateDataManager.BackupAllData();
     ASSERT_TRUE(cm.gameStateDataManager.RestoreAllData(once));
     EXPECT_EQ(cm.gameStateDataManager.BackupAllData(), once);
+    cm.SetPorts(nullptr, nullptr, nullptr);
 }
 
 TEST_F(TwoAgents, PendingModeEndsOnlyWithTheRejoinersOwnSoundGameData)
