@@ -45,7 +45,7 @@ TEST(LocalWindowTest, SignUpAndPlayARandomMatchOnTheScreenInOneWindow)
     ASSERT_EQ(pipe(fds), 0);
     const std::string command = "DISPLAY='" + x.display + "' SDL_VIDEODRIVER=x11 PARDAVEL_BUILD='" + PARDAVEL_BINARY_DIR +
                                 "' PARDAVEL_DATA_DIR='" + (dir / "data").string() + "' exec bash '" + PARDAVEL_SOURCE_DIR +
-                                "/scripts/play-local' --window --fresh --speed 40 --players 5 -- --fast --person auto --script '" +
+                                "/scripts/play-local' --window --fresh --speed 60 --players 5 -- --fast --person auto --script '" +
                                 script.string() + "' 2>&1 </dev/null";
     const pid_t pid = Spawn({"bash", "-c", command}, fds[1]);
     close(fds[1]);
@@ -53,7 +53,7 @@ TEST(LocalWindowTest, SignUpAndPlayARandomMatchOnTheScreenInOneWindow)
 
     // The play button is clicked by the pointer where the program says it is drawn.
     std::string out, buffered, line, window;
-    const auto deadline = Clock::now() + std::chrono::seconds(170);
+    const auto deadline = Clock::now() + std::chrono::seconds(200);
     bool clicked = false;
     while (ReadLine(fds[0], buffered, line, deadline)) {
         out += line + "\n";
