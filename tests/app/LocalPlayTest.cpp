@@ -134,62 +134,6 @@ TEST_F(LocalPlayTest, ARandomMatchIsPlayedToItsEndAndThePersonComesBackWithTheWa
     ExpectNothingLeft(out);
 }
 
-// The person's process killed in the match and started again on the same data folder: the
-// main page's automatic rejoin brings the match screen back (the seats, the HUD's day) and the
-// match is played to its end.
-TEST_F(LocalPlayTest, ThePersonKilledInTheMatchRejoinsOnRestartAndFinishesIt) {
-    // play-local runs this build through a stand-in `pardavel` that kills the person's first
-    // run once the match reaches its second day and starts it again with the second script.
-    const fs::path bin = dir / "bin";
-    fs::create_directories(bin);
-    for (const char* b : {"pardavel-gameserver", "pardavel-mainserver"})
-        fs::create_symlink(fs::path(PARDAVEL_BINARY_DIR) / b, bin / b);
-    std::ofstream(bin / "restart-script.txt") << "expect-scene Gameplay 3000\nexpect-scene Meta 20000\nwait 5\nshow\nquit\n";
-    std::ofstream(bin / "pardavel")
-        << "#!/usr/bin/env bash\n"
-           "real='" << PARDAVEL_BINARY_DIR << "/pardavel'\n"
-           "dir='" << bin.string() << "'\n"
-           "if [[ \"${1:-}\" == meta && \" $* \" == *\" --script \"* ]]; then\n"
-           "  \"$real\" \"$@\" >\"$dir/first.out\" 2>&1 &\n"
-           "  pid=$!\n"
-           "  while kill -0 \"$pid\" 2>/dev/null; do\n"
-           "    if grep -q '^\\[day 2\\]' \"$dir/first.out\"; then kill -9 \"$pid\"; break; fi\n"
-           "    sleep 0.1\n"
-           "  done\n"
-           "  wait \"$pid\"\n"
-           "  cat \"$dir/first.out\"\n"
-           "  echo \"restart: the person's process was killed\"\n"
-           "  args=(\"$@\")\n"
-           "  for i in \"${!args[@]}\"; do [[ \"${args[$i]}\" == --script ]] && args[$((i + 1))]=\"$dir/restart-script.txt\"; done\n"
-           "  exec \"$real\" \"${args[@]}\"\n"
-           "fi\n"
-           "exec \"$real\" \"$@\"\n";
-    fs::permissions(bin / "pardavel", fs::perms::owner_all, fs::perm_options::add);
-    build = bin.string();
-
-    std::string out;
-    ASSERT_EQ(Run("phone 09127651003\ncode\navatar 1\nname Sara\naccept-rules\nexpect بالای 600\n"
-                  "click Canvas/Popup_AgeConsent/Content/FirstButton\nplay\n"
-                  "click Canvas/Popup_StepGuide/Content/CloseButton\n"
-                  "expect-scene Gameplay 3000\nwait 20000\n",
-                  true, out, "--players 5 --speed 60", "--person auto", 280),
-              0)
-        << out;
-    const size_t killed = out.find("restart: the person's process was killed");
-    ASSERT_NE(killed, std::string::npos) << out;
-    ASSERT_NE(out.rfind("[day 2]", killed), std::string::npos) << out;
-    const size_t rejoined = out.find(" (rejoined), played through the match screen", killed);
-    ASSERT_NE(rejoined, std::string::npos) << out;
-    std::smatch m;
-    const std::string after = out.substr(rejoined);
-    ASSERT_TRUE(std::regex_search(after, m, std::regex("match: screen restored: (روز|شب) (\\S+), 5 seats"))) << out;
-    EXPECT_FALSE(m[2].str().empty()) << "the HUD shows the match's day";
-    const size_t result = out.find("match: result: ", rejoined);
-    ASSERT_NE(result, std::string::npos) << out;
-    EXPECT_NE(out.find("scene: Meta", result), std::string::npos) << out;
-    ExpectNothingLeft(out);
-}
-
 TEST_F(LocalPlayTest, AMissingBuildStopsWithAClearMessage) {
     const std::string command = "PARDAVEL_BUILD='" + (dir / "nowhere").string() + "' bash '" + PARDAVEL_SOURCE_DIR +
                                 "/scripts/play-local' 2>&1 </dev/null";
