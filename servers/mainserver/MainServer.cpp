@@ -21,11 +21,6 @@ std::string Lower(std::string s) {
     return s;
 }
 
-void WriteJson(httplib::Response& res, int status, const Json& body) {
-    res.status = status;
-    res.set_content(body.dump(), "application/json");
-}
-
 }  // namespace
 
 bool IsLoopbackAddress(const std::string& address) {

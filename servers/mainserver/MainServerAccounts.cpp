@@ -94,12 +94,6 @@ std::optional<Reply> ValidName(const Json& body, std::string& name) {
     return std::nullopt;
 }
 
-Reply Ok(Json body) {
-    Reply r;
-    r.body = std::move(body);
-    return r;
-}
-
 }  // namespace
 
 std::optional<Player> MainServerImpl::FindPlayer(int64_t id) {

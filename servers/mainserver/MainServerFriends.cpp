@@ -13,15 +13,6 @@ namespace Servers::MainServer {
 
 namespace {
 
-std::string IsoSeconds(int64_t unixSeconds) {
-    std::time_t t = std::time_t(unixSeconds);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[40];
-    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S+00:00", &tm);
-    return buf;
-}
-
 // A positive id given as a number or as decimal text (at most 15 digits), else 0.
 int64_t IdMember(const Json& body, const char* key) {
     if (!body.contains(key)) return 0;

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <ctime>
 #include <deque>
 #include <functional>
 #include <map>
@@ -58,6 +59,27 @@ std::optional<T> ReadSection(const Seed& seed, const char* name, T (*read)(const
         Platform::Debug::LogError(std::string("[MainServer]: seed section \"") + name + "\" is unusable: " + e.what());
         return std::nullopt;
     }
+}
+
+inline Reply Ok(Json body) {
+    Reply r;
+    r.body = std::move(body);
+    return r;
+}
+
+// An instant as the replies write it: UTC, to the second.
+inline std::string IsoSeconds(int64_t unixSeconds) {
+    std::time_t t = std::time_t(unixSeconds);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[40];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S+00:00", &tm);
+    return buf;
+}
+
+inline void WriteJson(httplib::Response& res, int status, const Json& body) {
+    res.status = status;
+    res.set_content(body.dump(), "application/json");
 }
 
 inline Reply Error(int status, const std::string& code, const std::string& detail, Json extra = Json::object()) {

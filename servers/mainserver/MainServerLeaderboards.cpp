@@ -19,12 +19,6 @@ namespace Servers::MainServer {
 
 namespace {
 
-Reply Ok(Json body) {
-    Reply r;
-    r.body = std::move(body);
-    return r;
-}
-
 constexpr int64_t Day = 86400;
 constexpr int64_t Week = 7 * Day;
 constexpr int64_t Month = 30 * Day;

@@ -21,12 +21,6 @@ namespace Servers::MainServer {
 
 namespace {
 
-Reply Ok(Json body) {
-    Reply r;
-    r.body = std::move(body);
-    return r;
-}
-
 bool SameKey(const std::string& a, const std::string& b) {
     if (a.size() != b.size() || b.empty()) return false;
     unsigned char diff = 0;

@@ -17,12 +17,6 @@ namespace Servers::MainServer {
 
 namespace {
 
-Reply Ok(Json body) {
-    Reply r;
-    r.body = std::move(body);
-    return r;
-}
-
 std::string Lower(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;

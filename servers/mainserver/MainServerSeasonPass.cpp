@@ -15,12 +15,6 @@ namespace Servers::MainServer {
 
 namespace {
 
-Reply Ok(Json body) {
-    Reply r;
-    r.body = std::move(body);
-    return r;
-}
-
 struct Season {
     int64_t id = 0;
     std::string name;

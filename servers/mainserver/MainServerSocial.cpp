@@ -23,20 +23,6 @@ constexpr int MaxPollMs = 25000;
 
 bool SameKey(const std::string& a, const std::string& b) { return Platform::Sha256::Digest(a) == Platform::Sha256::Digest(b); }
 
-void WriteJson(httplib::Response& res, int status, const Json& body) {
-    res.status = status;
-    res.set_content(body.dump(), "application/json");
-}
-
-std::string IsoSeconds(int64_t unixSeconds) {
-    std::time_t t = std::time_t(unixSeconds);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[40];
-    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S+00:00", &tm);
-    return buf;
-}
-
 // Code points of valid UTF-8; nullopt for malformed text.
 std::optional<size_t> CodePoints(const std::string& text) {
     size_t count = 0;
