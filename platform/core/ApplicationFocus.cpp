@@ -28,11 +28,15 @@ struct FocusState {
                     std::lock_guard lock(mutex);
                     changes.swap(raised);
                 }
-                for (const auto& [kind, on] : changes) {
+                for (const auto& change : changes) {
+                    const Kind kind = change.first;
+                    const bool on = change.second;
                     (kind == Kind::Pause ? paused : focused) = on;
                     auto copy = listeners;  // a listener may remove itself
-                    for (auto& [h, entry] : copy)
+                    for (auto& item : copy) {
+                        auto& entry = item.second;
                         if (entry.first == kind) Loop::Guard(kind == Kind::Pause ? "pause listener" : "focus listener", [&] { entry.second(on); });
+                    }
                 }
             },
             [this] {
