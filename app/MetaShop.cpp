@@ -29,6 +29,9 @@ namespace App {
 
 namespace {
 
+// The local main server's control interface (a server started with --test-controls).
+constexpr const char* kControlRoutes = "/test";
+
 namespace Shop = Features::LayerThree::Shop;
 namespace Fields = Foundation::DataFields;
 using Features::PlayerAssets::Wallet::WalletFeatureInitializer;
@@ -90,7 +93,7 @@ void PayAtTheServersMarket(const std::string& mainServer, std::shared_ptr<Platfo
     auto& backend = Platform::Vendor::SharedMarketBackend();
     backend.pay = [post](const std::string& market, const std::string& sku, int64_t amount, const std::string& orderId,
                          Platform::Vendor::MarketBackend::TokenCallback done) {
-        post("/test/market/" + market + "/purchase",
+        post(std::string(kControlRoutes) + "/market/" + market + "/purchase",
              {{"sku", sku}, {"package_name", Platform::SystemInfo::ApplicationIdentifier()}, {"amount", amount}, {"order_id", orderId}},
              [done](std::optional<nlohmann::json> j) {
                  if (!j || !j->contains("token") || !(*j)["token"].is_string()) return done(std::nullopt);
@@ -98,7 +101,7 @@ void PayAtTheServersMarket(const std::string& mainServer, std::shared_ptr<Platfo
              });
     };
     backend.consume = [post](const std::string& market, const std::string& token, std::function<void(bool)> done) {
-        post("/test/market/" + market + "/consume", {{"token", token}}, [done](std::optional<nlohmann::json> j) { done(j.has_value()); });
+        post(std::string(kControlRoutes) + "/market/" + market + "/consume", {{"token", token}}, [done](std::optional<nlohmann::json> j) { done(j.has_value()); });
     };
 }
 
